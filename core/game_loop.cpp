@@ -1,0 +1,65 @@
+#include "core/game_loop.h"
+
+#include "core/engine.h"
+#include "core/game_state.h"
+#include "net/clock.h"
+#include "world/world.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
+int32_t Game_State = GAME_STATE_MAIN_MENU;
+
+namespace {
+// A state whose screen the client does not have runs an empty frame, so that the window still
+// answers Escape and its close button.
+void Run_Empty_Frame()
+{
+    The_Engine->input.Poll();
+    SDL_GL_SwapBuffers();
+    SDL_Delay(10);
+}
+}
+
+void Start_Up()
+{
+    std::srand(GetTime());
+    The_World.Create_Layers();
+
+    new Engine();
+    The_Engine->persistent = true;
+}
+
+void Run_In_Game_Pass()
+{
+    The_Engine->Update();
+    The_World.Run_Frame();
+    SDL_GL_SwapBuffers();
+    SDL_Delay(0);
+}
+
+void Run_Pass()
+{
+    switch (Game_State) {
+    case GAME_STATE_IN_GAME:
+        Run_In_Game_Pass();
+        break;
+    default:
+        Run_Empty_Frame();
+        break;
+    }
+}
+
+void Run_Main_Loop()
+{
+    while (!The_Engine->quit)
+        Run_Pass();
+}
+
+void Shut_Down()
+{
+    Log("----------====Game terminating successfully====---------");
+    The_World.Clear();
+    delete The_Engine;
+}
