@@ -13,6 +13,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* TEST_DIRECTORY_VARIABLE = "ZORVA_TEST_WORKING_DIRECTORY";
+}
+
+void Share_Working_Directory_With_Death_Tests()
+{
+    setenv(TEST_DIRECTORY_VARIABLE, fs::current_path().c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
 std::string Enter_Test_Working_Directory()
 {
     char pattern[] = "/tmp/zorva-test-XXXXXX";
@@ -37,7 +47,12 @@ Engine& Test_Engine()
             std::fprintf(stderr, "windowed test started without DISPLAY; run it under scripts/with-xvfb\n");
             std::abort();
         }
-        Enter_Test_Working_Directory();
+        // A death test's child re-runs the test from the start: it joins its parent's
+        // directory so that the parent can read the log the child wrote.
+        if (const char* dir = std::getenv(TEST_DIRECTORY_VARIABLE))
+            fs::current_path(dir);
+        else
+            Enter_Test_Working_Directory();
         new Engine();
         The_Engine->persistent = true;
     }

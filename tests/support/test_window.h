@@ -15,6 +15,11 @@ std::string Enter_Test_Working_Directory();
 // The process's Engine; the first call enters a test working directory and opens the window.
 Engine& Test_Engine();
 
+// Death tests re-run the test in a child process (a forked child would share the parent's X
+// connection); this makes that child open its window in the parent's working directory, so the
+// parent can read what the child logged. Call it before EXPECT_EXIT / EXPECT_DEATH.
+void Share_Working_Directory_With_Death_Tests();
+
 // The text of "LOG_FILE.txt" in the current directory.
 std::string Read_Log_File();
 

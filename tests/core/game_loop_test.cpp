@@ -1,0 +1,93 @@
+#include "core/engine.h"
+#include "core/game_loop.h"
+#include "core/game_state.h"
+#include "tests/support/test_window.h"
+#include "world/game_object.h"
+#include "world/world.h"
+
+#include <SDL/SDL.h>
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step : Game_Object {
+    Step(std::vector<std::string>& journal, std::string name, std::function<void()> act = {})
+        : journal(journal), name(std::move(name)), act(std::move(act)) {}
+    ~Step() override
+    {
+        if (on_delete)
+            on_delete();
+    }
+    bool Update() override
+    {
+        journal.push_back(name);
+        if (act)
+            act();
+        return true;
+    }
+    std::vector<std::string>& journal;
+    std::string name;
+    std::function<void()> act;
+    std::function<void()> on_delete;
+};
+
+class Game_Loop_Test : public Windowed_Test {
+protected:
+    void SetUp() override
+    {
+        Windowed_Test::SetUp();
+        The_World.Create_Layers();
+        The_Engine->quit = false;
+        Game_State = GAME_STATE_IN_GAME;
+    }
+    void TearDown() override { The_World.Clear(); }
+    std::vector<std::string> journal;
+};
+
+TEST_F(Game_Loop_Test, QuitInTheMiddleOfAPassFinishesThatPassThenLeaves)
+{
+    The_World.Register(new Step(journal, "actor", [] { The_Engine->quit = true; }), 0);
+    The_World.Register(new Step(journal, "hud"), 1);
+    Run_Main_Loop();
+    EXPECT_EQ(journal, (std::vector<std::string>{"actor", "hud"}));
+}
+
+TEST_F(Game_Loop_Test, StateChangeInTheMiddleOfAPassStillRunsTheRestOfIt)
+{
+    The_World.Register(new Step(journal, "actor", [] { Game_State = GAME_STATE_DISCONNECTED; }), 0);
+    The_World.Register(new Step(journal, "hud"), 1);
+    Run_Pass();
+    EXPECT_EQ(journal, (std::vector<std::string>{"actor", "hud"}));
+    Run_Pass(); // not in game any more: the World does not run
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(Game_Loop_Test, EscapeDuringTheInGamePollEndsTheLoopAfterThatPass)
+{
+    The_World.Register(new Step(journal, "actor"), 0);
+    The_Engine->input.Poll();
+    Press_Key(SDLK_ESCAPE, 27);
+    Run_Main_Loop();
+    EXPECT_EQ(journal, (std::vector<std::string>{"actor"}));
+}
+
+TEST_F(Game_Loop_Test, ClosingLineIsWrittenWhileTheWorldStillExists)
+{
+    bool closing_line_seen_by_world_object = false;
+    auto* step = new Step(journal, "actor");
+    step->on_delete = [&] {
+        closing_line_seen_by_world_object =
+            Read_Log_File().find("----------====Game terminating successfully====---------\n\n") != std::string::npos;
+    };
+    The_World.Register(step, 0);
+    Shut_Down();
+    EXPECT_TRUE(closing_line_seen_by_world_object);
+    EXPECT_EQ(The_Engine, nullptr);
+    EXPECT_TRUE(The_World.Layer(0).empty());
+}
+
+} // namespace

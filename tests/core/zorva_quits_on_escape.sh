@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the real client in a fresh working directory, waits for its window, presses Escape as a
+# person would, and checks the exit status and the log.
+set -euo pipefail
+binary=$1
+data=$2
+work=$(mktemp -d /tmp/zorva-binary.XXXXXX)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for entry in "$data"/*; do [[ -e "$entry" ]] && ln -s "$entry" "$work/"; done
+cd "$work"
+"$binary" >stdout.txt 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^ZORVA$' | head -n 1)
+[[ -n "$window" ]] || { echo "no ZORVA window"; exit 1; }
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+grep -q 'Geometry: 800x600' <<<"$geometry" || { echo "window is not 800x600"; exit 1; }
+xdotool mousemove --window "$window" 400 300
+sleep 0.3
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "client still running after Escape"; exit 1; fi
+wait $pid && status=0 || status=$?
+[[ $status -eq 0 ]] || { echo "client exit status $status"; cat stdout.txt; exit 1; }
+tail -c 200 LOG_FILE.txt
+expected=$'----------====Game terminating successfully====---------\n\n'
+printf '%s' "$expected" | cmp -s - <(tail -c ${#expected} LOG_FILE.txt) || { echo "closing line missing at the end of the log"; exit 1; }
+head -c 30 LOG_FILE.txt | grep -q '^Logging system initialized!!' || { echo "log does not start with its first line"; exit 1; }
+echo "client ended on Escape with the closing line"
