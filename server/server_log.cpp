@@ -1,0 +1,36 @@
+#include "server/server_log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace {
+std::mutex log_mutex;
+
+const char* Level_Name(Log_Level level)
+{
+    switch (level) {
+    case Log_Level::Info: return "INFO ";
+    case Log_Level::Warning: return "WARN ";
+    case Log_Level::Error: return "ERROR";
+    }
+    return "?    ";
+}
+}
+
+void Server_Log(Log_Level level, const std::string& text)
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+
+    std::lock_guard<std::mutex> lock(log_mutex);
+    std::printf("%s.%03d %s %s\n", stamp, int(millis), Level_Name(level), text.c_str());
+    std::fflush(stdout);
+}

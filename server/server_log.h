@@ -1,0 +1,13 @@
+#pragma once
+// The server's operator log: one line per event on standard output, stamped with the local
+// date and time and a level, e.g. "2026-12-20 21:55:01.123 INFO  listening on port 50000".
+// Safe to call from any thread. Passwords and hashes never go through it.
+#include <string>
+
+enum class Log_Level { Info, Warning, Error };
+
+void Server_Log(Log_Level level, const std::string& text);
+
+inline void Log_Info(const std::string& text) { Server_Log(Log_Level::Info, text); }
+inline void Log_Warning(const std::string& text) { Server_Log(Log_Level::Warning, text); }
+inline void Log_Error(const std::string& text) { Server_Log(Log_Level::Error, text); }

@@ -1,0 +1,33 @@
+#pragma once
+// The operator's command line of zorva-server.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Server_Options {
+    uint16_t port = 50000;             // 0: any free port (the log line says which)
+    std::string address = "0.0.0.0";   // the address to listen on
+    std::string database_path;         // SQLite file; made with its folder when missing
+    std::string data_dir;              // folder holding the map files
+    std::string client_version = "0_488";
+    std::string patch_file = "zorva-patch.zip";
+    std::string motd = "Welcome to ZORVA!";
+};
+
+struct Parsed_Options {
+    enum class Outcome { Run, Show_Help, Error } outcome = Outcome::Run;
+    Server_Options options;
+    std::string error; // what was wrong with the command line, for Outcome::Error
+};
+
+// Reads the arguments after the program name. Both "--name value" and "--name=value" work.
+// environment supplies XDG_DATA_HOME and HOME for the default database path.
+Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
+                                    const std::map<std::string, std::string>& environment,
+                                    const std::string& default_data_dir);
+
+// $XDG_DATA_HOME/zorva/zorva.db, else $HOME/.local/share/zorva/zorva.db, else ./zorva.db.
+std::string Default_Database_Path(const std::map<std::string, std::string>& environment);
+
+std::string Server_Usage(const std::string& program);

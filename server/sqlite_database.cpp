@@ -1,0 +1,151 @@
+#include "server/sqlite_database.h"
+
+#include <sqlite3.h>
+
+Sqlite_Statement::Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement)
+    : db(db), statement(statement)
+{
+}
+
+Sqlite_Statement::~Sqlite_Statement()
+{
+    sqlite3_finalize(statement);
+}
+
+void Sqlite_Statement::Bind(int index, int64_t value)
+{
+    if (needs_reset)
+        Reset();
+    sqlite3_bind_int64(statement, index, value);
+}
+
+void Sqlite_Statement::Bind(int index, double value)
+{
+    if (needs_reset)
+        Reset();
+    sqlite3_bind_double(statement, index, value);
+}
+
+void Sqlite_Statement::Bind(int index, const std::string& value)
+{
+    if (needs_reset)
+        Reset();
+    sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+}
+
+Sqlite_Statement::Step Sqlite_Statement::Next()
+{
+    needs_reset = true;
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW)
+        return Step::Row;
+    if (result == SQLITE_DONE)
+        return Step::Done;
+    if ((result & 0xff) == SQLITE_CONSTRAINT)
+        return Step::Constraint;
+    return Step::Error;
+}
+
+int64_t Sqlite_Statement::Column_Int(int column) const
+{
+    return sqlite3_column_int64(statement, column);
+}
+
+double Sqlite_Statement::Column_Double(int column) const
+{
+    return sqlite3_column_double(statement, column);
+}
+
+std::string Sqlite_Statement::Column_Text(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(size)) : std::string();
+}
+
+void Sqlite_Statement::Reset()
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    needs_reset = false;
+}
+
+std::unique_ptr<Sqlite_Database> Sqlite_Database::Open(const std::string& path, std::string& error)
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open database '" + path + "': " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<Sqlite_Database> database(new Sqlite_Database(db));
+    sqlite3_busy_timeout(db, 2000);
+    // WAL keeps readers and the writer apart; FULL syncs every commit, so an account whose
+    // reply went out survives even a power cut, not just a killed process.
+    const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
+    std::string why;
+    if (!database->Execute(setup, why)) {
+        error = "cannot set up database '" + path + "': " + why;
+        return nullptr;
+    }
+    // journal_mode answers the mode it got; a file that cannot do WAL is refused.
+    auto mode = database->Prepare("PRAGMA journal_mode;", why);
+    if (!mode || mode->Next() != Sqlite_Statement::Step::Row || mode->Column_Text(0) != "wal") {
+        error = "database '" + path + "' cannot use write-ahead logging";
+        return nullptr;
+    }
+    return database;
+}
+
+Sqlite_Database::~Sqlite_Database()
+{
+    sqlite3_close_v2(db);
+}
+
+bool Sqlite_Database::Execute(const char* sql, std::string& error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Sqlite_Statement> Sqlite_Database::Prepare(const char* sql, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        error = std::string(sqlite3_errmsg(db)) + " in: " + sql;
+        return nullptr;
+    }
+    return std::make_unique<Sqlite_Statement>(db, statement);
+}
+
+int64_t Sqlite_Database::Last_Insert_Id() const
+{
+    return sqlite3_last_insert_rowid(db);
+}
+
+int Sqlite_Database::Changes() const
+{
+    return sqlite3_changes(db);
+}
+
+std::string Sqlite_Database::Last_Error() const
+{
+    return sqlite3_errmsg(db);
+}
+
+std::string Sqlite_Database::Integrity_Check()
+{
+    std::string error;
+    auto check = Prepare("PRAGMA integrity_check;", error);
+    if (!check)
+        return error;
+    if (check->Next() != Sqlite_Statement::Step::Row)
+        return Last_Error();
+    return check->Column_Text(0);
+}

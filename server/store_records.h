@@ -1,0 +1,33 @@
+#pragma once
+// What the store keeps of an account and of a character.
+#include <cstdint>
+#include <string>
+
+struct Account_Fields {
+    std::string user_name;
+    std::string first_name;
+    std::string last_name;
+    std::string email;
+};
+
+struct Account_Record {
+    int64_t id = 0;
+    std::string user_name; // as it was typed at creation
+    std::string password_hash; // argon2id string (crypto_pwhash_str)
+};
+
+struct Character_Place {
+    uint8_t map_id = 0;
+    float x = 0;
+    float y = 0;
+};
+
+struct Character_Record {
+    int64_t id = 0;
+    int64_t account_id = 0;
+    std::string name;
+    Character_Place place;
+    int32_t health = 100;
+};
+
+enum class Create_Result { Created, Name_Taken, Limit_Reached, Failed };

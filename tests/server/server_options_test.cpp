@@ -1,0 +1,65 @@
+#include "server/server_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = Parsed_Options::Outcome;
+const std::map<std::string, std::string> HOME_ONLY = {{"HOME", "/home/op"}};
+
+TEST(Server_Options, DefaultsFollowTheUsersDataFolder)
+{
+    auto parsed = Parse_Server_Options({}, HOME_ONLY, "/srv/zorva/data");
+    ASSERT_EQ(parsed.outcome, Outcome::Run);
+    EXPECT_EQ(parsed.options.port, 50000);
+    EXPECT_EQ(parsed.options.client_version, "0_488");
+    EXPECT_EQ(parsed.options.database_path, "/home/op/.local/share/zorva/zorva.db");
+    EXPECT_EQ(parsed.options.data_dir, "/srv/zorva/data");
+
+    EXPECT_EQ(Default_Database_Path({{"HOME", "/home/op"}, {"XDG_DATA_HOME", "/xdg"}}), "/xdg/zorva/zorva.db");
+    EXPECT_EQ(Default_Database_Path({{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}), "/h/.local/share/zorva/zorva.db");
+}
+
+TEST(Server_Options, EveryOptionInBothSpellings)
+{
+    auto parsed = Parse_Server_Options({"--port", "0", "--address=127.0.0.1", "--database", "/tmp/x.db",
+                                        "--data-dir=maps", "--client-version", "0_489",
+                                        "--patch-file=p.zip", "--motd", "Hello there"},
+                                       HOME_ONLY, "");
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+    const Server_Options& o = parsed.options;
+    EXPECT_EQ(o.port, 0);
+    EXPECT_EQ(o.address, "127.0.0.1");
+    EXPECT_EQ(o.database_path, "/tmp/x.db");
+    EXPECT_EQ(o.data_dir, "maps");
+    EXPECT_EQ(o.client_version, "0_489");
+    EXPECT_EQ(o.patch_file, "p.zip");
+    EXPECT_EQ(o.motd, "Hello there");
+}
+
+TEST(Server_Options, HelpAndMistakes)
+{
+    EXPECT_EQ(Parse_Server_Options({"--port", "1", "--help"}, HOME_ONLY, "").outcome, Outcome::Show_Help);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } mistakes[] = {
+        {{"--prot", "1"}, "--prot"},
+        {{"--port"}, "--port"},
+        {{"--port", "65536"}, "65536"},
+        {{"--port", "12ab"}, "12ab"},
+        {{"--port="}, "--port"},
+        {{"--client-version="}, "--client-version"},
+        {{"stray"}, "stray"},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.mentions);
+        auto parsed = Parse_Server_Options(m.args, HOME_ONLY, "");
+        EXPECT_EQ(parsed.outcome, Outcome::Error);
+        EXPECT_NE(parsed.error.find(m.mentions), std::string::npos) << parsed.error;
+    }
+    EXPECT_NE(Server_Usage("zorva-server").find("--motd"), std::string::npos);
+}
+
+} // namespace
