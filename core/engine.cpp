@@ -11,10 +11,6 @@
 
 Engine* The_Engine = nullptr;
 
-uint32_t Current_Time = 0;
-uint32_t Previous_Time = 0;
-float Time_Step = 0.0f;
-
 namespace {
 // State of Update_FPS.
 int frame_counter = 0;

@@ -2,6 +2,7 @@
 // Engine: the first singleton. Owns the log file, the SDL window with its OpenGL context and
 // 2D pixel projection, the per-pass time stamp and step, the frame-rate average, the input
 // state, the texture cache and the quit flag.
+#include "core/frame_time.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "world/game_object.h"
@@ -48,8 +49,3 @@ private:
 };
 
 extern Engine* The_Engine;
-
-// Times of the in-game passes (all zero at start).
-extern uint32_t Current_Time;
-extern uint32_t Previous_Time;
-extern float Time_Step;

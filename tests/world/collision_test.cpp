@@ -1,0 +1,382 @@
+#include "core/frame_time.h"
+#include "world/character.h"
+#include "world/collision.h"
+#include "world/collision_grid.h"
+#include "world/projectile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A character that records the columns it was asked about and its On_Moved calls.
+class Test_Character : public Character {
+public:
+    Test_Character(float x_, float y_, float vx_ = 0, float vy_ = 0, uint8_t map = 0)
+    {
+        x = x_;
+        y = y_;
+        width = 19;
+        height = 37;
+        vx = vx_;
+        vy = vy_;
+        map_id = map;
+    }
+    bool Wall_In_Column(float px, float py, int& column) override
+    {
+        column_tests.push_back(px);
+        return Character::Wall_In_Column(px, py, column);
+    }
+    void On_Moved() override { ++moved; }
+
+    std::vector<float> column_tests;
+    int moved = 0;
+};
+
+class Test_Projectile : public Projectile {
+public:
+    Test_Projectile(float x_, float y_, Character* shooter)
+    {
+        x = x_;
+        y = y_;
+        width = 5;
+        height = 5;
+        owner = shooter;
+    }
+    bool Update() override { return true; }
+    void Draw() override {}
+    void Hit_Wall() override {}
+    void Hit_Character() override { ++hits; }
+    int hits = 0;
+};
+
+// A 20 x 20 map, open except for the cells the test makes solid.
+class Collision : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.assign(20, std::vector<Tile>(20));
+        Set_Collision_Grid(&grid);
+    }
+    void TearDown() override
+    {
+        Set_Collision_Grid(nullptr);
+        Local_Character = nullptr;
+    }
+    void Solid_Column(int column)
+    {
+        for (auto& row : grid)
+            row[size_t(column)].flags = TILE_SOLID;
+    }
+    void Solid_Row(int row)
+    {
+        for (auto& tile : grid[size_t(row)])
+            tile.flags = TILE_SOLID;
+    }
+    Tile_Grid grid;
+};
+
+TEST_F(Collision, Sweep_Stops_At_The_First_Step_Reaching_The_Wall)
+{
+    Solid_Column(4); // pixels 128..159
+    Test_Character c(100, 100, 200, 0);
+    EXPECT_TRUE(Sweep_Move(c, 100, 200, 0));
+    EXPECT_EQ(c.column_tests, (std::vector<float>{121, 123, 125, 127, 129}));
+    EXPECT_FLOAT_EQ(c.x, 4 * 32 - 19 - 1);
+    EXPECT_FLOAT_EQ(c.y, 100);
+    EXPECT_EQ(c.moved, 1);
+}
+
+TEST_F(Collision, Sweep_Tests_Every_Full_Step_Then_Moves_The_Whole_Duration)
+{
+    const struct {
+        int ms;
+        size_t tests;
+    } cases[] = {{35, 3}, {10, 1}, {5, 1}, {0, 1}, {20, 1}, {21, 2}, {100, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        Test_Character walker(100, 100, 200, 0);
+        EXPECT_FALSE(Sweep_Move(walker, c.ms, 200, 0));
+        EXPECT_EQ(walker.column_tests.size(), c.tests);
+        EXPECT_FLOAT_EQ(walker.x, 100 + 0.2f * float(c.ms));
+        EXPECT_EQ(walker.moved, 0);
+    }
+}
+
+TEST_F(Collision, Sweep_Seconds_Truncates_To_Whole_Milliseconds)
+{
+    Test_Character c(100, 100, 200, 0);
+    EXPECT_FALSE(Sweep_Move_Seconds(c, 0.0359f, 200, 0));
+    EXPECT_FLOAT_EQ(c.x, 107); // 35 ms at 200 px/s
+}
+
+TEST_F(Collision, Left_Wall_Ends_One_Pixel_Further_With_The_Sweep)
+{
+    Solid_Column(2); // pixels 64..95
+    Time_Step = 0.1f;
+    {
+        Test_Character moved(110, 100, -200, 0);
+        moved.Move();
+        EXPECT_FLOAT_EQ(moved.x, 3 * 32);
+    }
+    Test_Character swept(110, 100, -200, 0);
+    EXPECT_TRUE(Sweep_Move(swept, 100, -200, 0));
+    EXPECT_FLOAT_EQ(swept.x, 2 * 32 + 33);
+}
+
+TEST_F(Collision, Move_Against_Each_Side)
+{
+    Solid_Column(2);  // x 64..95
+    Solid_Column(10); // x 320..351
+    Solid_Row(2);     // y 64..95
+    Solid_Row(10);    // y 320..351
+    Time_Step = 0.1f;
+    const struct {
+        const char* what;
+        float x, y, vx, vy;
+        float end_x, end_y;
+    } cases[] = {
+        {"right into a wall", 280, 200, 200, 0, 320 - 19 - 1, 200},
+        {"left into a wall", 110, 200, -200, 0, 96, 200},
+        {"up into a wall", 200, 90, 0, -200, 200, 2 * 32 + 12},
+        {"down into a wall", 200, 270, 0, 200, 200, 320 - 37 - 1},
+        {"free diagonal", 150, 150, 100, 50, 160, 155},
+        {"still", 150, 150, 0, 0, 150, 150},
+        {"head over a wall row", 200, 80, 0, -10, 200, 79}, // the top 20 pixels never touch tiles
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Test_Character walker(c.x, c.y, c.vx, c.vy);
+        walker.Move();
+        EXPECT_FLOAT_EQ(walker.x, c.end_x);
+        EXPECT_FLOAT_EQ(walker.y, c.end_y);
+        EXPECT_EQ(walker.moved, 0); // Move never calls On_Moved
+    }
+}
+
+TEST_F(Collision, Still_Character_Returns_After_The_First_Step)
+{
+    {
+        Test_Character still(100, 100);
+        EXPECT_TRUE(Sweep_Move(still, 100, 0, 0));
+        EXPECT_EQ(still.column_tests.size(), 0u);
+        EXPECT_FLOAT_EQ(still.x, 100);
+        EXPECT_FLOAT_EQ(still.y, 100);
+    }
+
+    // Its own velocity decides, not the arguments: it stays at the 10 ms step position.
+    Test_Character pushed(100, 100);
+    EXPECT_TRUE(Sweep_Move(pushed, 100, 200, 100));
+    EXPECT_EQ(pushed.column_tests.size(), 1u);
+    EXPECT_FLOAT_EQ(pushed.x, 102);
+    EXPECT_FLOAT_EQ(pushed.y, 101);
+}
+
+TEST_F(Collision, Sweep_Stops_At_The_Map_Border)
+{
+    Test_Character c(10, 100, -200, 0);
+    EXPECT_TRUE(Sweep_Move(c, 1000, -200, 0));
+    EXPECT_FLOAT_EQ(c.x, -1 * 32 + 33);
+    Test_Character d(600, 20, 0, -200);
+    EXPECT_TRUE(Sweep_Move(d, 1000, 0, -200));
+    EXPECT_FLOAT_EQ(d.y, -1 * 32 + 13);
+}
+
+TEST_F(Collision, Sweep_Stops_At_Characters_Of_The_Movers_Own_Map)
+{
+    Test_Character local(0, 0, 0, 0, 0);
+    Local_Character = &local;
+    Test_Character other_map(140, 100, 0, 0, 3); // not on the local player's map: still counts
+    Test_Character mover(100, 100, 200, 0, 3);
+    EXPECT_TRUE(Sweep_Move(mover, 500, 200, 0));
+    EXPECT_FALSE(Bodies_Overlap(mover, other_map));
+    EXPECT_LT(mover.x, 140);
+
+    Test_Character elsewhere(100, 100, 200, 0, 4);
+    EXPECT_FALSE(Sweep_Move(elsewhere, 500, 200, 0));
+    EXPECT_FLOAT_EQ(elsewhere.x, 200);
+}
+
+TEST_F(Collision, Bodies_Overlap_Uses_The_Lower_Body_Box)
+{
+    Test_Character a(100, 100);
+    const struct {
+        const char* what;
+        float x, y;
+        bool overlap;
+    } cases[] = {
+        {"same place", 100, 100, true},
+        {"right edge meets left body edge", 100 + 19 - 5, 100, true},
+        {"one pixel right of that", 100 + 19 - 5 + 1, 100, false},
+        {"left edge meets", 100 - 19 + 5, 100, true},
+        {"below, touching", 100, 100 + 37 - 25, true},
+        {"below, apart", 100, 100 + 37 - 25 + 1, false},
+        {"above, only heads overlap", 100, 100 - 13, false},
+        {"fractions truncate", 113.9f, 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Test_Character b(c.x, c.y);
+        EXPECT_EQ(Bodies_Overlap(a, b), c.overlap);
+        EXPECT_EQ(Bodies_Overlap(b, a), c.overlap);
+    }
+}
+
+TEST_F(Collision, Push_Apart_Separates_Along_The_Smaller_Overlap)
+{
+    const struct {
+        const char* what;
+        float ax, ay, bx, by;
+        float avx, bvx; // which one moves
+        float end_ax, end_ay, end_bx, end_by;
+    } cases[] = {
+        // a left of b by 4 pixels of overlap horizontally (14 - 4 = 10), vertically 12 - 2 = 10:
+        // horizontal 4 < vertical 10, so b (moving, a still) goes right by 4 + 1.
+        {"horizontal, right one moving", 100, 100, 110, 102, 0, 50, 100, 100, 115, 102},
+        {"horizontal, left one moving", 100, 100, 110, 102, 50, 0, 95, 100, 110, 102},
+        {"horizontal, both moving", 100, 100, 110, 102, 50, 50, 97, 100, 112, 102},
+        // More horizontal overlap (14) than vertical (2): separated vertically.
+        {"vertical, both still", 100, 100, 100, 110, 0, 0, 100, 98, 100, 111},
+        {"vertical, lower one moving", 100, 100, 100, 110, 0, 50, 100, 100, 100, 113},
+        // Equal overlaps (both 10) go vertically too.
+        {"equal overlaps", 100, 100, 104, 102, 0, 50, 100, 100, 104, 113},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Test_Character a(c.ax, c.ay, c.avx, 0), b(c.bx, c.by, c.bvx, 0);
+        ASSERT_TRUE(Bodies_Overlap(a, b));
+        Push_Apart(a, b);
+        EXPECT_FLOAT_EQ(a.x, c.end_ax);
+        EXPECT_FLOAT_EQ(a.y, c.end_ay);
+        EXPECT_FLOAT_EQ(b.x, c.end_bx);
+        EXPECT_FLOAT_EQ(b.y, c.end_by);
+        EXPECT_EQ(a.moved, 1);
+        EXPECT_EQ(b.moved, 1);
+    }
+}
+
+TEST_F(Collision, Boxes_Overlap_Counts_Touching_Edges)
+{
+    Test_Character c(100, 100); // 100..119 x 100..137
+    const struct {
+        float x, y;
+        bool overlap;
+    } cases[] = {{119, 137, true}, {119.5f, 120, false}, {95, 95, true}, {94.5f, 120, false}, {110, 137.5f, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << ", " << k.y);
+        Test_Projectile p(k.x, k.y, nullptr);
+        EXPECT_EQ(Boxes_Overlap(c, p), k.overlap);
+        EXPECT_EQ(Boxes_Overlap(p, c), k.overlap);
+    }
+}
+
+TEST_F(Collision, Hit_Projectiles_Spares_The_Owner_And_Other_Maps)
+{
+    Test_Character shooter(100, 100, 0, 0, 1);
+    Local_Character = &shooter;
+    Test_Character target(300, 100, 0, 0, 1);
+    Test_Character elsewhere(500, 100, 0, 0, 2);
+
+    Test_Projectile on_shooter(105, 110, &shooter);
+    Test_Projectile on_target(305, 110, &shooter);
+    Test_Projectile on_elsewhere(505, 110, &target);
+    Test_Projectile on_nobody(700, 110, &target);
+    Hit_Projectiles();
+    EXPECT_FALSE(on_shooter.hit);
+    EXPECT_EQ(on_shooter.hits, 0);
+    EXPECT_TRUE(on_target.hit);
+    EXPECT_EQ(on_target.hits, 1);
+    EXPECT_FALSE(on_elsewhere.hit);
+    EXPECT_FALSE(on_nobody.hit);
+
+    // A shot of the target's own touching the shooter and the target: only the shooter marks it.
+    Test_Projectile between(115, 110, &target);
+    Hit_Projectiles();
+    EXPECT_EQ(between.hits, 1);
+
+    Local_Character = nullptr; // no local player: nothing is tested
+    Test_Projectile unseen(305, 110, &shooter);
+    Hit_Projectiles();
+    EXPECT_FALSE(unseen.hit);
+}
+
+TEST_F(Collision, Sweep_Projectile_Stops_At_Walls_And_Other_Characters_Of_The_Local_Map)
+{
+    Solid_Column(10); // x 320..351
+    Test_Character shooter(100, 100, 0, 0, 0);
+    Local_Character = &shooter;
+    Test_Character target(200, 100, 0, 0, 0);
+    Test_Character elsewhere(150, 100, 0, 0, 1);
+
+    // From inside the shooter, through the character on another map, into the target.
+    Test_Projectile shot(105, 110, &shooter);
+    EXPECT_TRUE(Sweep_Projectile(shot, 500, 1000, 0));
+    EXPECT_TRUE(shot.hit);
+    EXPECT_EQ(shot.hits, 1);
+    EXPECT_GE(shot.x + shot.width, 200);
+    EXPECT_LE(shot.x, 200);
+
+    // Past everyone into the wall: stays at the step that reached it.
+    Test_Projectile high(105, 20, &shooter);
+    EXPECT_TRUE(Sweep_Projectile(high, 500, 1000, 0));
+    EXPECT_FALSE(high.hit);
+    EXPECT_FLOAT_EQ(high.x, 325);
+
+    // Short flight, nothing in the way: moved the whole duration.
+    Test_Projectile free_flight(105, 20, &shooter);
+    EXPECT_FALSE(Sweep_Projectile(free_flight, 35, 1000, 0));
+    EXPECT_FLOAT_EQ(free_flight.x, 140);
+
+    // Explicit map: the character on map 1 is hit, the shooter is never.
+    Test_Projectile on_map_1(105, 110, &shooter);
+    shooter.map_id = 1;
+    EXPECT_TRUE(Sweep_Projectile(on_map_1, 500, 1000, 0, 1));
+    EXPECT_TRUE(on_map_1.hit);
+    EXPECT_LT(on_map_1.x, 200);
+}
+
+TEST_F(Collision, Projectile_Wall_Test_Uses_The_Left_Column_And_All_Rows)
+{
+    grid[3][2].flags = TILE_SOLID; // x 64..95, y 96..127
+    const struct {
+        float x, y;
+        bool wall;
+    } cases[] = {{64, 96, true},   {95.9f, 100, true}, {60, 100, false}, // right edge in the wall: not tested
+                 {70, 91, true},   {70, 90.9f, false},                   // bottom row reached at y + 5
+                 {70, 127.9f, true}, {70, 128, false}, {-10, 0, false}, {-40, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Test_Projectile p(c.x, c.y, nullptr);
+        EXPECT_EQ(p.In_Wall(), c.wall);
+    }
+}
+
+TEST_F(Collision, Registries_Follow_Construction_And_Destruction)
+{
+    const size_t characters = Characters.size(), drawables = Drawables.size();
+    {
+        Test_Character a(0, 0);
+        Character copy(a);
+        EXPECT_EQ(Characters.size(), characters + 2);
+        EXPECT_EQ(Drawables.size(), drawables + 2);
+        EXPECT_EQ(Characters.back(), &copy);
+        EXPECT_FLOAT_EQ(copy.width, 19);
+        Test_Projectile p(0, 0, &a);
+        EXPECT_EQ(Projectiles.back(), &p);
+    }
+    EXPECT_EQ(Characters.size(), characters);
+    EXPECT_EQ(Drawables.size(), drawables);
+    EXPECT_TRUE(Projectiles.empty());
+}
+
+TEST_F(Collision, No_Collision_Grid_Means_Everything_Is_Solid)
+{
+    Set_Collision_Grid(nullptr);
+    EXPECT_EQ(Tile_Flags(0, 0), TILE_SOLID);
+    Set_Collision_Grid(&grid);
+    EXPECT_EQ(Tile_Flags(0, 0), 0);
+    EXPECT_EQ(Tile_Flags(20, 0), TILE_SOLID);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "world/character.h"
+
+#include "core/frame_time.h"
+#include "world/camera.h"
+#include "world/collision_grid.h"
+
+#include <algorithm>
+
+std::vector<Character*> Characters;
+Character* Local_Character = nullptr;
+
+// The top FOOT_OFFSET pixels of a character (head and shoulders) never touch the tiles.
+constexpr float FOOT_OFFSET = 20;
+
+Character::Character()
+{
+    Characters.push_back(this);
+}
+
+Character::Character(const Character& other)
+    : Body(other), Drawable(other), Stats(other.Stats), sprites(other.sprites), map_id(other.map_id)
+{
+    Characters.push_back(this);
+}
+
+Character::~Character()
+{
+    const auto it = std::find(Characters.begin(), Characters.end(), this);
+    if (it != Characters.end())
+        Characters.erase(it);
+    if (Local_Character == this)
+        Local_Character = nullptr;
+}
+
+bool Character::Wall_In_Column(float px, float py, int& column)
+{
+    column = static_cast<int>(px) / TILE_SIZE;
+    for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + height - FOOT_OFFSET; ++row) {
+        if (Tile_Flags(column, row) & TILE_SOLID)
+            return true;
+    }
+    return false;
+}
+
+bool Character::Wall_In_Row(float px, float py, int& row)
+{
+    row = static_cast<int>(py) / TILE_SIZE;
+    const float right = px + float(static_cast<int>(width));
+    for (int column = static_cast<int>(px) / TILE_SIZE; float(column * TILE_SIZE) <= right; ++column) {
+        if (Tile_Flags(column, row) & TILE_SOLID)
+            return true;
+    }
+    return false;
+}
+
+void Character::Move()
+{
+    const float dt = Time_Step;
+    int column = 0;
+    if (vx > 0) {
+        if (Wall_In_Column(x + width + vx * dt, y + FOOT_OFFSET, column))
+            x = float(column * TILE_SIZE) - width - 1;
+        else
+            x += vx * dt;
+    } else if (vx < 0) {
+        if (Wall_In_Column(x + vx * dt, y + FOOT_OFFSET, column))
+            x = float((column + 1) * TILE_SIZE);
+        else
+            x += vx * dt;
+    }
+
+    int row = 0;
+    if (vy < 0) {
+        if (Wall_In_Row(x, y + vy * dt + FOOT_OFFSET, row))
+            y = float(row * TILE_SIZE + 12); // the foot box top on the tile's lower edge
+        else
+            y += vy * dt;
+    } else if (vy > 0) {
+        if (Wall_In_Row(x, y + vy * dt + height, row))
+            y = float(row * TILE_SIZE) - height - 1;
+        else
+            y += vy * dt;
+    }
+}
+
+bool Character::Is_On_Screen()
+{
+    return float(Camera_X) <= x + width && x <= float(Camera_X + VIEW_WIDTH) &&
+           float(Camera_Y) <= y + height && y <= float(Camera_Y + VIEW_HEIGHT);
+}

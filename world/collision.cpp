@@ -1,0 +1,218 @@
+#include "world/collision.h"
+
+#include "world/character.h"
+#include "world/projectile.h"
+#include "world/tile.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr int STEP_MS = 10;
+constexpr float STILL = 0.0001f;
+constexpr float FOOT_OFFSET = 20;
+constexpr float BODY_LEFT = 5;
+constexpr float BODY_TOP = 25;
+
+bool Is_Moving(const Character& c)
+{
+    return std::fabs(c.vx) > STILL || std::fabs(c.vy) > STILL;
+}
+
+void Print_Sweep_Stop(const char* what, int ms, int elapsed)
+{
+    std::cout << " detected collision while doing the step by step jump " << what << "\n"
+              << ms << " <--- DT\n"
+              << elapsed << " <--- current timestep" << std::endl;
+}
+
+Character* First_Character_Touching(const Character& c)
+{
+    for (Character* other : Characters) {
+        if (other != &c && other->map_id == c.map_id && Bodies_Overlap(*other, c))
+            return other;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Sweep_Move(Character& c, int ms, float vx, float vy)
+{
+    const float start_x = c.x, start_y = c.y;
+    int elapsed = STEP_MS;
+    int remaining = ms - STEP_MS;
+    bool done = false;
+    while (!done) {
+        const float dx = float(elapsed) * 0.001f * vx;
+        const float dy = float(elapsed) * 0.001f * vy;
+        c.x = start_x + dx;
+        c.y = start_y + dy;
+
+        if (Character* other = First_Character_Touching(c)) {
+            Push_Apart(*other, c);
+            Print_Sweep_Stop("WITH PLAYER", ms, elapsed);
+            return true;
+        }
+
+        float candidate_x = start_x, candidate_y = start_y;
+        bool hit = false;
+        int column = 0, row = 0;
+        if (vx > 0 && c.Wall_In_Column(start_x + c.width + dx, start_y + FOOT_OFFSET, column)) {
+            candidate_x = float(column * TILE_SIZE) - c.width - 1;
+            hit = true;
+        } else if (vx < 0 && c.Wall_In_Column(start_x + dx, start_y + FOOT_OFFSET, column)) {
+            candidate_x = float(column * TILE_SIZE + 33);
+            hit = true;
+        }
+        if (vy < 0 && c.Wall_In_Row(candidate_x, start_y + dy + FOOT_OFFSET, row)) {
+            candidate_y = float(row * TILE_SIZE + 13);
+            hit = true;
+        } else if (vy > 0 && c.Wall_In_Row(candidate_x, start_y + c.height + dy, row)) {
+            candidate_y = float(row * TILE_SIZE) - c.height - 1;
+            hit = true;
+        }
+
+        if (!Is_Moving(c))
+            return true; // a still character stays at the step position
+
+        if (hit) {
+            c.x = candidate_x;
+            c.y = candidate_y;
+            c.On_Moved();
+            Print_Sweep_Stop("WITH WALL", ms, elapsed);
+            return true;
+        }
+
+        if (remaining > STEP_MS) {
+            elapsed += STEP_MS;
+            remaining -= STEP_MS;
+        } else {
+            done = true;
+        }
+        c.x = start_x;
+        c.y = start_y;
+    }
+    c.x = start_x + float(ms) * 0.001f * vx;
+    c.y = start_y + float(ms) * 0.001f * vy;
+    return false;
+}
+
+bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy)
+{
+    return Sweep_Move(c, static_cast<int>(seconds * 1000.0f), vx, vy);
+}
+
+namespace {
+// map_id null: no character can be hit, only the walls stop the shot.
+bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const uint8_t* map_id)
+{
+    const float start_x = p.x, start_y = p.y;
+    int elapsed = STEP_MS;
+    int remaining = ms - STEP_MS;
+    for (;;) {
+        p.x = start_x + float(elapsed) * 0.001f * vx;
+        p.y = start_y + float(elapsed) * 0.001f * vy;
+        if (p.In_Wall())
+            return true;
+        for (Character* c : Characters) {
+            if (map_id && c->map_id == *map_id && c != p.owner && Boxes_Overlap(*c, p)) {
+                p.hit = true;
+                p.Hit_Character();
+                return true;
+            }
+        }
+        p.x = start_x;
+        p.y = start_y;
+        if (remaining <= STEP_MS)
+            break;
+        remaining -= STEP_MS;
+        elapsed += STEP_MS;
+    }
+    p.x = start_x + float(ms) * 0.001f * vx;
+    p.y = start_y + float(ms) * 0.001f * vy;
+    return false;
+}
+} // namespace
+
+bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy, uint8_t map_id)
+{
+    return Sweep_Projectile_Against(p, ms, vx, vy, &map_id);
+}
+
+bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy)
+{
+    return Sweep_Projectile_Against(p, ms, vx, vy, Local_Character ? &Local_Character->map_id : nullptr);
+}
+
+bool Bodies_Overlap(const Character& a, const Character& b)
+{
+    const int a_top = static_cast<int>(a.y + BODY_TOP), a_bottom = static_cast<int>(a.y + a.height);
+    const int b_top = static_cast<int>(b.y + BODY_TOP), b_bottom = static_cast<int>(b.y + b.height);
+    if (a_bottom < b_top || b_bottom < a_top)
+        return false;
+    const int a_left = static_cast<int>(a.x + BODY_LEFT), a_right = static_cast<int>(a.x + a.width);
+    const int b_left = static_cast<int>(b.x + BODY_LEFT), b_right = static_cast<int>(b.x + b.width);
+    return a_right >= b_left && b_right >= a_left;
+}
+
+void Push_Apart(Character& a, Character& b)
+{
+    Character& left = (a.x + BODY_LEFT < b.x + BODY_LEFT) ? a : b;
+    Character& right = (&left == &a) ? b : a;
+    Character& top = (a.y + BODY_TOP < b.y + BODY_TOP) ? a : b;
+    Character& bottom = (&top == &a) ? b : a;
+
+    const float horizontal = left.x + left.width - right.x - BODY_LEFT;
+    const float vertical = top.y + top.height - bottom.y - BODY_TOP;
+
+    if (std::fabs(horizontal) < std::fabs(vertical)) {
+        const float o = horizontal;
+        if (Is_Moving(left) && !Is_Moving(right)) {
+            left.x -= o + 1;
+        } else if (!Is_Moving(left) && Is_Moving(right)) {
+            right.x += o + 1;
+        } else {
+            left.x -= o / 2 + 1;
+            right.x += o / 2;
+        }
+    } else {
+        const float o = vertical;
+        if (Is_Moving(top) && !Is_Moving(bottom)) {
+            top.y -= o + 1;
+        } else if (!Is_Moving(top) && Is_Moving(bottom)) {
+            bottom.y += o + 1;
+        } else {
+            top.y -= o / 2 + 1;
+            bottom.y += o / 2;
+        }
+    }
+    a.On_Moved();
+    b.On_Moved();
+}
+
+bool Boxes_Overlap(const Body& a, const Body& b)
+{
+    return !(a.y + a.height < b.y || a.y > b.y + b.height || a.x + a.width < b.x || b.x + b.width < a.x);
+}
+
+void Hit_Projectiles(uint8_t map_id)
+{
+    for (Character* c : Characters) {
+        if (c->map_id != map_id)
+            continue;
+        for (Projectile* p : Projectiles) {
+            if (p->owner != c && Boxes_Overlap(*c, *p)) {
+                p->hit = true;
+                p->Hit_Character();
+            }
+        }
+    }
+}
+
+void Hit_Projectiles()
+{
+    if (Local_Character)
+        Hit_Projectiles(Local_Character->map_id);
+}

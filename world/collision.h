@@ -1,0 +1,32 @@
+#pragma once
+// Collision of movers: the 10 ms step sweeps against tiles and characters, the character and
+// projectile overlap tests, and the per-pass hit test of projectiles against characters.
+#include <cstdint>
+
+class Body;
+class Character;
+class Projectile;
+
+// Moves c along (vx, vy) for ms milliseconds, testing every 10 ms; true when a wall or another
+// character on c's map stopped it (or c stands still).
+bool Sweep_Move(Character& c, int ms, float vx, float vy);
+// The same, with the duration in seconds (truncated to whole milliseconds).
+bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy);
+
+// Moves p along (vx, vy) for ms milliseconds in 10 ms steps; true when it reached a wall or hit a
+// character of map_id other than its owner (then its hit flag is set and Hit_Character ran).
+bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy, uint8_t map_id);
+// The same for the characters on the local character's map.
+bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy);
+
+// Body boxes (x + 5 .. x + width, y + 25 .. y + height) touch, in whole pixels.
+bool Bodies_Overlap(const Character& a, const Character& b);
+// Separates two overlapping characters along the axis of least overlap.
+void Push_Apart(Character& a, Character& b);
+// Whole rectangles touch, edges included.
+bool Boxes_Overlap(const Body& a, const Body& b);
+
+// Marks every projectile touching a character of map_id other than its owner, and calls its hit.
+void Hit_Projectiles(uint8_t map_id);
+// The same for the local character's map (nothing without a local character). Once per pass.
+void Hit_Projectiles();

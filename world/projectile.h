@@ -1,0 +1,36 @@
+#pragma once
+// Projectile: a shot in flight, run by the World (layer 1). Its rectangle is a Body, so the
+// character overlap tests apply to it. Every live Projectile is in the Projectiles list
+// (constructing one appends it, destroying one removes it); the list never owns.
+#include "world/body.h"
+#include "world/game_object.h"
+
+#include <cstdint>
+#include <vector>
+
+class Character;
+
+class Projectile : public Body, public Game_Object {
+public:
+    Projectile();
+    Projectile(const Projectile&) = delete;
+    Projectile& operator=(const Projectile&) = delete;
+    ~Projectile() override;
+
+    virtual void Draw() = 0;
+    // The flight ended at a solid tile.
+    virtual void Hit_Wall() = 0;
+    // A character other than the owner was touched (the hit flag is already set).
+    virtual void Hit_Character() = 0;
+
+    // The wall test: the left edge's column, rows trunc(y) / 32 through (trunc(y) + trunc(height))
+    // / 32 of the collision grid; true when any of them is solid.
+    bool In_Wall() const;
+
+    Character* owner = nullptr; // the shooter, not owned
+    float start_x = 0, start_y = 0;
+    int32_t range = 0; // pixels
+    bool hit = false;
+};
+
+extern std::vector<Projectile*> Projectiles;
