@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/game_state.h"
 #include "net/clock.h"
+#include "script/script_engine.h"
 #include "world/world.h"
 
 #include <SDL/SDL.h>
@@ -29,6 +30,7 @@ void Start_Up()
 
     new Engine();
     The_Engine->persistent = true;
+    new Script_Engine();
 }
 
 void Run_In_Game_Pass()
@@ -61,5 +63,6 @@ void Shut_Down()
 {
     Log("----------====Game terminating successfully====---------");
     The_World.Clear();
+    delete The_Script_Engine;
     delete The_Engine;
 }

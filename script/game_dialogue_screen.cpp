@@ -1,0 +1,65 @@
+#include "script/game_dialogue_screen.h"
+
+#include "core/engine.h"
+
+#include <SDL/SDL.h>
+#include <GL/gl.h>
+
+namespace {
+Game_Dialogue_Screen game_screen;
+Dialogue_Screen* installed_screen = nullptr;
+}
+
+Dialogue_Screen& Current_Dialogue_Screen()
+{
+    return installed_screen != nullptr ? *installed_screen : game_screen;
+}
+
+void Set_Dialogue_Screen(Dialogue_Screen* screen)
+{
+    installed_screen = screen;
+}
+
+void Game_Dialogue_Screen::Clear()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool Game_Dialogue_Screen::Poll_Event(Talk_Event& event)
+{
+    SDL_Event sdl_event;
+    if (!SDL_PollEvent(&sdl_event))
+        return false;
+    event = Talk_Event{};
+    if (sdl_event.type == SDL_QUIT) {
+        event.kind = Talk_Event::QUIT;
+    } else if (sdl_event.type == SDL_KEYDOWN) {
+        event.kind = Talk_Event::KEY_DOWN;
+        event.key = sdl_event.key.keysym.sym;
+    }
+    return true;
+}
+
+const uint8_t* Game_Dialogue_Screen::Key_State()
+{
+    return SDL_GetKeyState(nullptr);
+}
+
+void Game_Dialogue_Screen::Draw_Panel()
+{
+}
+
+void Game_Dialogue_Screen::Draw_Text_Coloured(float, float, const std::string&, int, float, float, float, float, float)
+{
+}
+
+void Game_Dialogue_Screen::Swap_Buffers()
+{
+    SDL_GL_SwapBuffers();
+}
+
+void Game_Dialogue_Screen::Set_Quit()
+{
+    if (The_Engine != nullptr)
+        The_Engine->quit = true;
+}
