@@ -1,0 +1,25 @@
+-- Wendel keeps the fifth house, a trader without anything left to sell. He has heard whether
+-- the guide in the square has met you (her visit count is a global of the shared Lua state).
+
+local greeting
+if city_guide_visits == nil then
+    greeting = "A new face! Wendel, trader. Have you met Ilsa in the square yet? She shows newcomers around."
+else
+    greeting = "Ah, one of Ilsa's newcomers. Wendel, trader. She talks to everyone, that one."
+end
+
+local talk = Conversation()
+local start = talk:Create_Root(greeting)
+local bye = talk:Create_Bail("Come back when I have stock again.")
+talk:Create_Loopback("Anything else I can not sell you?")
+
+local goods = talk:Expand(start, "What do you sell?",
+    "Nothing, at the moment. The last caravan never arrived. I am waiting, like everybody else.")
+local caravan = talk:Expand(goods, "What happened to the caravan?",
+    "Nobody knows. It left the coast, and then nothing. Perhaps you will find it, if you go far enough.")
+talk:Add_LB(caravan, "Let me ask something else.", start)
+talk:Add_LB(goods, "Let me ask something else.", start)
+
+talk:Add_LB(start, "Good luck with your trade.", bye)
+
+talk:Do_Conversation()

@@ -1,0 +1,117 @@
+// Every NPC script the game ships, run through the script engine and walked answer by answer.
+#include "core/log.h"
+#include "gui/split_text.h"
+#include "script/script_engine.h"
+#include "tests/script/recording_dialogue_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+// What fits the dialogue window: line pieces of 30 start at y = 65 + 30 k and must end above the
+// answers at y = 420; answer labels start at x = 70 and 16.8 pixels per character must end
+// inside the 800 pixel screen; only the first three answers can be chosen.
+constexpr std::size_t MAX_LINE_PIECES = 11;
+constexpr std::size_t MAX_LABEL_LENGTH = 43;
+constexpr std::size_t MAX_ANSWERS = 3;
+
+class Npc_Scripts_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Set_Log_Stream(&log);
+        fs::current_path(ZORVA_DATA_DIR);
+        for (const auto& entry : fs::directory_iterator("scripts"))
+            if (entry.path().extension() == ".lua")
+                scripts.push_back("scripts/" + entry.path().filename().string());
+        std::sort(scripts.begin(), scripts.end());
+    }
+
+    void TearDown() override { Set_Log_Stream(nullptr); }
+
+    // Runs one script on a fresh screen that answers with keys, one per shown node, then q.
+    Recording_Dialogue_Screen Talk(const std::string& script, const std::vector<int>& keys)
+    {
+        Recording_Dialogue_Screen screen;
+        for (int key : keys)
+            screen.node_frames.push_back({Key(key)});
+        screen.node_frames.push_back({Key(SDLK_q)});
+        Installed_Screen installed(screen);
+        testing::internal::CaptureStderr();
+        engine.Run_Script(script);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "") << script;
+        return screen;
+    }
+
+    std::ostringstream log;
+    Script_Engine engine;
+    std::vector<std::string> scripts;
+};
+
+TEST_F(Npc_Scripts_Test, EveryScriptTheMapsNameIsShipped)
+{
+    const std::vector<std::string> named = {"scripts/city_guide.lua", "scripts/keeper_a.lua", "scripts/keeper_b.lua",
+                                            "scripts/keeper_c.lua", "scripts/keeper_d.lua", "scripts/keeper_e.lua"};
+    for (const std::string& name : named)
+        EXPECT_TRUE(fs::is_regular_file(name)) << name;
+}
+
+TEST_F(Npc_Scripts_Test, EveryPathThroughEveryScriptRunsAndFitsTheWindow)
+{
+    // Every sequence of four choices: deep enough for every tree we ship.
+    std::vector<std::vector<int>> walks = {{}};
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<std::vector<int>> longer;
+        for (const auto& walk : walks)
+            for (int key : {SDLK_1, SDLK_2, SDLK_3}) {
+                longer.push_back(walk);
+                longer.back().push_back(key);
+            }
+        walks.insert(walks.end(), longer.begin(), longer.end());
+    }
+
+    ASSERT_FALSE(scripts.empty());
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        std::size_t lines_seen = 0;
+        for (const auto& walk : walks) {
+            if (HasFailure())
+                break; // one failing walk tells enough
+            const Recording_Dialogue_Screen screen = Talk(script, walk);
+            const std::vector<Drawn_Frame> shown = screen.Node_Frames();
+            ASSERT_FALSE(shown.empty()) << "the script shows no conversation";
+            for (const Drawn_Frame& frame : shown) {
+                std::size_t pieces = 0;
+                std::size_t answers = 0;
+                for (const Drawn_Text& text : frame.texts) {
+                    if (text.x == 215.0f) {
+                        ++pieces;
+                        ++lines_seen;
+                    } else if (text.x == 70.0f) {
+                        ++answers;
+                        EXPECT_LE(text.text.size(), MAX_LABEL_LENGTH) << text.text;
+                    }
+                }
+                EXPECT_LE(pieces, MAX_LINE_PIECES) << frame.texts.front().text;
+                EXPECT_GE(answers, 1u) << "a node the player cannot answer: " << frame.texts.front().text;
+                EXPECT_LE(answers, MAX_ANSWERS) << frame.texts.front().text;
+            }
+        }
+        EXPECT_GT(lines_seen, 0u);
+    }
+}
+
+TEST_F(Npc_Scripts_Test, TheGuideRemembersEarlierVisits)
+{
+    const std::string first = Talk("scripts/city_guide.lua", {}).Node_Frames().at(0).texts.at(0).text;
+    const std::string second = Talk("scripts/city_guide.lua", {}).Node_Frames().at(0).texts.at(0).text;
+    EXPECT_NE(first, second);
+}
+}
