@@ -4,6 +4,8 @@
 #include "core/game_state.h"
 #include "net/clock.h"
 #include "script/script_engine.h"
+#include "world/collision.h"
+#include "world/map.h"
 #include "world/world.h"
 
 #include <SDL/SDL.h>
@@ -30,6 +32,11 @@ void Start_Up()
 
     new Engine();
     The_Engine->persistent = true;
+
+    The_Map = new Map();
+    The_Map->persistent = true;
+    The_World.Register(The_Map, -1);
+
     new Script_Engine();
 }
 
@@ -37,6 +44,7 @@ void Run_In_Game_Pass()
 {
     The_Engine->Update();
     The_World.Run_Frame();
+    Hit_Projectiles();
     SDL_GL_SwapBuffers();
     SDL_Delay(0);
 }

@@ -3,15 +3,13 @@
 // the map it is on. Every live Character is in the Characters list (constructing one, copies too,
 // appends it; destroying one removes it). Walking into tiles is decided here; drawing is left to
 // the derived classes, so the server can move characters without a window.
+#include "graphics/sprite_sheet.h"
 #include "world/body.h"
 #include "world/drawable.h"
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
-
-class Sprite_Sheet;
 
 // Keys of Character::Stats.
 constexpr int STAT_HEALTH = 0;
@@ -39,8 +37,8 @@ public:
     float Get_Depth() override { return y; }
 
     std::map<int, int> Stats; // STAT_HEALTH, STAT_MAX_HEALTH
-    // Shared by copies of a character; empty until the derived class loads one.
-    std::shared_ptr<Sprite_Sheet> sprites;
+    Sprite_Sheet sprites; // plain data: empty until the derived class calls Load
+
     uint8_t map_id = 0;
 };
 

@@ -1,0 +1,79 @@
+// The map's drawing pass: tiles below, drawables back to front, tiles above.
+#include "world/map.h"
+
+#include "world/camera.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+void Draw_Layer(const Tile_Layer& layer, float x, float y)
+{
+    const float right = layer.tex_left + layer.tex_width;
+    const float bottom = layer.tex_top + layer.tex_height;
+    glTexCoord2f(layer.tex_left, layer.tex_top);
+    glVertex2f(x, y);
+    glTexCoord2f(right, layer.tex_top);
+    glVertex2f(x + TILE_SIZE, y);
+    glTexCoord2f(right, bottom);
+    glVertex2f(x + TILE_SIZE, y + TILE_SIZE);
+    glTexCoord2f(layer.tex_left, bottom);
+    glVertex2f(x, y + TILE_SIZE);
+}
+}
+
+void Map::Draw_Tiles(int lowest_level, int highest_level) const
+{
+    // C++'s % truncates toward zero, so a negative camera gives a start inside 0..31 and the first
+    // drawn column is 0: nothing is drawn left of the map.
+    const int start_x = -(Camera_X % TILE_SIZE);
+    const int start_y = -(Camera_Y % TILE_SIZE);
+    const int first_column = (Camera_X + start_x) / TILE_SIZE;
+    const int first_row = (Camera_Y + start_y) / TILE_SIZE;
+
+    // One bind and one batch per tileset: all of a tileset's pictures in this pass come before the
+    // next tileset's, whatever their levels.
+    for (const Tileset& tileset : tilesets) {
+        glBindTexture(GL_TEXTURE_2D, tileset.texture);
+        glBegin(GL_QUADS);
+        for (int y = start_y, row = first_row; y < VIEW_HEIGHT; y += TILE_SIZE, ++row) {
+            if (row < 0 || row >= rows || size_t(row) >= grid.size())
+                continue;
+            const auto& cells = grid[size_t(row)];
+            for (int x = start_x, column = first_column; x < VIEW_WIDTH; x += TILE_SIZE, ++column) {
+                if (column < 0 || column >= columns || size_t(column) >= cells.size())
+                    continue;
+                const Tile& tile = cells[size_t(column)];
+                for (int level = lowest_level; level <= highest_level; ++level) {
+                    for (const Tile_Layer& layer : tile.layers) {
+                        if (layer.level == level && layer.texture == tileset.texture)
+                            Draw_Layer(layer, float(x), float(y));
+                    }
+                }
+            }
+        }
+        glEnd();
+    }
+}
+
+bool Map::Update()
+{
+    glColor4f(1, 1, 1, 1);
+    Draw_Tiles(-2, 0);
+    Draw_Drawables();
+    glColor4f(1, 1, 1, 1);
+    Draw_Tiles(1, 2);
+    if (overlay)
+        overlay();
+    return true;
+}
+
+void Draw_Drawables()
+{
+    std::stable_sort(Drawables.begin(), Drawables.end(),
+                     [](Drawable* a, Drawable* b) { return a->Get_Depth() < b->Get_Depth(); });
+    // By index: a Draw must not add or remove drawables, but an index never dangles if one does.
+    for (size_t i = 0; i < Drawables.size(); ++i)
+        Drawables[i]->Draw();
+}
