@@ -231,6 +231,25 @@ void Canvas::Add_Noise(int x, int y, int w, int h, int amount, uint32_t seed)
     }
 }
 
+void Canvas::Outline_Shapes(Colour c)
+{
+    const Canvas before = *this;
+    auto solid = [&before](int x, int y) { return before.Get(x, y).a >= 128; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (before.Get(x, y).a < 128 && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
+                Set(x, y, c);
+}
+
+Canvas Canvas::Mirrored() const
+{
+    Canvas flipped(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            flipped.Set(width - 1 - x, y, Get(x, y));
+    return flipped;
+}
+
 void Canvas::Draw(const Canvas& source, int x, int y)
 {
     for (int j = 0; j < source.height; ++j)

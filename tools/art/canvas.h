@@ -69,6 +69,12 @@ public:
     // from a hash of (x, y, seed): texture for grass, stone, wood.
     void Add_Noise(int x, int y, int w, int h, int amount, uint32_t seed);
 
+    // Gives every transparent pixel that touches an opaque one (alpha >= 128) on a side the
+    // colour c: a one-pixel outline that keeps sprites readable on any ground.
+    void Outline_Shapes(Colour c);
+    // The canvas flipped left to right.
+    Canvas Mirrored() const;
+
     // Paints source over this canvas with its top-left corner at (x, y).
     void Draw(const Canvas& source, int x, int y);
     // Copies (replaces) the box (sx, sy, w, h) of source to (x, y).

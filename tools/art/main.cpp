@@ -1,6 +1,7 @@
 // zorva_art DATA_FOLDER: paints every image of the game into DATA_FOLDER (normally data/).
 // Deterministic: running it again gives the same bytes.
 #include "tools/art/art_output.h"
+#include "tools/art/paintings.h"
 #include "tools/art/tilesets.h"
 
 #include <cstdio>
@@ -12,6 +13,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const Art_Output output(argv[1]);
+    Paint_Font(output);
+    Paint_Interface(output);
+    Paint_Characters(output);
+    Paint_Projectiles(output);
     Paint_Tilesets(output);
     return 0;
 }

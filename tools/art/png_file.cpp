@@ -53,3 +53,28 @@ std::vector<uint8_t> Encode_Png(const Canvas& canvas, std::string& error)
     png_destroy_write_struct(&png, &info);
     return bytes;
 }
+
+bool Decode_Png(const std::vector<uint8_t>& bytes, Canvas& canvas, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Canvas decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    for (int y = 0; y < decoded.Height(); ++y)
+        for (int x = 0; x < decoded.Width(); ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * decoded.Width() + x) * 4];
+            decoded.Set(x, y, Colour{p[0], p[1], p[2], p[3]});
+        }
+    canvas = std::move(decoded);
+    return true;
+}
