@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/game_state.h"
+#include "gui/messages.h"
 #include "net/clock.h"
 #include "script/script_engine.h"
 #include "world/collision.h"
@@ -36,6 +37,10 @@ void Start_Up()
     The_Map = new Map();
     The_Map->persistent = true;
     The_World.Register(The_Map, -1);
+
+    new Messages();
+    The_Messages->persistent = true;
+    The_World.Register(The_Messages, 1);
 
     new Script_Engine();
 }
