@@ -6,7 +6,10 @@
 //
 // Messages holds one and forwards its Draw_Text, Draw_Text_Scaled and Draw_Text_Coloured here.
 // x and y are the screen position of the top-left corner of the first glyph; set is 0 or 1 (any
-// larger value means 1). Bytes outside 32..127 are skipped (they take no pen space).
+// larger value means 1). Bytes outside 32..127 are skipped (they take no pen space). The
+// std::string forms draw up to the first zero byte, like the others.
+#include <string>
+
 class Font {
 public:
     // The cached font texture, then Build_Font.
@@ -22,6 +25,20 @@ public:
     // Tinted, at the given scale; the depth test is left as it is.
     void Draw_Text_Coloured(float x, float y, const char* text, unsigned set, float scale,
                             float red, float green, float blue, float alpha) const;
+
+    void Draw_Text(float x, float y, const std::string& text, unsigned set) const
+    {
+        Draw_Text(x, y, text.c_str(), set);
+    }
+    void Draw_Text_Scaled(float x, float y, const std::string& text, unsigned set, float scale) const
+    {
+        Draw_Text_Scaled(x, y, text.c_str(), set, scale);
+    }
+    void Draw_Text_Coloured(float x, float y, const std::string& text, unsigned set, float scale, float red,
+                            float green, float blue, float alpha) const
+    {
+        Draw_Text_Coloured(x, y, text.c_str(), set, scale, red, green, blue, alpha);
+    }
 
     unsigned texture = 0;
     unsigned lists = 0; // first of the 256 display lists; 0 before Build_Font
