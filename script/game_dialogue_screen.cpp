@@ -1,6 +1,8 @@
 #include "script/game_dialogue_screen.h"
 
 #include "core/engine.h"
+#include "gui/messages.h"
+#include "gui/widget.h"
 
 #include <SDL/SDL.h>
 #include <GL/gl.h>
@@ -47,10 +49,18 @@ const uint8_t* Game_Dialogue_Screen::Key_State()
 
 void Game_Dialogue_Screen::Draw_Panel()
 {
+    if (The_Messages == nullptr)
+        return;
+    if (Widget* panel = The_Messages->Find_GUI_Widget("Chat_GUI"))
+        panel->Update();
 }
 
-void Game_Dialogue_Screen::Draw_Text_Coloured(float, float, const std::string&, int, float, float, float, float, float)
+void Game_Dialogue_Screen::Draw_Text_Coloured(float x, float y, const std::string& text, int set, float scale,
+                                              float red, float green, float blue, float alpha)
 {
+    if (The_Messages != nullptr)
+        The_Messages->Draw_Text_Coloured(x, y, text.c_str(), static_cast<unsigned>(set), scale, red, green, blue,
+                                         alpha);
 }
 
 void Game_Dialogue_Screen::Swap_Buffers()
