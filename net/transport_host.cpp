@@ -1,0 +1,464 @@
+#include "net/transport_host.h"
+
+#include "net/clock.h"
+#include "net/transport_wire.h"
+
+#include <enet/enet.h>
+#include <enet/time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// How long the service thread sleeps on the socket when nothing arrives: the longest delay of
+// a low-priority send and the grain of the clock pings.
+constexpr uint32_t SERVICE_WAIT_MS = 5;
+// Slots beyond the server's limit, so that peers over it can still be told "server full".
+constexpr size_t SPARE_SERVER_SLOTS = 16;
+
+void Initialise_Enet_Once()
+{
+    static const bool initialised = [] {
+        if (enet_initialize() != 0)
+            return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    (void)initialised;
+}
+
+Peer_Id Id_In(ENetPeer* peer)
+{
+    return static_cast<Peer_Id>(reinterpret_cast<uintptr_t>(peer->data));
+}
+
+class Following_Clock final : public Clock_Source {
+public:
+    uint32_t Now() const override { return GetTime(); }
+};
+
+} // namespace
+
+const Clock_Source& Game_Time_Clock()
+{
+    static const Following_Clock clock;
+    return clock;
+}
+
+Transport_Host::Transport_Host(Role role, const Clock_Source& clock)
+    : role(role), clock(clock), pinging(role == Role::SERVER)
+{
+    Initialise_Enet_Once();
+}
+
+Transport_Host::~Transport_Host()
+{
+    Close(DISCONNECT_ON_PURPOSE);
+}
+
+bool Transport_Host::Open(const std::string& bind_host, uint16_t port, uint32_t limit)
+{
+    if (host)
+        return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (!bind_host.empty() && enet_address_set_host_ip(&address, bind_host.c_str()) != 0 &&
+        enet_address_set_host(&address, bind_host.c_str()) != 0)
+        return false;
+    size_t slots = 1;
+    if (role == Role::SERVER)
+        slots = std::min<size_t>(size_t{limit} + SPARE_SERVER_SLOTS, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    bool bind = role == Role::SERVER || port != 0 || !bind_host.empty();
+    host = enet_host_create(bind ? &address : nullptr, slots, TRANSPORT_CHANNEL_COUNT, 0, 0);
+    if (!host)
+        return false;
+    host->maximumPacketSize = MAXIMUM_PACKET_SIZE;
+    max_connections = limit;
+    stopping = false;
+    service_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void Transport_Host::Close(uint32_t reason)
+{
+    if (!host)
+        return;
+    stopping = true;
+    service_thread.join();
+    for (auto& [id, state] : peers)
+        if (state.peer->state != ENET_PEER_STATE_DISCONNECTED)
+            enet_peer_disconnect_now(state.peer, reason);
+    peers.clear();
+    enet_host_destroy(host);
+    host = nullptr;
+    for (Packet* packet : received)
+        delete packet;
+    received.clear();
+}
+
+uint16_t Transport_Host::Port() const
+{
+    return host ? host->address.port : 0;
+}
+
+Peer_Id Transport_Host::Connect(const std::string& host_name, uint16_t port)
+{
+    ENetAddress address{};
+    if (!host || host_name.empty() || enet_address_set_host(&address, host_name.c_str()) != 0)
+        return UNASSIGNED_PLAYER_ID;
+    address.port = port;
+    std::lock_guard lock(mutex);
+    for (auto& [id, state] : peers) {
+        if (state.accepted)
+            enet_peer_disconnect_now(state.peer, DISCONNECT_ON_PURPOSE);
+        else
+            enet_peer_reset(state.peer);
+        state.peer->data = nullptr;
+    }
+    peers.clear();
+    ENetPeer* peer = enet_host_connect(host, &address, TRANSPORT_CHANNEL_COUNT, TRANSPORT_VERSION);
+    if (!peer)
+        return UNASSIGNED_PLAYER_ID;
+    Peer_Id id = Track(peer);
+    enet_host_flush(host);
+    return id;
+}
+
+void Transport_Host::Set_Static_Data(std::vector<uint8_t> data)
+{
+    std::lock_guard lock(mutex);
+    static_data = std::move(data);
+}
+
+void Transport_Host::Set_Pinging(bool on)
+{
+    std::lock_guard lock(mutex);
+    pinging = on;
+}
+
+bool Transport_Host::Send(Peer_Id id, const uint8_t* data, size_t length, int priority,
+                          int reliability, int channel)
+{
+    std::optional<uint32_t> flags = Enet_Flags_For_Reliability(reliability);
+    if (!flags || channel != APPLICATION_CHANNEL || length > MAXIMUM_PACKET_SIZE)
+        return false;
+    std::lock_guard lock(mutex);
+    Peer_State* state = Find(id);
+    if (!host || !state || !state->accepted || state->closing)
+        return false;
+    ENetPacket* packet = enet_packet_create(data, length, *flags);
+    if (!packet)
+        return false;
+    if (enet_peer_send(state->peer, APPLICATION_CHANNEL, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    if (Priority_Flushes_At_Once(priority))
+        enet_host_flush(host);
+    return true;
+}
+
+void Transport_Host::Close_Peer(Peer_Id id, uint32_t reason)
+{
+    std::lock_guard lock(mutex);
+    Peer_State* state = Find(id);
+    if (!host || !state || state->closing)
+        return;
+    state->closing = true;
+    if (state->accepted) {
+        enet_peer_disconnect_later(state->peer, reason);
+        enet_host_flush(host);
+    } else {
+        enet_peer_reset(state->peer);
+        Forget(state->peer);
+    }
+}
+
+void Transport_Host::Close_Peer_And_Wait(Peer_Id id, uint32_t reason, uint32_t wait_ms)
+{
+    Close_Peer(id, reason);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard lock(mutex);
+            if (!Find(id))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard lock(mutex);
+    if (Peer_State* state = Find(id)) {
+        enet_peer_reset(state->peer);
+        Forget(state->peer);
+    }
+}
+
+Packet* Transport_Host::Receive()
+{
+    std::lock_guard lock(mutex);
+    if (received.empty())
+        return nullptr;
+    Packet* packet = received.front();
+    received.pop_front();
+    return packet;
+}
+
+void Transport_Host::Deallocate(Packet* packet)
+{
+    delete packet;
+}
+
+bool Transport_Host::Is_Connected(Peer_Id id) const
+{
+    std::lock_guard lock(mutex);
+    const Peer_State* state = Find(id);
+    return state && state->accepted && !state->closing;
+}
+
+std::vector<Peer_Id> Transport_Host::Connected_Peers() const
+{
+    std::lock_guard lock(mutex);
+    std::vector<Peer_Id> ids;
+    for (const auto& [id, state] : peers)
+        if (state.accepted && !state.closing)
+            ids.push_back(id);
+    return ids;
+}
+
+uint32_t Transport_Host::Last_Ping(Peer_Id id) const
+{
+    std::lock_guard lock(mutex);
+    const Peer_State* state = Find(id);
+    return state ? state->clock.Last_Round_Trip() : 0;
+}
+
+std::optional<uint32_t> Transport_Host::Clock_Offset(Peer_Id id) const
+{
+    std::lock_guard lock(mutex);
+    const Peer_State* state = Find(id);
+    if (!state || !state->clock.Has_Estimate())
+        return std::nullopt;
+    return state->clock.Offset();
+}
+
+std::vector<uint8_t> Transport_Host::Static_Data(Peer_Id id) const
+{
+    std::lock_guard lock(mutex);
+    const Peer_State* state = Find(id);
+    return state ? state->static_data : std::vector<uint8_t>{};
+}
+
+std::string Transport_Host::Peer_Address(Peer_Id id) const
+{
+    std::lock_guard lock(mutex);
+    const Peer_State* state = Find(id);
+    if (!state)
+        return "";
+    char ip[64] = "";
+    enet_address_get_host_ip(&state->peer->address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(state->peer->address.port);
+}
+
+void Transport_Host::Run()
+{
+    while (!stopping) {
+        {
+            std::lock_guard lock(mutex);
+            Service();
+        }
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        enet_socket_wait(host->socket, &condition, SERVICE_WAIT_MS);
+    }
+}
+
+void Transport_Host::Service()
+{
+    ENetEvent event;
+    while (enet_host_service(host, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Handle_Connect(event.peer, event.data);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            Handle_Receive(event.peer, event.channelID, event.packet->data, event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            Handle_Disconnect(event.peer, event.data);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    }
+    Drop_Silent_Peers();
+    Send_Clock_Pings();
+    enet_host_flush(host);
+}
+
+void Transport_Host::Drop_Silent_Peers()
+{
+    uint32_t now = enet_time_get();
+    std::vector<ENetPeer*> silent;
+    for (auto& [id, state] : peers) {
+        if (!state.accepted)
+            continue;
+        // ENet stamps lastReceiveTime when the peer acknowledges something (its pings to us
+        // and our pings to it both cause that twice a second); before the first, 0.
+        uint32_t heard = state.peer->lastReceiveTime;
+        if (heard == 0 || ENET_TIME_LESS(heard, state.connected_at))
+            heard = state.connected_at;
+        if (ENET_TIME_DIFFERENCE(now, heard) >= PEER_SILENCE_LIMIT_MS)
+            silent.push_back(state.peer);
+    }
+    for (ENetPeer* peer : silent) {
+        enet_peer_reset(peer);
+        Handle_Disconnect(peer, 0);
+    }
+}
+
+void Transport_Host::Handle_Connect(ENetPeer* peer, uint32_t data)
+{
+    enet_peer_timeout(peer, 0, PEER_TIMEOUT_MINIMUM_MS, PEER_TIMEOUT_MAXIMUM_MS);
+    if (role == Role::SERVER) {
+        peer->data = nullptr;
+        if (data != TRANSPORT_VERSION) {
+            enet_peer_disconnect(peer, DISCONNECT_REFUSED);
+            return;
+        }
+        if (Accepted_Count() >= max_connections) {
+            enet_peer_disconnect(peer, DISCONNECT_SERVER_FULL);
+            return;
+        }
+        Peer_Id id = Track(peer);
+        Find(id)->accepted = true;
+        Find(id)->connected_at = enet_time_get();
+        Queue_Event(id, ID_NEW_INCOMING_CONNECTION);
+        return;
+    }
+    Peer_State* state = Find(Id_Of(peer));
+    if (!state)
+        return;
+    state->accepted = true;
+    state->connected_at = enet_time_get();
+    std::vector<uint8_t> announcement{ID_RECEIVED_STATIC_DATA};
+    announcement.insert(announcement.end(), static_data.begin(), static_data.end());
+    Send_Raw(peer, APPLICATION_CHANNEL, announcement, ENET_PACKET_FLAG_RELIABLE);
+    enet_host_flush(host);
+    Queue_Event(Id_Of(peer), ID_CONNECTION_REQUEST_ACCEPTED);
+}
+
+void Transport_Host::Handle_Receive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length)
+{
+    Peer_State* state = Find(Id_Of(peer));
+    if (!state || !state->accepted)
+        return;
+    if (channel == CLOCK_CHANNEL) {
+        std::optional<Clock_Message> message = Read_Clock_Message(data, length);
+        if (!message)
+            return;
+        if (message->kind == CLOCK_PING)
+            Send_Raw(peer, CLOCK_CHANNEL, Make_Clock_Pong(message->sent_clock, clock.Now()),
+                     ENET_PACKET_FLAG_UNSEQUENCED);
+        else
+            state->clock.Add_Pong(message->sent_clock, message->replier_clock, clock.Now());
+        return;
+    }
+    if (channel != APPLICATION_CHANNEL || state->closing)
+        return;
+    if (role == Role::SERVER && length > 0 && data[0] == ID_RECEIVED_STATIC_DATA)
+        state->static_data.assign(data + 1, data + length);
+    Queue(Id_Of(peer), data, length);
+    if (length > 0 && data[0] == ID_TIMESTAMP)
+        Rewrite_Time_Stamp(received.back()->data, length, state->clock.Offset());
+}
+
+void Transport_Host::Handle_Disconnect(ENetPeer* peer, uint32_t data)
+{
+    Peer_Id id = Id_Of(peer);
+    Peer_State* state = Find(id);
+    if (!state)
+        return;
+    bool tell_program = state->accepted && !state->closing;
+    Forget(peer);
+    if (tell_program)
+        Queue_Event(id, Disconnect_Event_Id(data, role == Role::CLIENT));
+}
+
+void Transport_Host::Send_Clock_Pings()
+{
+    if (!pinging)
+        return;
+    uint32_t now = clock.Now();
+    for (auto& [id, state] : peers) {
+        if (!state.accepted || state.closing)
+            continue;
+        if (state.last_ping_sent && now - *state.last_ping_sent < CLOCK_PING_INTERVAL_MS)
+            continue;
+        state.last_ping_sent = now;
+        Send_Raw(state.peer, CLOCK_CHANNEL, Make_Clock_Ping(now), ENET_PACKET_FLAG_UNSEQUENCED);
+    }
+}
+
+void Transport_Host::Send_Raw(ENetPeer* peer, uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags)
+{
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (packet && enet_peer_send(peer, channel, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+void Transport_Host::Queue(Peer_Id sender, const uint8_t* data, size_t length)
+{
+    auto* packet = new Packet;
+    packet->sender = sender;
+    packet->bytes.assign(data, data + length);
+    packet->data = packet->bytes.data();
+    packet->length = static_cast<uint32_t>(length);
+    packet->bit_size = static_cast<uint32_t>(length * 8);
+    received.push_back(packet);
+}
+
+void Transport_Host::Queue_Event(Peer_Id sender, uint8_t id)
+{
+    Queue(sender, &id, 1);
+}
+
+Peer_Id Transport_Host::Track(ENetPeer* peer)
+{
+    Peer_Id id = next_id++;
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    peers[id].peer = peer;
+    return id;
+}
+
+void Transport_Host::Forget(ENetPeer* peer)
+{
+    peers.erase(Id_Of(peer));
+    peer->data = nullptr;
+}
+
+Transport_Host::Peer_State* Transport_Host::Find(Peer_Id id)
+{
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+}
+
+const Transport_Host::Peer_State* Transport_Host::Find(Peer_Id id) const
+{
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+}
+
+Peer_Id Transport_Host::Id_Of(ENetPeer* peer) const
+{
+    return Id_In(peer);
+}
+
+size_t Transport_Host::Accepted_Count() const
+{
+    return static_cast<size_t>(std::count_if(peers.begin(), peers.end(),
+                                             [](const auto& entry) { return entry.second.accepted; }));
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The ENet host under Transport_Client and Transport_Server (the wire is described in
+// transport_wire.h). A service thread of its own keeps the connections alive, answers and sends
+// clock pings and queues what arrives, so that the program may go seconds between two calls
+// (a front-end screen) without its peers timing out. Every call is safe from the game thread
+// while that thread runs; one mutex guards the ENet host and all peer state.
+#include "net/clock_estimate.h"
+#include "net/packet.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+class Clock_Source;
+
+// A clock that reads the game's GetTime() at every call, whatever source is installed then.
+const Clock_Source& Game_Time_Clock();
+
+class Transport_Host {
+public:
+    enum class Role { CLIENT, SERVER };
+
+    Transport_Host(Role role, const Clock_Source& clock);
+    ~Transport_Host();
+    Transport_Host(const Transport_Host&) = delete;
+    Transport_Host& operator=(const Transport_Host&) = delete;
+
+    // Creates the ENet host on (bind_host, port), empty bind_host meaning every address and port
+    // 0 any free port, and starts the service thread. A server accepts at most max_connections
+    // peers and answers the next ones with "server full".
+    bool Open(const std::string& bind_host, uint16_t port, uint32_t max_connections);
+    // Every peer is told reason at once, then the thread stops and the host goes.
+    void Close(uint32_t reason);
+    bool Is_Open() const { return host != nullptr; }
+    uint16_t Port() const;
+
+    // Client: starts a connection attempt (any earlier attempt or connection is dropped) and
+    // answers the id the server will have, or UNASSIGNED_PLAYER_ID when it cannot start.
+    Peer_Id Connect(const std::string& host_name, uint16_t port);
+    void Set_Static_Data(std::vector<uint8_t> data);
+    void Set_Pinging(bool on);
+
+    bool Send(Peer_Id peer, const uint8_t* data, size_t length, int priority, int reliability,
+              int channel);
+    // Asks the peer to leave with reason once what was sent to it has gone out. Its leaving is
+    // not reported to the program: the program asked for it.
+    void Close_Peer(Peer_Id peer, uint32_t reason);
+    // Close_Peer, then waits up to wait_ms for the goodbye to be acknowledged before dropping
+    // the peer outright.
+    void Close_Peer_And_Wait(Peer_Id peer, uint32_t reason, uint32_t wait_ms);
+
+    Packet* Receive();
+    static void Deallocate(Packet* packet);
+
+    bool Is_Connected(Peer_Id peer) const;
+    std::vector<Peer_Id> Connected_Peers() const;
+    uint32_t Last_Ping(Peer_Id peer) const;
+    std::optional<uint32_t> Clock_Offset(Peer_Id peer) const;
+    std::vector<uint8_t> Static_Data(Peer_Id peer) const;
+    std::string Peer_Address(Peer_Id peer) const;
+
+private:
+    struct Peer_State {
+        _ENetPeer* peer = nullptr;
+        bool accepted = false; // the connection stands and the program was told of it
+        bool closing = false;  // we asked it to leave
+        Clock_Estimate clock;
+        std::optional<uint32_t> last_ping_sent;
+        uint32_t connected_at = 0; // ENet's clock, for the silence test until the first ack
+        std::vector<uint8_t> static_data;
+    };
+
+    void Run();
+    void Service();
+    void Handle_Connect(_ENetPeer* peer, uint32_t data);
+    void Handle_Receive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
+    void Handle_Disconnect(_ENetPeer* peer, uint32_t data);
+    void Send_Clock_Pings();
+    void Drop_Silent_Peers();
+    void Send_Raw(_ENetPeer* peer, uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags);
+    void Queue(Peer_Id sender, const uint8_t* data, size_t length);
+    void Queue_Event(Peer_Id sender, uint8_t id);
+    Peer_Id Track(_ENetPeer* peer);
+    void Forget(_ENetPeer* peer);
+    Peer_State* Find(Peer_Id id);
+    const Peer_State* Find(Peer_Id id) const;
+    Peer_Id Id_Of(_ENetPeer* peer) const;
+    size_t Accepted_Count() const;
+
+    const Role role;
+    const Clock_Source& clock;
+    _ENetHost* host = nullptr;
+    uint32_t max_connections = 0;
+    bool pinging;
+    std::vector<uint8_t> static_data;
+
+    mutable std::mutex mutex;
+    std::map<Peer_Id, Peer_State> peers;
+    Peer_Id next_id = 1;
+    std::deque<Packet*> received;
+
+    std::atomic<bool> stopping{false};
+    std::thread service_thread;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The server side of the transport (wire in transport_wire.h), for the reference server, the
+// bot's tests and the transport's own tests. Every packet from Receive carries the id of the
+// peer that sent it; connection events (19, 21, 22) arrive as one-byte packets from that peer,
+// and each peer's static data as the packet 24 + data, first of its packets.
+#include "net/packet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class Bit_Stream;
+class Clock_Source;
+class Transport_Host;
+
+class Transport_Server {
+public:
+    Transport_Server();
+    explicit Transport_Server(const Clock_Source& clock);
+    ~Transport_Server(); // every peer is told 21
+    Transport_Server(const Transport_Server&) = delete;
+    Transport_Server& operator=(const Transport_Server&) = delete;
+
+    // Listens on bind_host:port ("" every address; port 0 any free port, see Port()).
+    bool Start(const std::string& bind_host, uint16_t port, uint32_t max_connections = 255);
+    void Stop();
+    uint16_t Port() const;
+
+    bool Send(const Bit_Stream& stream, int priority, int reliability, int channel, Peer_Id to);
+    bool Send(const uint8_t* data, size_t length, int priority, int reliability, int channel,
+              Peer_Id to);
+    // Sends to each listed peer; answers how many accepted it.
+    size_t Send(const uint8_t* data, size_t length, int priority, int reliability, int channel,
+                std::span<const Peer_Id> to);
+    // Sends to every connected peer but except; answers how many accepted it.
+    size_t Send_To_All(const uint8_t* data, size_t length, int priority, int reliability,
+                       int channel, Peer_Id except = UNASSIGNED_PLAYER_ID);
+
+    Packet* Receive();
+    void DeallocatePacket(Packet* packet);
+
+    // The peer leaves with reason (1 on purpose, 3 refused) once what was sent to it is out.
+    void Close_Peer(Peer_Id peer, uint32_t reason);
+
+    bool Is_Connected(Peer_Id peer) const;
+    std::vector<Peer_Id> Connected_Peers() const;
+    std::vector<uint8_t> Static_Data(Peer_Id peer) const;
+    uint32_t GetLastPing(Peer_Id peer) const;
+    bool Has_Clock_Estimate(Peer_Id peer) const;
+    std::string Peer_Address(Peer_Id peer) const; // "a.b.c.d:port"
+
+private:
+    std::unique_ptr<Transport_Host> host;
+};
