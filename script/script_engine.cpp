@@ -73,9 +73,12 @@ void Script_Engine::Run_Script(const std::string& file_name)
     }
     if (state == nullptr)
         return;
+    const int top = lua_gettop(state);
     if (luaL_dofile(state, file_name.c_str()) != LUA_OK) {
         const char* message = lua_tostring(state, -1);
         std::cerr << (message != nullptr ? message : "(error object is not a string)") << std::endl;
-        lua_pop(state, 1);
     }
+    // Drops the error message or whatever the script returned: the stack must not grow by one
+    // talk's leftovers after another.
+    lua_settop(state, top);
 }

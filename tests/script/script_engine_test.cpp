@@ -138,6 +138,14 @@ TEST_F(Script_Engine_Test, AFaultyScriptStopsAloneWithLuasMessageOnStandardError
     EXPECT_EQ(Global_Number("still_running"), 1);
 }
 
+TEST_F(Script_Engine_Test, WhatAScriptReturnsIsDropped)
+{
+    const std::string path = Write_Script("returns.lua", "return 1, 2, 3\n");
+    EXPECT_EQ(Run(path), "");
+    EXPECT_EQ(Run(path), "");
+    EXPECT_EQ(lua_gettop(engine->State()), 0);
+}
+
 TEST_F(Script_Engine_Test, ScriptsBuildAndShowATreeThroughTheBinding)
 {
     const std::string path = Write_Script("guide.lua", R"(
