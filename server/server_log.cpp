@@ -34,3 +34,16 @@ void Server_Log(Log_Level level, const std::string& text)
     std::printf("%s.%03d %s %s\n", stamp, int(millis), Level_Name(level), text.c_str());
     std::fflush(stdout);
 }
+
+std::string Quoted(const std::string& text)
+{
+    constexpr size_t LONGEST = 40;
+    std::string shown = "'";
+    for (size_t i = 0; i < text.size() && i < LONGEST; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += (c >= 32 && c < 127) ? char(c) : '?';
+    }
+    if (text.size() > LONGEST)
+        shown += "...";
+    return shown + "'";
+}

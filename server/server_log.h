@@ -8,6 +8,10 @@ enum class Log_Level { Info, Warning, Error };
 
 void Server_Log(Log_Level level, const std::string& text);
 
+// Text that came from a client, made safe for one log line: in quotes, control characters shown
+// as '?', cut after 40 characters.
+std::string Quoted(const std::string& text);
+
 inline void Log_Info(const std::string& text) { Server_Log(Log_Level::Info, text); }
 inline void Log_Warning(const std::string& text) { Server_Log(Log_Level::Warning, text); }
 inline void Log_Error(const std::string& text) { Server_Log(Log_Level::Error, text); }

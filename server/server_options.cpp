@@ -90,6 +90,12 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     }
     if (options.client_version.empty())
         return Failure("--client-version must not be empty");
+    // The client reads these into buffers of 256 and 1024 bytes; a longer text would leave
+    // bytes unread, which the client takes for a broken server.
+    if (options.patch_file.size() > 255)
+        return Failure("--patch-file must be at most 255 bytes");
+    if (options.motd.size() > 1023)
+        return Failure("--motd must be at most 1023 bytes");
     if (options.database_path.empty())
         return Failure("--database must not be empty");
     return parsed;

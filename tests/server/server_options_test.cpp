@@ -52,6 +52,8 @@ TEST(Server_Options, HelpAndMistakes)
         {{"--port="}, "--port"},
         {{"--client-version="}, "--client-version"},
         {{"stray"}, "stray"},
+        {{"--patch-file", std::string(256, 'p')}, "--patch-file"},
+        {{"--motd", std::string(1024, 'm')}, "--motd"},
     };
     for (const auto& m : mistakes) {
         SCOPED_TRACE(m.mentions);

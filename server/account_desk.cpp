@@ -1,0 +1,162 @@
+// Account creation (60 -> 61) and login (62 -> 63), with the version check in front of both:
+// a client of another version gets 78 with the patch file name instead of the reply.
+#include "server/game_server.h"
+
+#include "net/bit_stream.h"
+#include "server/game_store.h"
+#include "server/name_rules.h"
+#include "server/password_hash.h"
+#include "server/password_worker.h"
+#include "server/server_log.h"
+#include "server/server_replies.h"
+
+namespace {
+enum : uint8_t { CREATED = 0, NAME_TAKEN = 1 };
+enum : uint8_t { LOGIN_ACCEPTED = 0, LOGIN_INVALID = 1, LOGIN_ALREADY_IN = 2 };
+}
+
+bool Game_Server::Version_Is_Accepted(Session& session)
+{
+    if (session.has_static_data && session.client_version == options.client_version)
+        return true;
+    Log_Info("client " + session.Who() + " has version " + Quoted(session.client_version) + ", not " +
+             Quoted(options.client_version) + ": sent the patch file name");
+    Send(session, Static_Data_Reply(options.patch_file));
+    return false;
+}
+
+void Game_Server::Create_Account(Session& session, Account_Creation_Request& request)
+{
+    struct Wipe_On_Exit {
+        std::string& secret;
+        ~Wipe_On_Exit() { Wipe(secret); }
+    } wipe{request.password};
+
+    if (!Version_Is_Accepted(session))
+        return;
+    Account_Fields fields{request.user_name, request.first_name, request.last_name, request.email};
+    if (const std::string problem = Account_Fields_Problem(fields, request.password); !problem.empty()) {
+        Log_Info("account creation from " + session.Who() + " refused: " + problem);
+        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        return;
+    }
+    if (store.Find_Account(fields.user_name)) {
+        Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
+        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        return;
+    }
+    session.awaiting_password = true;
+    session.pending_creation = fields;
+    Password_Job job;
+    job.kind = Password_Job::Kind::Hash;
+    job.session = session.peer;
+    job.password = request.password;
+    password_worker->Submit(std::move(job));
+}
+
+void Game_Server::Log_In(Session& session, Login_Request& request)
+{
+    struct Wipe_On_Exit {
+        std::string& secret;
+        ~Wipe_On_Exit() { Wipe(secret); }
+    } wipe{request.password};
+
+    if (!Version_Is_Accepted(session))
+        return;
+    if (throttle.Is_Locked(session.ip, Now_Ms())) {
+        Log_Warning("login as " + Quoted(request.user_name) + " from " + session.Who() +
+                    " refused unchecked: too many failed logins from that address");
+        Send(session, Login_Reply(LOGIN_INVALID));
+        return;
+    }
+    std::optional<Account_Record> account;
+    if (request.user_name.size() <= USER_NAME_MAX && request.password.size() <= LOGIN_PASSWORD_MAX)
+        account = store.Find_Account(request.user_name);
+    // An unknown name is checked against a hash of nothing, so that both failures take as long.
+    Password_Job job;
+    job.kind = Password_Job::Kind::Verify;
+    job.session = session.peer;
+    job.password = request.password;
+    job.hash = account ? account->password_hash : dummy_hash;
+    session.awaiting_password = true;
+    session.pending_login = account.value_or(Account_Record{0, request.user_name.substr(0, 64), ""});
+    password_worker->Submit(std::move(job));
+}
+
+void Game_Server::Finish_Password_Job(Password_Job& job)
+{
+    auto found = sessions.find(Peer_Id(job.session));
+    if (found == sessions.end())
+        return; // the client left meanwhile
+    Session& session = found->second;
+    session.awaiting_password = false;
+    if (job.kind == Password_Job::Kind::Hash)
+        Finish_Creation(session, job);
+    else
+        Finish_Login(session, job);
+    Wipe(job.hash);
+    if (sessions.count(Peer_Id(job.session)))
+        Release_Held(session);
+}
+
+void Game_Server::Finish_Creation(Session& session, Password_Job& job)
+{
+    const Account_Fields fields = *session.pending_creation;
+    session.pending_creation.reset();
+    if (!job.ok) {
+        Log_Error("could not hash the password of a new account " + Quoted(fields.user_name) + " (out of memory?)");
+        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        return;
+    }
+    // The reply goes out only after the account is committed: what the client is told is on disk.
+    switch (store.Create_Account(fields, job.hash)) {
+    case Create_Result::Created:
+        Log_Info("account " + Quoted(fields.user_name) + " created by " + session.Who());
+        Send(session, Account_Creation_Reply(CREATED));
+        return;
+    case Create_Result::Name_Taken:
+        Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
+        break;
+    default:
+        Log_Error("could not store account " + Quoted(fields.user_name) + ": " + store.Last_Error());
+        break;
+    }
+    Send(session, Account_Creation_Reply(NAME_TAKEN));
+}
+
+void Game_Server::Finish_Login(Session& session, const Password_Job& job)
+{
+    const Account_Record account = *session.pending_login;
+    session.pending_login.reset();
+    if (!job.ok || account.id == 0) {
+        const bool locked = throttle.Record_Failure(session.ip, Now_Ms());
+        Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
+                 (locked ? "; that address must now wait" : ""));
+        Send(session, Login_Reply(LOGIN_INVALID));
+        return;
+    }
+    throttle.Record_Success(session.ip);
+    if (logged_in.count(account.id)) {
+        Log_Info("login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in");
+        Send(session, Login_Reply(LOGIN_ALREADY_IN));
+        return;
+    }
+    session.phase = Session_Phase::Logged_In;
+    session.account_id = account.id;
+    session.user_name = account.user_name;
+    logged_in[account.id] = session.peer;
+    Log_Info(Quoted(account.user_name) + " logged in from " + session.Who());
+    Send(session, Login_Reply(LOGIN_ACCEPTED));
+}
+
+void Game_Server::Log_Out(Session& session)
+{
+    if (session.phase == Session_Phase::Connected)
+        return;
+    auto found = logged_in.find(session.account_id);
+    if (found != logged_in.end() && found->second == session.peer)
+        logged_in.erase(found);
+    session.phase = Session_Phase::Connected;
+    session.account_id = 0;
+    session.user_name.clear();
+}

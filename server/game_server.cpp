@@ -1,0 +1,238 @@
+#include "server/game_server.h"
+
+#include "net/bit_stream.h"
+#include "net/transport_server.h"
+#include "net/transport_wire.h"
+#include "server/game_store.h"
+#include "server/password_hash.h"
+#include "server/password_worker.h"
+#include "server/server_log.h"
+
+#include <arpa/inet.h>
+
+#include <chrono>
+
+namespace {
+
+uint32_t Ip_Of(const std::string& address)
+{
+    const std::string host = address.substr(0, address.find(':'));
+    in_addr parsed{};
+    return inet_pton(AF_INET, host.c_str(), &parsed) == 1 ? ntohl(parsed.s_addr) : 0;
+}
+
+// Static data is the client's version text and its terminating zero.
+std::string Version_Text(const uint8_t* data, size_t length)
+{
+    std::string text(reinterpret_cast<const char*>(data), length);
+    return text.substr(0, text.find('\0'));
+}
+
+} // namespace
+
+Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
+                         Transport_Server& transport, Game_Server_Limits limits)
+    : options(options), store(store), spawns(spawns), transport(transport), limits(limits),
+      password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
+      throttle(limits.throttle), dummy_hash(Hash_Password("no such account").value_or(""))
+{
+}
+
+Game_Server::~Game_Server() = default;
+
+uint64_t Game_Server::Now_Ms() const
+{
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
+{
+    if (!transport.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, peer))
+        Log_Warning("could not send message " + std::to_string(message.Length_In_Bytes() ? message.Data()[0] : 0) +
+                    " to peer " + std::to_string(peer));
+}
+
+void Game_Server::Send(const Session& session, const Bit_Stream& message)
+{
+    Send(session.peer, message);
+}
+
+void Game_Server::Handle(const Packet& packet)
+{
+    auto found = sessions.find(packet.sender);
+    if (packet.length == 0) {
+        if (found != sessions.end())
+            Throw_Out(found->second, "unparsable packet: empty");
+        return;
+    }
+    const uint8_t id = packet.data[0];
+    if (packet.length == 1 && id == ID_NEW_INCOMING_CONNECTION && found == sessions.end()) {
+        Connect(packet.sender);
+        return;
+    }
+    if (found == sessions.end())
+        return; // what was queued from a peer already sent away
+    Session& session = found->second;
+    // The transport hands connection events over as one-byte packets on the same road as the
+    // peer's own: a peer still connected did not send its own goodbye.
+    const bool event_id = id == ID_DISCONNECTION_NOTIFICATION || id == ID_CONNECTION_LOST;
+    if (packet.length == 1 && event_id && !transport.Is_Connected(packet.sender)) {
+        Leave(session, id == ID_DISCONNECTION_NOTIFICATION ? "left" : "lost its connection");
+        return;
+    }
+    Receive(session, packet.data, packet.length);
+}
+
+void Game_Server::Connect(Peer_Id peer)
+{
+    Session session;
+    session.peer = peer;
+    session.address = transport.Peer_Address(peer);
+    session.ip = Ip_Of(session.address);
+    session.budget = Packet_Budget(limits.budget, Now_Ms());
+    Log_Info("client " + session.Who() + " connected");
+    sessions.emplace(peer, std::move(session));
+}
+
+void Game_Server::Receive(Session& session, const uint8_t* data, size_t length)
+{
+    if (!session.budget.Take(Now_Ms(), uint32_t(length))) {
+        Throw_Out(session, "flood: more than " + std::to_string(limits.budget.packets_per_second) +
+                               " packets or " + std::to_string(limits.budget.bytes_per_second) +
+                               " bytes in a second");
+        return;
+    }
+    if (data[0] == ID_RECEIVED_STATIC_DATA) {
+        if (session.has_static_data) {
+            Throw_Out(session, "sent its static data twice");
+            return;
+        }
+        session.has_static_data = true;
+        session.client_version = Version_Text(data + 1, length - 1);
+        return;
+    }
+    if (session.awaiting_password) {
+        if (session.held.size() >= Session::MAX_HELD_PACKETS) {
+            Throw_Out(session, "sent too much while its password was being checked");
+            return;
+        }
+        session.held.emplace_back(data, data + length);
+        return;
+    }
+    const Parsed_Request parsed = Parse_Client_Request(data, length);
+    if (!parsed.request) {
+        Throw_Out(session, "unparsable packet: " + parsed.problem);
+        return;
+    }
+    Dispatch(session, parsed);
+}
+
+void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
+{
+    Client_Request request = *parsed.request;
+    const Session_Phase phase = session.phase;
+    auto out_of_order = [&](const std::string& what) {
+        Throw_Out(session, "out of order: " + what + " (message " + std::to_string(parsed.id) + ")");
+    };
+
+    if (auto* creation = std::get_if<Account_Creation_Request>(&request)) {
+        if (phase == Session_Phase::In_World)
+            return out_of_order("account creation while in the world");
+        Create_Account(session, *creation);
+    } else if (auto* login = std::get_if<Login_Request>(&request)) {
+        if (phase == Session_Phase::In_World)
+            return out_of_order("login while in the world");
+        // From the character screens the player can back out to the main menu with the
+        // connection left open, and log in again: that ends the first login.
+        if (phase == Session_Phase::Logged_In)
+            Log_Out(session);
+        Log_In(session, *login);
+    } else if (std::holds_alternative<Chat_Request>(request) ||
+               std::holds_alternative<Weapon_Fired_Request>(request) ||
+               std::holds_alternative<Player_Moving_Request>(request)) {
+        Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        if (phase != Session_Phase::In_World || !player)
+            return out_of_order("game message before entering the world");
+        Handle_World_Message(session, *player, parsed);
+    } else if (phase != Session_Phase::Logged_In) {
+        out_of_order(phase == Session_Phase::Connected ? "character request before logging in"
+                                                       : "character request while in the world");
+    } else if (std::holds_alternative<Character_Selection_Request>(request)) {
+        List_Characters(session);
+    } else if (auto* create = std::get_if<Character_Creation_Request>(&request)) {
+        Create_Character(session, *create);
+    } else if (auto* remove = std::get_if<Character_Deletion_Request>(&request)) {
+        Delete_Character(session, *remove);
+    } else if (auto* enter = std::get_if<Entering_World_Request>(&request)) {
+        Enter_World(session, *enter);
+    }
+}
+
+void Game_Server::Release_Held(Session& session)
+{
+    const Peer_Id peer = session.peer;
+    while (!session.awaiting_password && !session.held.empty()) {
+        std::vector<uint8_t> next = std::move(session.held.front());
+        session.held.pop_front();
+        const Parsed_Request parsed = Parse_Client_Request(next.data(), next.size());
+        if (!parsed.request) {
+            Throw_Out(session, "unparsable packet: " + parsed.problem);
+            return;
+        }
+        Dispatch(session, parsed);
+        if (sessions.find(peer) == sessions.end())
+            return; // thrown out meanwhile
+    }
+}
+
+void Game_Server::Tick()
+{
+    for (Password_Job& job : password_worker->Take_Finished())
+        Finish_Password_Job(job);
+}
+
+void Game_Server::Leave(Session& session, const std::string& why)
+{
+    Log_Info("client " + session.Who() + " " + why);
+    const Peer_Id peer = session.peer;
+    Leave_World(session);
+    Log_Out(session);
+    Forget(peer);
+}
+
+void Game_Server::Throw_Out(Session& session, const std::string& why)
+{
+    Log_Warning("client " + session.Who() + " thrown out: " + why);
+    const Peer_Id peer = session.peer;
+    Leave_World(session);
+    Log_Out(session);
+    transport.Close_Peer(peer, DISCONNECT_REFUSED);
+    Forget(peer);
+}
+
+void Game_Server::Forget(Peer_Id peer)
+{
+    auto found = sessions.find(peer);
+    if (found == sessions.end())
+        return;
+    for (auto& held : found->second.held)
+        std::fill(held.begin(), held.end(), 0); // may hold a password
+    sessions.erase(found);
+}
+
+void Game_Server::Shutdown()
+{
+    Log_Info("stopping: saving " + std::to_string(players.Count()) + " players and closing " +
+             std::to_string(sessions.size()) + " connections");
+    std::vector<Peer_Id> peers;
+    for (auto& [peer, session] : sessions)
+        peers.push_back(peer);
+    for (Peer_Id peer : peers) {
+        Session& session = sessions.at(peer);
+        Leave_World(session);
+        Log_Out(session);
+        transport.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
+        Forget(peer);
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The server's sessions and the exchanges before and around play: accounts, logins, the version
+// check, characters, entering and leaving the world, and throwing out clients that break the
+// protocol. Everything runs on the server's main thread, one packet at a time; only password
+// hashing runs beside it (Password_Worker).
+//
+// The handlers live in files by exchange: account_desk.cpp (60, 62), character_desk.cpp (64, 66,
+// 68), world_gate.cpp (70, leaving), world_messages.cpp (messages of players in the world).
+#include "net/packet.h"
+#include "server/client_requests.h"
+#include "server/login_throttle.h"
+#include "server/player_registry.h"
+#include "server/server_options.h"
+#include "server/session.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class Bit_Stream;
+class Game_Store;
+class Password_Worker;
+class Spawn_Source;
+class Transport_Server;
+struct Password_Job;
+
+struct Game_Server_Limits {
+    Packet_Budget_Limits budget;
+    Login_Throttle_Limits throttle;
+    unsigned password_threads = 2;
+};
+
+class Game_Server {
+public:
+    Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
+                Transport_Server& transport, Game_Server_Limits limits = {});
+    ~Game_Server();
+    Game_Server(const Game_Server&) = delete;
+    Game_Server& operator=(const Game_Server&) = delete;
+
+    // One packet or connection event from the transport.
+    void Handle(const Packet& packet);
+    // Finishes what the password worker has done. Call often.
+    void Tick();
+    // Saves every player and sends every client away with reason 1.
+    void Shutdown();
+
+    size_t Session_Count() const { return sessions.size(); }
+    Player_Registry& Players() { return players; }
+
+private:
+    using Stamp = uint32_t;
+
+    void Connect(Peer_Id peer);
+    void Leave(Session& session, const std::string& why); // the client has gone
+    void Throw_Out(Session& session, const std::string& why);
+    void Forget(Peer_Id peer);
+    void Receive(Session& session, const uint8_t* data, size_t length);
+    void Dispatch(Session& session, const Parsed_Request& parsed);
+    void Release_Held(Session& session);
+    void Send(const Session& session, const Bit_Stream& message);
+    void Send(Peer_Id peer, const Bit_Stream& message);
+    uint64_t Now_Ms() const;
+
+    // account_desk.cpp
+    void Create_Account(Session& session, Account_Creation_Request& request);
+    void Log_In(Session& session, Login_Request& request);
+    void Finish_Password_Job(Password_Job& job);
+    void Finish_Creation(Session& session, Password_Job& job);
+    void Finish_Login(Session& session, const Password_Job& job);
+    bool Version_Is_Accepted(Session& session);
+    void Log_Out(Session& session);
+
+    // character_desk.cpp
+    void List_Characters(Session& session);
+    void Create_Character(Session& session, const Character_Creation_Request& request);
+    void Delete_Character(Session& session, const Character_Deletion_Request& request);
+
+    // world_gate.cpp
+    void Enter_World(Session& session, const Entering_World_Request& request);
+    void Leave_World(Session& session);
+
+    // world_messages.cpp
+    void Handle_World_Message(Session& session, Online_Player& player, const Parsed_Request& parsed);
+
+    const Server_Options options;
+    Game_Store& store;
+    Spawn_Source& spawns;
+    Transport_Server& transport;
+    const Game_Server_Limits limits;
+    std::unique_ptr<Password_Worker> password_worker;
+    Login_Throttle throttle;
+    std::string dummy_hash; // checked against when the user name is unknown, to take as long
+
+    std::map<Peer_Id, Session> sessions;
+    std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
+    Player_Registry players;
+};

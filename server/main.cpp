@@ -1,0 +1,111 @@
+// zorva-server: the game server an operator runs. See docs/server.md.
+#include "net/transport_server.h"
+#include "server/game_server.h"
+#include "server/game_store.h"
+#include "server/map_spawns.h"
+#include "server/server_log.h"
+#include "server/server_options.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+void Request_Stop(int)
+{
+    stop_requested = 1;
+}
+
+std::map<std::string, std::string> Environment()
+{
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos)
+            environment[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    return environment;
+}
+
+void Install_Stop_Handlers()
+{
+    struct sigaction action {};
+    action.sa_handler = Request_Stop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Gives the goodbyes a moment to reach the clients before the host goes.
+void Wait_For_Goodbyes(Transport_Server& transport)
+{
+    for (int i = 0; i < 100 && !transport.Connected_Peers().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Parsed_Options parsed =
+        Parse_Server_Options(std::vector<std::string>(argv + 1, argv + argc), Environment(), ZORVA_DATA_DIR);
+    if (parsed.outcome == Parsed_Options::Outcome::Show_Help) {
+        std::cout << Server_Usage(argv[0]);
+        return 0;
+    }
+    if (parsed.outcome == Parsed_Options::Outcome::Error) {
+        std::cerr << argv[0] << ": " << parsed.error << "\n" << Server_Usage(argv[0]);
+        return 2;
+    }
+    const Server_Options& options = parsed.options;
+
+    std::string error;
+    std::unique_ptr<Map_Spawns> spawns = Map_Spawns::Load(options.data_dir, error);
+    if (!spawns) {
+        Log_Error(error);
+        return 1;
+    }
+    std::unique_ptr<Game_Store> store = Game_Store::Open(options.database_path, error);
+    if (!store) {
+        Log_Error(error);
+        return 1;
+    }
+    Log_Info("database " + options.database_path + " (" + std::to_string(store->Account_Count()) + " accounts)");
+
+    Install_Stop_Handlers();
+    Transport_Server transport;
+    const std::string bind_address = options.address == "0.0.0.0" ? "" : options.address;
+    if (!transport.Start(bind_address, options.port)) {
+        Log_Error("cannot listen on " + options.address + " port " + std::to_string(options.port));
+        return 1;
+    }
+    Game_Server server(options, *store, *spawns, transport);
+    Log_Info("listening on " + options.address + " port " + std::to_string(transport.Port()) +
+             ", accepting client version " + options.client_version);
+
+    while (!stop_requested) {
+        bool busy = false;
+        while (Packet* packet = transport.Receive()) {
+            server.Handle(*packet);
+            transport.DeallocatePacket(packet);
+            busy = true;
+        }
+        server.Tick();
+        if (!busy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    server.Shutdown();
+    Wait_For_Goodbyes(transport);
+    transport.Stop();
+    Log_Info("stopped");
+    return 0;
+}

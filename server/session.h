@@ -1,0 +1,45 @@
+#pragma once
+// One connected client as the server sees it, from its connect event to its leaving. Bounded:
+// a few short strings, a handful of held packets, and the player it controls (owned by the
+// Player_Registry).
+#include "net/packet.h"
+#include "server/packet_budget.h"
+#include "server/store_records.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Session_Phase {
+    Connected, // may create an account or log in
+    Logged_In, // may list, create, delete characters and enter the world
+    In_World,  // plays one character
+};
+
+struct Session {
+    static constexpr size_t MAX_HELD_PACKETS = 8;
+
+    Peer_Id peer = UNASSIGNED_PLAYER_ID;
+    std::string address; // "a.b.c.d:port", for the log
+    uint32_t ip = 0;     // for the login throttle
+
+    bool has_static_data = false;
+    std::string client_version; // the static data up to its terminating zero
+
+    Session_Phase phase = Session_Phase::Connected;
+    int64_t account_id = 0;
+    std::string user_name;
+    std::optional<uint8_t> player_id; // In_World
+
+    // While a password is being hashed or checked, what else arrives waits here.
+    bool awaiting_password = false;
+    std::deque<std::vector<uint8_t>> held;
+    std::optional<Account_Fields> pending_creation; // the account whose password is being hashed
+    std::optional<Account_Record> pending_login;    // the account whose password is being checked
+
+    Packet_Budget budget;
+
+    std::string Who() const { return address + " (peer " + std::to_string(peer) + ")"; }
+};

@@ -1,0 +1,105 @@
+// Entering the world (70 -> 71, the message of the day as 80, 49 to the players of that map)
+// and leaving it (the character saved, 55 to every client that knows the player).
+#include "server/game_server.h"
+
+#include "net/bit_stream.h"
+#include "net/clock.h"
+#include "server/game_store.h"
+#include "server/server_log.h"
+#include "server/server_replies.h"
+
+namespace {
+
+Player_Snapshot Snapshot_Of(const Online_Player& player)
+{
+    Player_Snapshot snapshot;
+    snapshot.player_id = player.player_id;
+    snapshot.x = player.x;
+    snapshot.y = player.y;
+    snapshot.walking = player.walking;
+    snapshot.vx = player.vx;
+    snapshot.vy = player.vy;
+    snapshot.target_x = player.target_x;
+    snapshot.target_y = player.target_y;
+    snapshot.name = player.name;
+    return snapshot;
+}
+
+} // namespace
+
+void Game_Server::Enter_World(Session& session, const Entering_World_Request& request)
+{
+    const std::optional<Character_Record> character = store.Find_Character(session.account_id, request.name);
+    if (!character) {
+        // The game's client only offers the names it was sent: this one made a name up.
+        Throw_Out(session, "entering the world as " + Quoted(request.name) + ", not a character of " +
+                               Quoted(session.user_name));
+        return;
+    }
+    Online_Player* player = players.Add();
+    if (!player) {
+        Throw_Out(session, "no free player id");
+        return;
+    }
+    const uint32_t now = GetTime();
+    player->peer = session.peer;
+    player->account_id = session.account_id;
+    player->character_id = character->id;
+    player->name = character->name;
+    player->map_id = character->place.map_id;
+    player->x = character->place.x;
+    player->y = character->place.y;
+    player->moved_at = now;
+    player->health = character->health;
+    session.phase = Session_Phase::In_World;
+    session.player_id = player->player_id;
+
+    // The welcome lists the others on the map; the world keeps their positions current, so one
+    // stamp of now lets the client walk the walking ones on from there.
+    Welcome welcome;
+    welcome.player_id = player->player_id;
+    welcome.map_id = player->map_id;
+    welcome.x = player->x;
+    welcome.y = player->y;
+    welcome.text = "Welcome to ZORVA, " + player->name + "!";
+    const std::vector<Online_Player*> neighbours = players.On_Map(player->map_id, player);
+    for (const Online_Player* other : neighbours) {
+        welcome.players.push_back(Snapshot_Of(*other));
+        welcome.stamped = welcome.stamped || other->walking;
+        player->knows.set(other->player_id);
+    }
+    welcome.time_stamp = now;
+    Send(session, Welcome_To_The_Game(welcome));
+    if (!options.motd.empty())
+        Send(session, Server_Text(options.motd));
+
+    const Bit_Stream joined = New_Player_Joined(player->player_id, player->x, player->y, player->name);
+    for (Online_Player* other : neighbours) {
+        Send(other->peer, joined);
+        other->knows.set(player->player_id);
+    }
+    Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
+             std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
+             std::to_string(neighbours.size()) + " others there");
+}
+
+void Game_Server::Leave_World(Session& session)
+{
+    if (!session.player_id)
+        return;
+    const uint8_t id = *session.player_id;
+    session.player_id.reset();
+    session.phase = Session_Phase::Logged_In;
+    Online_Player* player = players.Find(id);
+    if (!player)
+        return;
+    if (!store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
+        Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
+    const Bit_Stream gone = Player_Disconnected(id);
+    for (Online_Player* other : players.Knowing(id)) {
+        if (other != player)
+            Send(other->peer, gone);
+    }
+    Log_Info(Quoted(player->name) + " (player " + std::to_string(id) + ") left the world");
+    players.Remove(id);
+}

@@ -1,0 +1,91 @@
+#include "tests/server/protocol_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using Account_Protocol = Protocol_Test;
+
+TEST_F(Account_Protocol, CreationRefusesATakenNameWhateverTheCase)
+{
+    auto client = Connect();
+    EXPECT_EQ(client->Create_Account("Traveller", "secret"), 0);
+    EXPECT_EQ(client->Create_Account("Traveller", "other"), 1);
+    EXPECT_EQ(client->Create_Account("tRAVELLER", "other"), 1);
+    EXPECT_EQ(client->Create_Account("ab", "secret"), 1);              // too short for the box
+    EXPECT_EQ(client->Create_Account("fifteen_chars_x", "secret"), 1); // too long for the box
+    EXPECT_EQ(client->Log_In("traveller", "secret"), 0);
+}
+
+TEST_F(Account_Protocol, LoginAnswersTheSameForAWrongPasswordAndAnUnknownName)
+{
+    auto client = Connect();
+    ASSERT_EQ(client->Create_Account("keeper", "right"), 0);
+    EXPECT_EQ(client->Log_In("keeper", "wrong"), 1);
+    EXPECT_EQ(client->Log_In("nobody", "right"), 1);
+    EXPECT_EQ(client->Log_In("keeper", "RIGHT"), 1);
+    EXPECT_EQ(client->Log_In("keeper", "right"), 0);
+
+    // The password never reaches the log, right or wrong.
+    for (const auto& line : server->Lines()) {
+        EXPECT_EQ(line.find("right"), std::string::npos) << line;
+        EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
+    }
+}
+
+TEST_F(Account_Protocol, ASecondLoginToAnAccountInUseGetsTwoUntilTheFirstLeaves)
+{
+    auto first = Connect();
+    ASSERT_EQ(first->Create_Account("shared", "secret"), 0);
+    ASSERT_EQ(first->Log_In("shared", "secret"), 0);
+
+    auto second = Connect();
+    EXPECT_EQ(second->Log_In("SHARED", "secret"), 2);
+    EXPECT_EQ(second->Log_In("shared", "bad"), 1); // the password is checked first
+
+    first->Leave();
+    ASSERT_TRUE(server->Wait_For_Line("left"));
+    EXPECT_EQ(second->Log_In("shared", "secret"), 0);
+}
+
+TEST_F(Account_Protocol, BackingOutOfTheCharacterScreensAndLoggingInAgainWorks)
+{
+    auto client = Connect();
+    ASSERT_EQ(client->Create_Account("returner", "secret"), 0);
+    ASSERT_EQ(client->Create_Account("other", "secret"), 0);
+    ASSERT_EQ(client->Log_In("returner", "secret"), 0);
+    // The connection stays open when the player backs out to the main menu.
+    EXPECT_EQ(client->Log_In("other", "secret"), 0);
+    EXPECT_TRUE(client->Character_Names().has_value());
+    // The first account is free again.
+    auto elsewhere = Connect();
+    EXPECT_EQ(elsewhere->Log_In("returner", "secret"), 0);
+}
+
+TEST_F(Account_Protocol, AnOutdatedClientGetsThePatchNameInsteadOfAnyReply)
+{
+    server.reset();
+    Start({"--patch-file", "zorva-0_489.zip"});
+    auto outdated = Connect("0_487");
+
+    auto expect_patch_name = [&](const char* what) {
+        SCOPED_TRACE(what);
+        auto reply = outdated->Next();
+        ASSERT_TRUE(reply.has_value());
+        size_t offset = 1;
+        ASSERT_EQ((*reply)[0], 78);
+        EXPECT_EQ(Read_Text_At(*reply, offset), "zorva-0_489.zip");
+        EXPECT_EQ(offset, reply->size());
+    };
+    outdated->Send(Account_Creation_Request_Bytes("latecomer", "secret"));
+    expect_patch_name("account creation");
+    outdated->Send(Login_Request_Bytes("latecomer", "secret"));
+    expect_patch_name("login");
+
+    // Nothing was created on its behalf.
+    auto current = Connect();
+    EXPECT_EQ(current->Log_In("latecomer", "secret"), 1);
+    EXPECT_EQ(current->Create_Account("latecomer", "secret"), 0);
+}
+
+} // namespace

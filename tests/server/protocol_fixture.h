@@ -1,0 +1,37 @@
+#pragma once
+// A running server in a folder of its own, and clients that talk to it.
+#include "tests/server/server_process.h"
+#include "tests/server/temp_folder.h"
+#include "tests/server/test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class Protocol_Test : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+
+    void Start(const std::vector<std::string>& extra = {})
+    {
+        server = std::make_unique<Server_Process>(Database(), folder.path.string(), extra);
+    }
+    std::string Database() const { return folder.File("zorva.db"); }
+
+    std::unique_ptr<Test_Client> Connect(const std::string& version = "0_488")
+    {
+        return std::make_unique<Test_Client>(server->Port(), version);
+    }
+
+    // A client logged in to a new account named user (password "secret").
+    std::unique_ptr<Test_Client> Logged_In(const std::string& user)
+    {
+        auto client = Connect();
+        EXPECT_EQ(client->Create_Account(user, "secret"), 0) << user;
+        EXPECT_EQ(client->Log_In(user, "secret"), 0) << user;
+        return client;
+    }
+
+    Temp_Folder folder;
+    std::unique_ptr<Server_Process> server;
+};

@@ -1,0 +1,108 @@
+#include "tests/server/server_process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+Server_Process::Server_Process(const std::string& database, const std::string& data_dir,
+                               const std::vector<std::string>& extra)
+{
+    std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", "127.0.0.1",
+                                     "--database", database, "--data-dir", data_dir};
+    args.insert(args.end(), extra.begin(), extra.end());
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    reader = std::thread([this, fd = out[0]] { Read_Output(fd); });
+
+    const std::string marker = "listening on 127.0.0.1 port ";
+    if (!Wait_For_Line(marker, std::chrono::seconds(10)))
+        throw std::runtime_error("the server did not start listening");
+    for (const auto& line : Lines()) {
+        auto at = line.find(marker);
+        if (at != std::string::npos)
+            port = uint16_t(std::atoi(line.c_str() + at + marker.size()));
+    }
+}
+
+Server_Process::~Server_Process()
+{
+    if (pid > 0)
+        Stop(SIGKILL);
+    if (reader.joinable())
+        reader.join();
+}
+
+void Server_Process::Read_Output(int fd)
+{
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        pending.append(buffer, size_t(got));
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            changed.notify_all();
+        }
+    }
+    close(fd);
+    std::lock_guard<std::mutex> lock(mutex);
+    ended = true;
+    changed.notify_all();
+}
+
+bool Server_Process::Wait_For_Line(const std::string& text, std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    auto seen = [&] {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    changed.wait_for(lock, limit, [&] { return seen() || ended; });
+    return seen();
+}
+
+std::vector<std::string> Server_Process::Lines()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return lines;
+}
+
+int Server_Process::Stop(int signal_number)
+{
+    int status = 0;
+    if (pid > 0) {
+        kill(pid, signal_number);
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    if (reader.joinable())
+        reader.join();
+    return status;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A zorva-server child process for protocol tests: started on 127.0.0.1 with a free port, its own
+// database and data folder; its log lines are collected as they come.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+class Server_Process {
+public:
+    // Starts the server with --port 0 --address 127.0.0.1 --database database --data-dir
+    // data_dir and the extra arguments, and waits for its listening line.
+    Server_Process(const std::string& database, const std::string& data_dir,
+                   const std::vector<std::string>& extra = {});
+    ~Server_Process(); // SIGKILL if still running
+
+    uint16_t Port() const { return port; }
+    bool Running() const { return pid > 0; }
+
+    // Waits for a log line containing text (searching every line so far); true when found.
+    bool Wait_For_Line(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    std::vector<std::string> Lines();
+
+    // Sends the signal and waits for the process; answers its wait status.
+    int Stop(int signal_number);
+
+private:
+    void Read_Output(int fd);
+
+    pid_t pid = -1;
+    uint16_t port = 0;
+    std::thread reader;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> lines;
+    bool ended = false;
+};
