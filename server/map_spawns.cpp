@@ -1,11 +1,50 @@
 #include "server/map_spawns.h"
 
 #include "server/server_log.h"
+#include "world/map_file.h"
 
-std::unique_ptr<Map_Spawns> Map_Spawns::Load(const std::string& data_dir, std::string&)
+#include <fstream>
+#include <sstream>
+
+namespace {
+// New characters start in the city: map id 0 is "cityA.map".
+constexpr uint8_t CITY_MAP_ID = 0;
+const char* const CITY_MAP_FILE = "cityA.map";
+}
+
+std::unique_ptr<Map_Spawns> Map_Spawns::Load(const std::string& data_dir, std::string& error)
 {
-    Log_Warning("spawn regions of " + data_dir + "/cityA.map are not read yet: new characters start at (320, 240)");
-    return std::unique_ptr<Map_Spawns>(new Map_Spawns({Character_Place{0, 320.f, 240.f}}));
+    const std::string path = (data_dir.empty() ? std::string(".") : data_dir) + "/" + CITY_MAP_FILE;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path + " for its spawn regions (see --data-dir)";
+        return nullptr;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const Map_Read_Result read = Read_Map_File(bytes.str(), path);
+    if (!read.map) {
+        error = read.error;
+        return nullptr;
+    }
+    std::vector<Character_Place> places;
+    for (const Map_Region& region : read.map->regions) {
+        if (region.kind != "spawn")
+            continue;
+        const int column = region.arrival_x / TILE_SIZE, row = region.arrival_y / TILE_SIZE;
+        if (region.arrival_x < 0 || region.arrival_y < 0 ||
+            (Tile_Flags(read.map->grid, column, row) & TILE_SOLID)) {
+            Log_Warning(path + ": spawn region '" + region.name + "' has its arrival point in a wall; not used");
+            continue;
+        }
+        places.push_back({CITY_MAP_ID, float(region.arrival_x), float(region.arrival_y)});
+    }
+    if (places.empty()) {
+        error = path + " has no usable spawn region: new characters would have nowhere to start";
+        return nullptr;
+    }
+    Log_Info(path + ": " + std::to_string(places.size()) + " spawn regions for new characters");
+    return std::unique_ptr<Map_Spawns>(new Map_Spawns(std::move(places)));
 }
 
 std::optional<Character_Place> Map_Spawns::New_Character_Place()

@@ -2,6 +2,7 @@
 // A running server in a folder of its own, and clients that talk to it.
 #include "tests/server/server_process.h"
 #include "tests/server/temp_folder.h"
+#include "tests/server/test_maps.h"
 #include "tests/server/test_client.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,14 @@
 
 class Protocol_Test : public ::testing::Test {
 protected:
+    // Every new character starts at SPAWN_X, SPAWN_Y of the city.
+    static constexpr int32_t SPAWN_X = 320, SPAWN_Y = 224;
+
     void SetUp() override { Start(); }
 
     void Start(const std::vector<std::string>& extra = {})
     {
+        Write_Test_City(folder.File("cityA.map"), {{"spawn", SPAWN_X, SPAWN_Y}});
         server = std::make_unique<Server_Process>(Database(), folder.path.string(), extra);
     }
     std::string Database() const { return folder.File("zorva.db"); }

@@ -84,7 +84,10 @@ TEST_F(World_Protocol, TwoPlayersOnTheSameMapSeeEachOther)
 {
     Welcome_Seen first_welcome, second_welcome;
     auto first = Entered("alice", "Alice", first_welcome);
-    EXPECT_EQ(first_welcome.map_id, 0); // new characters start in the city
+    // New characters start on the city's spawn region.
+    EXPECT_EQ(first_welcome.map_id, 0);
+    EXPECT_FLOAT_EQ(first_welcome.x, SPAWN_X);
+    EXPECT_FLOAT_EQ(first_welcome.y, SPAWN_Y);
     EXPECT_TRUE(first_welcome.players.empty());
     EXPECT_NE(first_welcome.text.find("Alice"), std::string::npos);
 
