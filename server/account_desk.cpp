@@ -8,7 +8,6 @@
 #include "server/password_hash.h"
 #include "server/password_worker.h"
 #include "server/server_log.h"
-#include "server/server_replies.h"
 
 namespace {
 enum : uint8_t { CREATED = 0, NAME_TAKEN = 1 };
@@ -21,11 +20,11 @@ bool Game_Server::Version_Is_Accepted(Session& session)
         return true;
     Log_Info("client " + session.Who() + " has version " + Quoted(session.client_version) + ", not " +
              Quoted(options.client_version) + ": sent the patch file name");
-    Send(session, Static_Data_Reply(options.patch_file));
+    Send(session.peer, To_Client::Static_Data{options.patch_file});
     return false;
 }
 
-void Game_Server::Create_Account(Session& session, Account_Creation_Request& request)
+void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_Request& request)
 {
     struct Wipe_On_Exit {
         std::string& secret;
@@ -37,12 +36,12 @@ void Game_Server::Create_Account(Session& session, Account_Creation_Request& req
     Account_Fields fields{request.user_name, request.first_name, request.last_name, request.email};
     if (const std::string problem = Account_Fields_Problem(fields, request.password); !problem.empty()) {
         Log_Info("account creation from " + session.Who() + " refused: " + problem);
-        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
     if (store.Find_Account(fields.user_name)) {
         Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
-        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
     session.awaiting_password = true;
@@ -54,7 +53,7 @@ void Game_Server::Create_Account(Session& session, Account_Creation_Request& req
     password_worker->Submit(std::move(job));
 }
 
-void Game_Server::Log_In(Session& session, Login_Request& request)
+void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
 {
     struct Wipe_On_Exit {
         std::string& secret;
@@ -66,7 +65,7 @@ void Game_Server::Log_In(Session& session, Login_Request& request)
     if (throttle.Is_Locked(session.ip, Now_Ms())) {
         Log_Warning("login as " + Quoted(request.user_name) + " from " + session.Who() +
                     " refused unchecked: too many failed logins from that address");
-        Send(session, Login_Reply(LOGIN_INVALID));
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
     std::optional<Account_Record> account;
@@ -105,14 +104,14 @@ void Game_Server::Finish_Creation(Session& session, Password_Job& job)
     session.pending_creation.reset();
     if (!job.ok) {
         Log_Error("could not hash the password of a new account " + Quoted(fields.user_name) + " (out of memory?)");
-        Send(session, Account_Creation_Reply(NAME_TAKEN));
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
     // The reply goes out only after the account is committed: what the client is told is on disk.
     switch (store.Create_Account(fields, job.hash)) {
     case Create_Result::Created:
         Log_Info("account " + Quoted(fields.user_name) + " created by " + session.Who());
-        Send(session, Account_Creation_Reply(CREATED));
+        Send(session.peer, To_Client::Account_Creation_Reply{CREATED});
         return;
     case Create_Result::Name_Taken:
         Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
@@ -121,7 +120,7 @@ void Game_Server::Finish_Creation(Session& session, Password_Job& job)
         Log_Error("could not store account " + Quoted(fields.user_name) + ": " + store.Last_Error());
         break;
     }
-    Send(session, Account_Creation_Reply(NAME_TAKEN));
+    Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
 }
 
 void Game_Server::Finish_Login(Session& session, const Password_Job& job)
@@ -132,13 +131,13 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job)
         const bool locked = throttle.Record_Failure(session.ip, Now_Ms());
         Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
                  (locked ? "; that address must now wait" : ""));
-        Send(session, Login_Reply(LOGIN_INVALID));
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
     throttle.Record_Success(session.ip);
     if (logged_in.count(account.id)) {
         Log_Info("login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in");
-        Send(session, Login_Reply(LOGIN_ALREADY_IN));
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ALREADY_IN});
         return;
     }
     session.phase = Session_Phase::Logged_In;
@@ -146,7 +145,7 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job)
     session.user_name = account.user_name;
     logged_in[account.id] = session.peer;
     Log_Info(Quoted(account.user_name) + " logged in from " + session.Who());
-    Send(session, Login_Reply(LOGIN_ACCEPTED));
+    Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ACCEPTED});
 }
 
 void Game_Server::Log_Out(Session& session)

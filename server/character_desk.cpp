@@ -6,7 +6,6 @@
 #include "server/game_store.h"
 #include "server/name_rules.h"
 #include "server/server_log.h"
-#include "server/server_replies.h"
 #include "server/spawn_source.h"
 
 namespace {
@@ -16,28 +15,28 @@ constexpr int32_t NEW_CHARACTER_HEALTH = 100;
 
 void Game_Server::List_Characters(Session& session)
 {
-    Send(session, Character_Selection_Reply(store.Character_Names(session.account_id)));
+    Send(session.peer, To_Client::Character_Selection_Reply{DONE, store.Character_Names(session.account_id)});
 }
 
-void Game_Server::Create_Character(Session& session, const Character_Creation_Request& request)
+void Game_Server::Create_Character(Session& session, const To_Server::Character_Creation_Request& request)
 {
     const std::string who = Quoted(session.user_name) + " from " + session.Who();
     if (!Is_Valid_Character_Name(request.name)) {
         Log_Info("character name " + Quoted(request.name) + " of " + who + " refused: not 3 to 16 letters, digits or _");
-        Send(session, Character_Creation_Reply(REFUSED));
+        Send(session.peer, To_Client::Character_Creation_Reply{REFUSED});
         return;
     }
     // A new character starts on a spawn region; from then on it is kept where it left.
     const std::optional<Character_Place> place = spawns.New_Character_Place();
     if (!place) {
         Log_Error("no spawn point for new characters: check the map files");
-        Send(session, Character_Creation_Reply(REFUSED));
+        Send(session.peer, To_Client::Character_Creation_Reply{REFUSED});
         return;
     }
     switch (store.Create_Character(session.account_id, request.name, *place, NEW_CHARACTER_HEALTH)) {
     case Create_Result::Created:
         Log_Info("character " + Quoted(request.name) + " created by " + who);
-        Send(session, Character_Creation_Reply(DONE));
+        Send(session.peer, To_Client::Character_Creation_Reply{DONE});
         return;
     case Create_Result::Name_Taken:
         Log_Info("character name " + Quoted(request.name) + " of " + who + " refused: taken");
@@ -50,13 +49,13 @@ void Game_Server::Create_Character(Session& session, const Character_Creation_Re
         Log_Error("could not store character " + Quoted(request.name) + ": " + store.Last_Error());
         break;
     }
-    Send(session, Character_Creation_Reply(REFUSED));
+    Send(session.peer, To_Client::Character_Creation_Reply{REFUSED});
 }
 
-void Game_Server::Delete_Character(Session& session, const Character_Deletion_Request& request)
+void Game_Server::Delete_Character(Session& session, const To_Server::Character_Deletion_Request& request)
 {
     const bool deleted = store.Delete_Character(session.account_id, request.name);
     Log_Info("character " + Quoted(request.name) + (deleted ? " deleted by " : " not deleted (not one of theirs) for ") +
              Quoted(session.user_name) + " from " + session.Who());
-    Send(session, Character_Deletion_Reply(deleted ? DONE : REFUSED));
+    Send(session.peer, To_Client::Character_Deletion_Reply{deleted ? DONE : REFUSED});
 }

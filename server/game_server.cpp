@@ -53,11 +53,6 @@ void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
                     " to peer " + std::to_string(peer));
 }
 
-void Game_Server::Send(const Session& session, const Bit_Stream& message)
-{
-    Send(session.peer, message);
-}
-
 void Game_Server::Handle(const Packet& packet)
 {
     auto found = sessions.find(packet.sender);
@@ -133,14 +128,14 @@ void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
     Client_Request request = *parsed.request;
     const Session_Phase phase = session.phase;
     auto out_of_order = [&](const std::string& what) {
-        Throw_Out(session, "out of order: " + what + " (message " + std::to_string(parsed.id) + ")");
+        Throw_Out(session, "out of order: " + what + " (message " + std::to_string(parsed.header.id) + ")");
     };
 
-    if (auto* creation = std::get_if<Account_Creation_Request>(&request)) {
+    if (auto* creation = std::get_if<To_Server::Account_Creation_Request>(&request)) {
         if (phase == Session_Phase::In_World)
             return out_of_order("account creation while in the world");
         Create_Account(session, *creation);
-    } else if (auto* login = std::get_if<Login_Request>(&request)) {
+    } else if (auto* login = std::get_if<To_Server::Login_Request>(&request)) {
         if (phase == Session_Phase::In_World)
             return out_of_order("login while in the world");
         // From the character screens the player can back out to the main menu with the
@@ -148,9 +143,9 @@ void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
         if (phase == Session_Phase::Logged_In)
             Log_Out(session);
         Log_In(session, *login);
-    } else if (std::holds_alternative<Chat_Request>(request) ||
-               std::holds_alternative<Weapon_Fired_Request>(request) ||
-               std::holds_alternative<Player_Moving_Request>(request)) {
+    } else if (std::holds_alternative<To_Server::Chat_Text>(request) ||
+               std::holds_alternative<To_Server::Weapon_Fired>(request) ||
+               std::holds_alternative<To_Server::Player_Moving>(request)) {
         Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
         if (phase != Session_Phase::In_World || !player)
             return out_of_order("game message before entering the world");
@@ -158,13 +153,13 @@ void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
     } else if (phase != Session_Phase::Logged_In) {
         out_of_order(phase == Session_Phase::Connected ? "character request before logging in"
                                                        : "character request while in the world");
-    } else if (std::holds_alternative<Character_Selection_Request>(request)) {
+    } else if (std::holds_alternative<To_Server::Character_Selection_Request>(request)) {
         List_Characters(session);
-    } else if (auto* create = std::get_if<Character_Creation_Request>(&request)) {
+    } else if (auto* create = std::get_if<To_Server::Character_Creation_Request>(&request)) {
         Create_Character(session, *create);
-    } else if (auto* remove = std::get_if<Character_Deletion_Request>(&request)) {
+    } else if (auto* remove = std::get_if<To_Server::Character_Deletion_Request>(&request)) {
         Delete_Character(session, *remove);
-    } else if (auto* enter = std::get_if<Entering_World_Request>(&request)) {
+    } else if (auto* enter = std::get_if<To_Server::Entering_World_Request>(&request)) {
         Enter_World(session, *enter);
     }
 }

@@ -6,6 +6,7 @@
 //
 // The handlers live in files by exchange: account_desk.cpp (60, 62), character_desk.cpp (64, 66,
 // 68), world_gate.cpp (70, leaving), world_messages.cpp (messages of players in the world).
+#include "net/bit_stream.h"
 #include "net/packet.h"
 #include "server/client_requests.h"
 #include "server/login_throttle.h"
@@ -18,7 +19,6 @@
 #include <memory>
 #include <string>
 
-class Bit_Stream;
 class Game_Store;
 class Password_Worker;
 class Spawn_Source;
@@ -59,13 +59,19 @@ private:
     void Receive(Session& session, const uint8_t* data, size_t length);
     void Dispatch(Session& session, const Parsed_Request& parsed);
     void Release_Held(Session& session);
-    void Send(const Session& session, const Bit_Stream& message);
     void Send(Peer_Id peer, const Bit_Stream& message);
+    // One catalogue message to one client.
+    template <typename Message> void Send(Peer_Id peer, const Message& message)
+    {
+        Bit_Stream stream;
+        Write_Message(stream, message);
+        Send(peer, stream);
+    }
     uint64_t Now_Ms() const;
 
     // account_desk.cpp
-    void Create_Account(Session& session, Account_Creation_Request& request);
-    void Log_In(Session& session, Login_Request& request);
+    void Create_Account(Session& session, To_Server::Account_Creation_Request& request);
+    void Log_In(Session& session, To_Server::Login_Request& request);
     void Finish_Password_Job(Password_Job& job);
     void Finish_Creation(Session& session, Password_Job& job);
     void Finish_Login(Session& session, const Password_Job& job);
@@ -74,11 +80,11 @@ private:
 
     // character_desk.cpp
     void List_Characters(Session& session);
-    void Create_Character(Session& session, const Character_Creation_Request& request);
-    void Delete_Character(Session& session, const Character_Deletion_Request& request);
+    void Create_Character(Session& session, const To_Server::Character_Creation_Request& request);
+    void Delete_Character(Session& session, const To_Server::Character_Deletion_Request& request);
 
     // world_gate.cpp
-    void Enter_World(Session& session, const Entering_World_Request& request);
+    void Enter_World(Session& session, const To_Server::Entering_World_Request& request);
     void Leave_World(Session& session);
 
     // world_messages.cpp

@@ -6,28 +6,27 @@
 #include "net/clock.h"
 #include "server/game_store.h"
 #include "server/server_log.h"
-#include "server/server_replies.h"
 
 namespace {
 
-Player_Snapshot Snapshot_Of(const Online_Player& player)
+To_Client::Welcome_Player Listing_Of(const Online_Player& player)
 {
-    Player_Snapshot snapshot;
-    snapshot.player_id = player.player_id;
-    snapshot.x = player.x;
-    snapshot.y = player.y;
-    snapshot.walking = player.walking;
-    snapshot.vx = player.vx;
-    snapshot.vy = player.vy;
-    snapshot.target_x = player.target_x;
-    snapshot.target_y = player.target_y;
-    snapshot.name = player.name;
-    return snapshot;
+    To_Client::Welcome_Player listed;
+    listed.player_id = player.player_id;
+    listed.x = player.x;
+    listed.y = player.y;
+    listed.walking = player.walking;
+    listed.vx = player.vx;
+    listed.vy = player.vy;
+    listed.target_x = player.target_x;
+    listed.target_y = player.target_y;
+    listed.name = player.name;
+    return listed;
 }
 
 } // namespace
 
-void Game_Server::Enter_World(Session& session, const Entering_World_Request& request)
+void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_Request& request)
 {
     const std::optional<Character_Record> character = store.Find_Character(session.account_id, request.name);
     if (!character) {
@@ -56,24 +55,29 @@ void Game_Server::Enter_World(Session& session, const Entering_World_Request& re
 
     // The welcome lists the others on the map; the world keeps their positions current, so one
     // stamp of now lets the client walk the walking ones on from there.
-    Welcome welcome;
+    To_Client::Welcome_To_The_Game welcome;
     welcome.player_id = player->player_id;
     welcome.map_id = player->map_id;
     welcome.x = player->x;
     welcome.y = player->y;
-    welcome.text = "Welcome to ZORVA, " + player->name + "!";
+    welcome.welcome_text = "Welcome to ZORVA, " + player->name + "!";
     const std::vector<Online_Player*> neighbours = players.On_Map(player->map_id, player);
+    bool anyone_walks = false;
     for (const Online_Player* other : neighbours) {
-        welcome.players.push_back(Snapshot_Of(*other));
-        welcome.stamped = welcome.stamped || other->walking;
+        welcome.players.push_back(Listing_Of(*other));
+        anyone_walks = anyone_walks || other->walking;
         player->knows.set(other->player_id);
     }
-    welcome.time_stamp = now;
-    Send(session, Welcome_To_The_Game(welcome));
+    Bit_Stream stream;
+    if (anyone_walks)
+        Write_Time_Stamp(stream, now);
+    Write_Message(stream, welcome);
+    Send(session.peer, stream);
     if (!options.motd.empty())
-        Send(session, Server_Text(options.motd));
+        Send(session.peer, To_Client::Server_Text{options.motd});
 
-    const Bit_Stream joined = New_Player_Joined(player->player_id, player->x, player->y, player->name);
+    Bit_Stream joined;
+    Write_Message(joined, To_Client::New_Player_Joined{player->player_id, player->x, player->y, player->name});
     for (Online_Player* other : neighbours) {
         Send(other->peer, joined);
         other->knows.set(player->player_id);
@@ -95,7 +99,8 @@ void Game_Server::Leave_World(Session& session)
         return;
     if (!store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
         Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
-    const Bit_Stream gone = Player_Disconnected(id);
+    Bit_Stream gone;
+    Write_Message(gone, To_Client::Player_Disconnected{id});
     for (Online_Player* other : players.Knowing(id)) {
         if (other != player)
             Send(other->peer, gone);

@@ -68,19 +68,15 @@ TEST_F(Account_Protocol, AnOutdatedClientGetsThePatchNameInsteadOfAnyReply)
     Start({"--patch-file", "zorva-0_489.zip"});
     auto outdated = Connect("0_487");
 
-    auto expect_patch_name = [&](const char* what) {
-        SCOPED_TRACE(what);
-        auto reply = outdated->Next();
-        ASSERT_TRUE(reply.has_value());
-        size_t offset = 1;
-        ASSERT_EQ((*reply)[0], 78);
-        EXPECT_EQ(Read_Text_At(*reply, offset), "zorva-0_489.zip");
-        EXPECT_EQ(offset, reply->size());
-    };
-    outdated->Send(Account_Creation_Request_Bytes("latecomer", "secret"));
-    expect_patch_name("account creation");
-    outdated->Send(Login_Request_Bytes("latecomer", "secret"));
-    expect_patch_name("login");
+    outdated->Send(Account_Request("latecomer", "secret"));
+    auto answer = outdated->Next_As<To_Client::Static_Data>();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->file_name, "zorva-0_489.zip");
+
+    outdated->Send(To_Server::Login_Request{"latecomer", "secret"});
+    answer = outdated->Next_As<To_Client::Static_Data>();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->file_name, "zorva-0_489.zip");
 
     // Nothing was created on its behalf.
     auto current = Connect();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Hostile_Client, BrokenPacketsAreThrownOut)
 {
-    const Bytes login = Login_Request_Bytes("bystander", "secret");
+    const Bytes login = Bytes_Of(To_Server::Login_Request{"bystander", "secret"});
     const struct {
         const char* what;
         std::vector<Bytes> packets;
@@ -71,16 +71,16 @@ TEST_F(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
     ASSERT_EQ(in_world->Create_Account("player", "secret"), 0);
     ASSERT_EQ(in_world->Log_In("player", "secret"), 0);
     ASSERT_EQ(in_world->Create_Character("Hero"), 0);
-    in_world->Send(Name_Request_Bytes(70, "Hero"));
+    in_world->Send(To_Server::Entering_World_Request{"Hero"});
     ASSERT_TRUE(in_world->Next_With_Id(71).has_value());
 
-    in_world->Send(Login_Request_Bytes("player", "secret")); // a second login from the world
+    in_world->Send(To_Server::Login_Request{"player", "secret"}); // a second login from the world
     EXPECT_TRUE(in_world->Next_With_Id(ID_CONNECTION_LOST).has_value());
     EXPECT_TRUE(server->Wait_For_Line("out of order: login while in the world"));
 
     // Entering as a character of another account.
     auto impostor = Logged_In("impostor");
-    impostor->Send(Name_Request_Bytes(70, "Witness"));
+    impostor->Send(To_Server::Entering_World_Request{"Witness"});
     EXPECT_TRUE(impostor->Next_With_Id(ID_CONNECTION_LOST).has_value());
     Expect_Bystander_Served();
 }
@@ -88,7 +88,7 @@ TEST_F(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
 TEST_F(Hostile_Client, AFloodIsThrownOut)
 {
     // Each request alone is fine (a refused account creation, answered at once).
-    const Bytes refused = Account_Creation_Request_Bytes("ab", "secret");
+    const Bytes refused = Bytes_Of(Account_Request("ab", "secret"));
     Raw_Peer flooder(server->Port());
     for (int i = 0; i < 300; ++i)
         flooder.Send(refused);
@@ -97,12 +97,9 @@ TEST_F(Hostile_Client, AFloodIsThrownOut)
     Expect_Bystander_Served();
 
     // Big packets spend the byte budget long before the packet budget.
-    Bytes big = {60};
-    for (size_t length : {2, 6, 4000, 0, 0}) {
-        big.push_back(uint8_t(length));
-        big.push_back(uint8_t(length >> 8));
-        big.insert(big.end(), length, 'x');
-    }
+    To_Server::Account_Creation_Request big_request = Account_Request("ab", "secret");
+    big_request.first_name.assign(4000, 'x');
+    const Bytes big = Bytes_Of(big_request);
     Raw_Peer heavy(server->Port());
     for (int i = 0; i < 10; ++i)
         heavy.Send(big);
@@ -117,9 +114,8 @@ TEST_F(Hostile_Client, AFloodIsThrownOut)
 TEST_F(Hostile_Client, PacketsPiledUpBehindAPasswordCheckAreBounded)
 {
     Raw_Peer piler(server->Port());
-    piler.Send(Login_Request_Bytes("bystander", "wrong"));
     for (int i = 0; i < 20; ++i)
-        piler.Send(Login_Request_Bytes("bystander", "wrong"));
+        piler.Send(Bytes_Of(To_Server::Login_Request{"bystander", "wrong"}));
     EXPECT_EQ(piler.Wait_For_Disconnect(), 3u);
     Expect_Bystander_Served();
 }

@@ -1,6 +1,9 @@
 #pragma once
-// A game client for protocol tests: the project's transport client, the requests of the front
-// end, and a wait for the next packet with a deadline.
+// A game client for protocol tests: the project's transport client, the catalogue's messages,
+// and waits for the next packet with a deadline.
+#include "net/bit_reader.h"
+#include "net/bit_stream.h"
+#include "net/message_catalogue.h"
 #include "net/transport_client.h"
 
 #include <chrono>
@@ -9,9 +12,28 @@
 #include <string>
 #include <vector>
 
-class Bit_Stream;
-
 using Bytes = std::vector<uint8_t>;
+
+// A message's bytes as the catalogue writes them.
+template <typename Message> Bytes Bytes_Of(const Message& message)
+{
+    Bit_Stream stream;
+    Write_Message(stream, message);
+    return stream.Bytes();
+}
+
+// Reads bytes as the client does: the header, then the message, which must be of that type and
+// end exactly at the last byte.
+template <typename Message> std::optional<Message> Read_As(const Bytes& bytes)
+{
+    Bit_Reader in(bytes.data(), bytes.size());
+    Message_Header header;
+    Message message;
+    if (!Read_Header(in, header) || header.id != Message::ID || !Read_Message(in, message) ||
+        in.Unread_Bytes() != 0)
+        return std::nullopt;
+    return message;
+}
 
 class Test_Client {
 public:
@@ -19,34 +41,30 @@ public:
     explicit Test_Client(uint16_t port, const std::string& version = "0_488");
     ~Test_Client();
 
-    bool Connected() const { return client.IsConnected(); }
-    void Send(const Bit_Stream& message);
+    template <typename Message> void Send(const Message& message) { Send(Bytes_Of(message)); }
     void Send(const Bytes& bytes);
     // The next packet, or nothing by the deadline.
     std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5));
-    // The next packet whose first byte (after a time stamp) is id, skipping others.
+    // The next packet whose id (after a time stamp) is id, skipping others.
     std::optional<Bytes> Next_With_Id(uint8_t id, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // The next packet read as Message; nothing when it is something else or does not come.
+    template <typename Message> std::optional<Message> Next_As()
+    {
+        auto bytes = Next();
+        return bytes ? Read_As<Message>(*bytes) : std::nullopt;
+    }
     void Leave();
 
-    // One request, and the result byte of its reply (or the reply's id when it is another
-    // message, such as 78); nothing when no answer came.
+    // One request and the result of its reply; nothing when the answer is anything else.
     std::optional<uint8_t> Create_Account(const std::string& user, const std::string& password);
     std::optional<uint8_t> Log_In(const std::string& user, const std::string& password);
     std::optional<uint8_t> Create_Character(const std::string& name);
     std::optional<uint8_t> Delete_Character(const std::string& name);
-    // The names of the selection reply; nothing when there was no proper reply.
+    // The names of a successful selection reply.
     std::optional<std::vector<std::string>> Character_Names();
 
 private:
-    std::optional<uint8_t> Result_Of(uint8_t reply_id);
-
     Transport_Client client;
 };
 
-// Request bytes, as the game's client writes them.
-Bytes Account_Creation_Request_Bytes(const std::string& user, const std::string& password);
-Bytes Login_Request_Bytes(const std::string& user, const std::string& password);
-Bytes Name_Request_Bytes(uint8_t id, const std::string& name); // 66, 68, 70
-
-// Reads a string field (u16 length, bytes) at offset, advancing it; nothing when it does not fit.
-std::optional<std::string> Read_Text_At(const Bytes& bytes, size_t& offset);
+To_Server::Account_Creation_Request Account_Request(const std::string& user, const std::string& password);

@@ -1,6 +1,5 @@
 #include "tests/server/protocol_fixture.h"
 
-#include "net/bit_reader.h"
 #include "net/packet.h"
 #include "server/game_store.h"
 
@@ -9,70 +8,17 @@
 
 namespace {
 
-struct Listed_Player {
-    uint8_t id = 0;
-    float x = 0, y = 0;
-    bool walking = false;
-    std::string name;
-};
-
-struct Welcome_Seen {
-    uint8_t player_id = 0, map_id = 0;
-    float x = 0, y = 0;
-    std::string text;
-    std::vector<Listed_Player> players;
-};
-
-bool Read_Text(Bit_Reader& in, std::string& text)
-{
-    uint16_t length = 0;
-    if (!in.Read_U16(length) || in.Unread_Bytes() < length)
-        return false;
-    text.assign(reinterpret_cast<const char*>(in.Cursor()), length);
-    return in.Skip_Bytes(length);
-}
-
-// The welcome as the client reads it; nothing when it does not parse to its last byte.
-std::optional<Welcome_Seen> Read_Welcome(const Bytes& bytes)
-{
-    Bit_Reader in(bytes.data(), bytes.size());
-    uint8_t id = 0;
-    uint32_t stamp = 0;
-    if (!in.Read_U8(id) || (id == 23 && (!in.Read_U32(stamp) || !in.Read_U8(id))) || id != 71)
-        return std::nullopt;
-    Welcome_Seen w;
-    uint8_t count = 0;
-    if (!in.Read_U8(w.player_id) || !in.Read_U8(w.map_id) || !in.Read_F32(w.x) || !in.Read_F32(w.y) ||
-        !Read_Text(in, w.text) || !in.Read_U8(count))
-        return std::nullopt;
-    for (int i = 0; i < count; ++i) {
-        Listed_Player p;
-        if (!in.Read_U8(p.id) || !in.Read_F32(p.x) || !in.Read_F32(p.y) || !in.Read_Bool(p.walking))
-            return std::nullopt;
-        if (p.walking && !in.Skip_Bytes(12))
-            return std::nullopt;
-        if (!Read_Text(in, p.name))
-            return std::nullopt;
-        w.players.push_back(p);
-    }
-    if (in.Unread_Bytes() != 0)
-        return std::nullopt;
-    return w;
-}
-
 class World_Protocol : public Protocol_Test {
 protected:
     void SetUp() override { Start({"--motd", "Mind the rockets."}); }
 
     // A client in the world as a new character named name.
-    std::unique_ptr<Test_Client> Entered(const std::string& user, const std::string& name, Welcome_Seen& welcome)
+    std::unique_ptr<Test_Client> Entered(const std::string& user, const std::string& name, To_Client::Welcome_To_The_Game& welcome)
     {
         auto client = Logged_In(user);
         EXPECT_EQ(client->Create_Character(name), 0);
-        client->Send(Name_Request_Bytes(70, name));
-        auto reply = client->Next();
-        EXPECT_TRUE(reply.has_value());
-        auto read = reply ? Read_Welcome(*reply) : std::nullopt;
+        client->Send(To_Server::Entering_World_Request{name});
+        auto read = client->Next_As<To_Client::Welcome_To_The_Game>();
         EXPECT_TRUE(read.has_value());
         if (read)
             welcome = *read;
@@ -82,56 +28,48 @@ protected:
 
 TEST_F(World_Protocol, TwoPlayersOnTheSameMapSeeEachOther)
 {
-    Welcome_Seen first_welcome, second_welcome;
+    To_Client::Welcome_To_The_Game first_welcome, second_welcome;
     auto first = Entered("alice", "Alice", first_welcome);
     // New characters start on the city's spawn region.
     EXPECT_EQ(first_welcome.map_id, 0);
     EXPECT_FLOAT_EQ(first_welcome.x, SPAWN_X);
     EXPECT_FLOAT_EQ(first_welcome.y, SPAWN_Y);
     EXPECT_TRUE(first_welcome.players.empty());
-    EXPECT_NE(first_welcome.text.find("Alice"), std::string::npos);
+    EXPECT_NE(first_welcome.welcome_text.find("Alice"), std::string::npos);
 
     // The message of the day follows the welcome.
-    auto motd = first->Next();
+    auto motd = first->Next_As<To_Client::Server_Text>();
     ASSERT_TRUE(motd.has_value());
-    size_t offset = 1;
-    EXPECT_EQ((*motd)[0], 80);
-    EXPECT_EQ(Read_Text_At(*motd, offset), "Mind the rockets.");
+    EXPECT_EQ(motd->text, "Mind the rockets.");
 
     auto second = Entered("bob", "Bob", second_welcome);
     EXPECT_NE(second_welcome.player_id, first_welcome.player_id);
     ASSERT_EQ(second_welcome.players.size(), 1u);
-    const Listed_Player& listed = second_welcome.players[0];
-    EXPECT_EQ(listed.id, first_welcome.player_id);
+    const To_Client::Welcome_Player& listed = second_welcome.players[0];
+    EXPECT_EQ(listed.player_id, first_welcome.player_id);
     EXPECT_EQ(listed.name, "Alice");
     EXPECT_FLOAT_EQ(listed.x, first_welcome.x);
     EXPECT_FLOAT_EQ(listed.y, first_welcome.y);
     EXPECT_FALSE(listed.walking);
 
     // The first hears of the second through 49.
-    auto joined = first->Next_With_Id(49);
+    auto joined = first->Next_As<To_Client::New_Player_Joined>();
     ASSERT_TRUE(joined.has_value());
-    Bit_Reader in(joined->data(), joined->size());
-    uint8_t id = 0, player = 0;
-    float x = 0, y = 0;
-    std::string name;
-    ASSERT_TRUE(in.Read_U8(id) && in.Read_U8(player) && in.Read_F32(x) && in.Read_F32(y) && Read_Text(in, name));
-    EXPECT_EQ(in.Unread_Bytes(), 0u);
-    EXPECT_EQ(player, second_welcome.player_id);
-    EXPECT_EQ(name, "Bob");
-    EXPECT_FLOAT_EQ(x, second_welcome.x);
-    EXPECT_FLOAT_EQ(y, second_welcome.y);
+    EXPECT_EQ(joined->player_id, second_welcome.player_id);
+    EXPECT_EQ(joined->name, "Bob");
+    EXPECT_FLOAT_EQ(joined->x, second_welcome.x);
+    EXPECT_FLOAT_EQ(joined->y, second_welcome.y);
 
     // Leaving tells those who know.
     second->Leave();
-    auto gone = first->Next_With_Id(55);
+    auto gone = first->Next_As<To_Client::Player_Disconnected>();
     ASSERT_TRUE(gone.has_value());
-    EXPECT_EQ(*gone, (Bytes{55, second_welcome.player_id}));
+    EXPECT_EQ(gone->player_id, second_welcome.player_id);
 }
 
 TEST_F(World_Protocol, AFreedPlayerIdGoesToTheNextPlayer)
 {
-    Welcome_Seen w1, w2, w3;
+    To_Client::Welcome_To_The_Game w1, w2, w3;
     auto first = Entered("one", "One", w1);
     auto second = Entered("two", "Two", w2);
     second->Leave();
@@ -139,12 +77,12 @@ TEST_F(World_Protocol, AFreedPlayerIdGoesToTheNextPlayer)
     auto third = Entered("three", "Three", w3);
     EXPECT_EQ(w3.player_id, w2.player_id);
     ASSERT_EQ(w3.players.size(), 1u);
-    EXPECT_EQ(w3.players[0].id, w1.player_id);
+    EXPECT_EQ(w3.players[0].player_id, w1.player_id);
 }
 
 TEST_F(World_Protocol, ACharacterComesBackWhereItWasSaved)
 {
-    Welcome_Seen welcome;
+    To_Client::Welcome_To_The_Game welcome;
     {
         auto client = Entered("saver", "Saver", welcome);
         client->Leave();
@@ -167,10 +105,8 @@ TEST_F(World_Protocol, ACharacterComesBackWhereItWasSaved)
     Start();
     auto client = Connect();
     ASSERT_EQ(client->Log_In("saver", "secret"), 0);
-    client->Send(Name_Request_Bytes(70, "Saver"));
-    auto reply = client->Next();
-    ASSERT_TRUE(reply.has_value());
-    auto back = Read_Welcome(*reply);
+    client->Send(To_Server::Entering_World_Request{"Saver"});
+    auto back = client->Next_As<To_Client::Welcome_To_The_Game>();
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->map_id, 3);
     EXPECT_FLOAT_EQ(back->x, 150.5f);
@@ -179,7 +115,7 @@ TEST_F(World_Protocol, ACharacterComesBackWhereItWasSaved)
 
 TEST_F(World_Protocol, StoppingTheServerSendsEveryoneAwayOnPurposeAndSaves)
 {
-    Welcome_Seen w1, w2;
+    To_Client::Welcome_To_The_Game w1, w2;
     auto in_world = Entered("player", "Player", w1);
     auto at_menu = Connect();
 
