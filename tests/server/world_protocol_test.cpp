@@ -115,24 +115,36 @@ TEST_F(World_Protocol, ACharacterComesBackWhereItWasSaved)
 
 TEST_F(World_Protocol, StoppingTheServerSendsEveryoneAwayOnPurposeAndSaves)
 {
-    To_Client::Welcome_To_The_Game w1, w2;
-    auto in_world = Entered("player", "Player", w1);
-    auto at_menu = Connect();
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal_number);
+        const std::string name = signal_number == SIGINT ? "Interrupted" : "Terminated";
+        To_Client::Welcome_To_The_Game welcome;
+        auto in_world = Entered(name, name, welcome);
+        auto at_menu = Connect();
 
-    const int status = server->Stop(SIGTERM);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(in_world->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
-    EXPECT_TRUE(at_menu->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
+        // Scribble over the row while the character plays: the save on stopping must put back
+        // where the server has it.
+        std::string error;
+        auto store = Game_Store::Open(Database(), error);
+        ASSERT_NE(store, nullptr) << error;
+        const int64_t account = store->Find_Account(name)->id;
+        ASSERT_TRUE(store->Save_Character(store->Find_Character(account, name)->id, {4, 1.f, 1.f}, 1));
 
-    std::string error;
-    auto store = Game_Store::Open(Database(), error);
-    ASSERT_NE(store, nullptr) << error;
-    EXPECT_EQ(store->Integrity_Check(), "ok");
-    bool said_saved = false;
-    for (const auto& line : server->Lines())
-        said_saved = said_saved || line.find("'Player' (player " + std::to_string(w1.player_id) + ") left the world") != std::string::npos;
-    EXPECT_TRUE(said_saved);
+        const int status = server->Stop(signal_number);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(in_world->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
+        EXPECT_TRUE(at_menu->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
+
+        EXPECT_EQ(store->Integrity_Check(), "ok");
+        auto saved = store->Find_Character(account, name);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->place.map_id, welcome.map_id);
+        EXPECT_FLOAT_EQ(saved->place.x, welcome.x);
+        EXPECT_FLOAT_EQ(saved->place.y, welcome.y);
+        EXPECT_EQ(saved->health, 100);
+        Start();
+    }
 }
 
 } // namespace
