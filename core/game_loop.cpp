@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "gui/messages.h"
 #include "net/clock.h"
+#include "net/network.h"
 #include "script/script_engine.h"
 #include "world/collision.h"
 #include "world/map.h"
@@ -42,12 +43,16 @@ void Start_Up()
     The_Messages->persistent = true;
     The_World.Register(The_Messages, 1);
 
+    new Network();
+
     new Script_Engine();
 }
 
 void Run_In_Game_Pass()
 {
     The_Engine->Update();
+    if (The_Network)
+        The_Network->Update();
     The_World.Run_Frame();
     Hit_Projectiles();
     SDL_GL_SwapBuffers();
@@ -78,4 +83,5 @@ void Shut_Down()
     The_World.Clear();
     delete The_Script_Engine;
     delete The_Engine;
+    delete The_Network;
 }

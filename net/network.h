@@ -1,0 +1,63 @@
+#pragma once
+// Network: the client's one connection to the game server. It owns the transport client, holds
+// the account data the login exchange sends and the account's character names, and turns what
+// arrives into game state: transport events here (Process_System_Message), game messages
+// through Proccess_Message to Proccess_Game_Message, the in-game handlers. Every message the
+// client sends goes through Send. Lives from start-up to shutdown; reached through The_Network.
+#include "net/packet.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Bit_Reader;
+class Bit_Stream;
+class Transport_Client;
+
+constexpr char CLIENT_VERSION[] = "0_488";
+constexpr uint16_t SERVER_PORT = 50000;
+
+class Network {
+public:
+    // Pinging on, the version tag announced as the connection's static data; not connected.
+    Network();
+    // Says goodbye to the server when still connected.
+    virtual ~Network();
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
+
+    // Starts connecting to the address in "config.cfg"; returns at once (poll IsConnected).
+    void Connect_To_Server();
+    // Kept in memory for the login exchange only; never logged or written anywhere.
+    void Set_Login_Info(const std::string& user_name, const std::string& password);
+    // Sends on ordering channel 0. A send refused while connected ends the program; one made
+    // after the connection dropped is let go, as the loss already leads to the disconnected
+    // screen.
+    void Send(const Bit_Stream& stream, int priority, int reliability);
+
+    // The in-game pass: every waiting packet, then the connection check.
+    void Update();
+    void Receive_Packets();
+    // Transport packet ids (below 48, not 23): console lines and the disconnected state.
+    void Process_System_Message(Packet* packet);
+    // A game message: reads the optional time stamp and the id, hands the rest on and checks
+    // that all of it was read.
+    void Proccess_Message(Packet* packet);
+    // The in-game handlers, by message id; stream is positioned after the id and t is the
+    // message's time stamp in our clock (0 without one). Defined in proccess_game_message.cpp.
+    virtual void Proccess_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t t);
+
+    std::unique_ptr<Transport_Client> client;
+    std::string user_name;
+    std::string password;
+    std::vector<std::string> character_names;
+    std::string version_tag;
+};
+
+extern Network* The_Network;
+
+// The server address of a "config.cfg": its eighth whitespace-separated word, or the last word
+// there is when it holds fewer ("" for none).
+std::string Read_Server_Address(std::istream& config);
