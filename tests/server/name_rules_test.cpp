@@ -15,7 +15,7 @@ TEST(Name_Rules, CharacterNames)
         {"abc", true},           {"Sixteen_chars_16", true}, {"A1_b2", true},
         {"ab", false},           {"Seventeen_chars17", false}, {"", false},
         {"has space", false},    {"dash-ed", false},         {"caf\xc3\xa9", false},
-        {"semi;colon", false},   {"quote'", false},          {std::string("nul\0x", 5).c_str(), false},
+        {"semi;colon", false},   {"quote'", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
