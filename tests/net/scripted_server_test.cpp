@@ -1,0 +1,109 @@
+// The scripted stand-in server that the client's tests talk to: what it records of the client
+// and what it plays back, over the real transport on 127.0.0.1.
+#include "net/message_ids.h"
+#include "net/packet.h"
+#include "net/transport_client.h"
+#include "tests/support/scripted_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char VERSION[] = "0_488";
+
+struct Client {
+    Client()
+    {
+        transport.SetStaticClientData(UNASSIGNED_PLAYER_ID, VERSION, sizeof VERSION);
+    }
+    // The next packet other than the connection's own 18, or nothing after two seconds.
+    Bytes Next()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Packet* packet = transport.Receive()) {
+                Bytes bytes(packet->data, packet->data + packet->length);
+                transport.DeallocatePacket(packet);
+                if (bytes != Bytes{ID_CONNECTION_REQUEST_ACCEPTED})
+                    return bytes;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return {};
+    }
+    void Send(const Bytes& bytes)
+    {
+        ASSERT_TRUE(transport.Send(bytes.data(), bytes.size(), LOW_PRIORITY, RELIABLE_ORDERED, 0));
+    }
+    Transport_Client transport;
+};
+
+TEST(Scripted_Server, RecordsStaticDataAndEveryPacketInOrder)
+{
+    Scripted_Server server;
+    Client client;
+    ASSERT_TRUE(Connect_Client(client.transport, server));
+    const Bytes stamped = Time_Stamped(1234, {MSGID_WEAPON_FIRED, 2});
+    client.Send({MSGID_CHARACTER_SELECTION_REQUEST});
+    client.Send(stamped);
+    ASSERT_TRUE(server.Wait_For_Received(2));
+
+    EXPECT_EQ(server.Static_Data(), Bytes(VERSION, VERSION + sizeof VERSION));
+    EXPECT_EQ(server.Received(), (std::vector<Bytes>{{MSGID_CHARACTER_SELECTION_REQUEST}, stamped}));
+}
+
+TEST(Scripted_Server, AnswersEachRequestWithItsOwnRuleOnce)
+{
+    Scripted_Server server;
+    server.Reply_To(MSGID_LOGIN_REQUEST, {Send({MSGID_LOGIN_REQUEST_REPLY, 1})});
+    server.Reply_To(MSGID_LOGIN_REQUEST, {Send({MSGID_LOGIN_REQUEST_REPLY, 0})});
+    // A stamped request is matched by the id after its stamp.
+    server.Reply_To(MSGID_PLAYER_MOVING, {Send({MSGID_SERVER_TEXT, 0, 0})});
+    Client client;
+    ASSERT_TRUE(Connect_Client(client.transport, server));
+
+    client.Send({MSGID_CHARACTER_SELECTION_REQUEST}); // no rule: no answer
+    client.Send({MSGID_LOGIN_REQUEST});
+    EXPECT_EQ(client.Next(), (Bytes{MSGID_LOGIN_REQUEST_REPLY, 1}));
+    client.Send({MSGID_LOGIN_REQUEST});
+    EXPECT_EQ(client.Next(), (Bytes{MSGID_LOGIN_REQUEST_REPLY, 0}));
+    client.Send(Time_Stamped(5, {MSGID_PLAYER_MOVING}));
+    EXPECT_EQ(client.Next(), (Bytes{MSGID_SERVER_TEXT, 0, 0}));
+    client.Send({MSGID_LOGIN_REQUEST}); // both login rules are used up
+    EXPECT_EQ(client.Next(), Bytes{});
+}
+
+TEST(Scripted_Server, PlaysScriptsInOrderWithPausesAndDropsTheClientLast)
+{
+    Scripted_Server server;
+    // Given before the client connects: played once it has.
+    server.Play({Send({MSGID_MISSED, 1}), Pause(200), Send({MSGID_MISSED, 2}), Drop_Client()});
+    Client client;
+    ASSERT_TRUE(Connect_Client(client.transport, server));
+
+    EXPECT_EQ(client.Next(), (Bytes{MSGID_MISSED, 1}));
+    const auto before_second = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Next(), (Bytes{MSGID_MISSED, 2}));
+    EXPECT_GE(std::chrono::steady_clock::now() - before_second, 150ms);
+    EXPECT_EQ(client.Next(), Bytes{ID_DISCONNECTION_NOTIFICATION});
+    EXPECT_TRUE(server.Wait_Until_Played());
+}
+
+TEST(Scripted_Server, HandBuiltFieldsAreLittleEndian)
+{
+    Bytes bytes;
+    Append_U16(bytes, 0x0102);
+    Append_U32(bytes, 0x03040506);
+    Append_F32(bytes, 1.0f);
+    Append_String(bytes, "ab");
+    EXPECT_EQ(bytes, (Bytes{0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x00, 0x00, 0x80, 0x3F, 2, 0, 'a', 'b'}));
+    EXPECT_EQ(Time_Stamped(0x0A0B0C0D, {MSGID_HIT}), (Bytes{ID_TIMESTAMP, 0x0D, 0x0C, 0x0B, 0x0A, MSGID_HIT}));
+}
+
+} // namespace
