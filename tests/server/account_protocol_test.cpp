@@ -33,6 +33,18 @@ TEST_F(Account_Protocol, LoginAnswersTheSameForAWrongPasswordAndAnUnknownName)
     }
 }
 
+TEST_F(Account_Protocol, FailedLoginsFromOneAddressAreThrottled)
+{
+    auto client = Connect();
+    ASSERT_EQ(client->Create_Account("target", "right"), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client->Log_In("target", "guess" + std::to_string(i)), 1);
+    // Locked: even the right password is refused now, from any connection of that address.
+    EXPECT_EQ(client->Log_In("target", "right"), 1);
+    EXPECT_EQ(Connect()->Log_In("target", "right"), 1);
+    EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
+}
+
 TEST_F(Account_Protocol, ASecondLoginToAnAccountInUseGetsTwoUntilTheFirstLeaves)
 {
     auto first = Connect();
