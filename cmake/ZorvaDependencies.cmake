@@ -19,3 +19,4 @@ find_package(Threads REQUIRED)
 
 set(ZORVA_WARNINGS -Wall -Wextra)
 find_package(X11 REQUIRED)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
