@@ -1,8 +1,8 @@
 #include "gui/chat_input.h"
 
 #include "graphics/texture.h"
-#include "gui/chat_sending.h"
 #include "gui/messages.h"
+#include "net/message_senders.h"
 
 #include <SDL/SDL.h>
 
@@ -60,7 +60,7 @@ void Chat_Input::Handle_Event(const SDL_Event& event)
 
 void Chat_Input::Send_And_Clear()
 {
-    Send_Chat_Line(Get_Text());
+    Send_Chat_Text(text);
     Clear_Line();
 }
 

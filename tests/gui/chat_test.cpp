@@ -3,12 +3,20 @@
 #include "gui/chat_window.h"
 #include "gui/messages.h"
 #include "gui/speaker_name.h"
+#include "net/network.h"
+#include "net/packet.h"
+#include "net/transport_client.h"
+#include "net/transport_server.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/net/hex.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -292,16 +300,78 @@ TEST_F(Chat_Test, UnfocusedLineIgnoresKeys)
     EXPECT_FALSE(window.input.focused);
 }
 
-TEST_F(Chat_Test, ReturnEndsTheLineAndTheFocus)
+// A game server on 127.0.0.1 that the chat line's Return sends to.
+class Chat_Sending_Test : public Chat_Test {
+protected:
+    void SetUp() override
+    {
+        Chat_Test::SetUp();
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        network = std::make_unique<Network>();
+        network->client->Connect("127.0.0.1", server.Port(), 0, 0, 0);
+        ASSERT_EQ(Next_Packet_Hex(), "13");                   // the new connection
+        ASSERT_EQ(Next_Packet_Hex(), "18 30 5f 34 38 38 00"); // the client's version
+    }
+    void TearDown() override
+    {
+        network.reset();
+        Chat_Test::TearDown();
+    }
+    // The next packet the server receives, as hex, or "(nothing)" within three seconds.
+    std::string Next_Packet_Hex()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        do {
+            if (Packet* packet = server.Receive()) {
+                const std::string hex = Hex(packet->data, packet->length);
+                server.DeallocatePacket(packet);
+                return hex;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return "(nothing)";
+    }
+    Transport_Server server;
+    std::unique_ptr<Network> network;
+};
+
+TEST_F(Chat_Sending_Test, ReturnSendsTheLineEvenWhenEmpty)
 {
     window.input.focused = true;
+    Press_Key(SDLK_RETURN, 13);
+    Frame();
+    EXPECT_EQ(Next_Packet_Hex(), "39 00 00");
+    EXPECT_FALSE(window.input.focused);
+
+    window.input.focused = true;
     Type(std::string(52, 'r'));
+    Frame();
+    Type("hi you");
     Press_Key(SDLK_RETURN, 13);
     Type("after");
     Frame();
+    std::string expected = "39 3a 00"; // 58 characters
+    for (int i = 0; i < 52; ++i)
+        expected += " 72";
+    EXPECT_EQ(Next_Packet_Hex(), expected + " 68 69 20 79 6f 75");
     EXPECT_EQ(window.input.Get_Text(), "") << "keys after Return go nowhere: the line lost the focus";
     EXPECT_EQ(window.input.scroll, 0);
     EXPECT_FALSE(window.input.focused);
+}
+
+TEST_F(Chat_Sending_Test, TheWholeLineIsSentNotOnlyWhatIsShown)
+{
+    window.input.focused = true;
+    for (int i = 0; i < 6; ++i) { // SDL's queue holds 128 events: type in handfuls
+        Type(std::string(50, 'w'));
+        Frame();
+    }
+    Press_Key(SDLK_RETURN, 13);
+    Frame();
+    std::string expected = "39 ff 00"; // 255 characters: what the line holds
+    for (int i = 0; i < 255; ++i)
+        expected += " 77";
+    EXPECT_EQ(Next_Packet_Hex(), expected);
 }
 
 TEST_F(Chat_Test, DigitKeysScrollEvenWhileTheyAreTyped)

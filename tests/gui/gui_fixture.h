@@ -17,7 +17,8 @@ protected:
     // A left click at (x, y) seen by the next Begin_Frame: real button state plus the event.
     static void Press_Left(int x, int y);
     static void Release_Left(int x, int y);
-    // Types characters as key-down events carrying their Unicode value.
+    // Types characters as key presses carrying their Unicode value; SDL's queue holds 128 events,
+    // so at most 64 characters fit between two polls.
     static void Type(const std::string& characters);
 
     // Clock values in the visible and the hidden half of the caret's blink.
