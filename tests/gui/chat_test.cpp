@@ -142,6 +142,20 @@ TEST_F(Chat_Test, ScrollButtonsSitBesideTheWindow)
     EXPECT_FLOAT_EQ(window.input.text_scale, 0.65f);
 }
 
+TEST_F(Chat_Test, WindowIsADarkPanelOverAGreyInputLine)
+{
+    Frame();
+    // Over black: colour times alpha.
+    const Rgba panel = Read_Pixel(400, 540);
+    EXPECT_NEAR(panel.r, 0.1 * 0.85 * 255, 2);
+    EXPECT_EQ(panel.g, panel.r);
+    EXPECT_EQ(panel.b, panel.r);
+    const Rgba line = Read_Pixel(400, 575);
+    EXPECT_NEAR(line.r, 0.5 * 0.8 * 255, 2);
+    EXPECT_EQ(line.g, line.r);
+    EXPECT_EQ(Read_Pixel(400, 584), (Rgba{0, 0, 0, 255})) << "the line is 18 pixels high";
+}
+
 TEST_F(Chat_Test, KeyScrollLeavesTheButtonUndrawnForThatFrame)
 {
     Add_Numbered_Lines(20);

@@ -219,6 +219,24 @@ TEST_F(Widget_Test, CaretBlinksAtTheEndOfTheTextWhileFocused)
     EXPECT_EQ(hidden, Capture(caret_cell));
 }
 
+TEST_F(Widget_Test, LabelSitsAboveAndTextInsideAtTheBoxScale)
+{
+    const Region around{80, 60, 300, 100};
+    for (float scale : {1.0f, 0.65f}) {
+        SCOPED_TRACE(scale);
+        Text_Box box(100, 100, 250, 30, "Password", "secret", false, scale);
+        Clear_Screen();
+        box.Update();
+        const auto drawn = Capture(around);
+
+        Clear_Screen();
+        Draw_Texture_Coloured(0, 100, 100, 250, 30, 1, 1, 1, 1);
+        The_Messages->Draw_Text_Coloured(100, 100 - 15 * scale, "Password", 0, scale, 0.2f, 1.0f, 0.2f, 1.0f);
+        The_Messages->Draw_Text_Coloured(110, 115, "secret", 0, scale, 0.2f, 1.0f, 0.2f, 1.0f);
+        EXPECT_EQ(drawn, Capture(around));
+    }
+}
+
 // ---- Buttons --------------------------------------------------------------------------------
 
 TEST_F(Widget_Test, ButtonEdgesAreInsideButCheckBoxEdgesAreNot)
