@@ -18,8 +18,7 @@ bool Widget::Update()
 void Widget::Draw()
 {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // Name 0 is the default texture object, which has no image; sampling it would not give
-    // the plain white quad that "no texture" means.
+    // Name 0 has no image: texturing is off for the quad, so it is plain white on any driver.
     if (texture == 0)
         glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
