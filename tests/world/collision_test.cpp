@@ -1,4 +1,5 @@
 #include "core/frame_time.h"
+#include "world/camera.h"
 #include "world/character.h"
 #include "world/collision.h"
 #include "world/collision_grid.h"
@@ -368,6 +369,26 @@ TEST_F(Collision, Registries_Follow_Construction_And_Destruction)
     EXPECT_EQ(Characters.size(), characters);
     EXPECT_EQ(Drawables.size(), drawables);
     EXPECT_TRUE(Projectiles.empty());
+}
+
+TEST_F(Collision, On_Screen_When_The_Rectangle_Touches_The_View)
+{
+    Camera_X = 100;
+    Camera_Y = 50;
+    const struct {
+        float x, y;
+        bool on_screen;
+    } cases[] = {
+        {400, 300, true},  {81, 300, true},   {80.5f, 300, false}, // right edge 99.5
+        {900, 300, true},  {900.5f, 300, false},                   // the view ends at 900
+        {400, 13, true},   {400, 12.5f, false}, {400, 550, true}, {400, 551, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Test_Character walker(c.x, c.y);
+        EXPECT_EQ(walker.Is_On_Screen(), c.on_screen);
+    }
+    Camera_X = Camera_Y = 0;
 }
 
 TEST_F(Collision, No_Collision_Grid_Means_Everything_Is_Solid)

@@ -87,9 +87,9 @@ def rect_object(tmx, name, kind, x, y, w, h, props):
             f'{properties_xml(props)}</object>')
 
 
-def portal(tmx, name, cell, target_map, target_region, arrival):
+def portal(tmx, name, cell, target_map, target_region, arrival, rows=1):
     col, row = cell
-    return rect_object(tmx, name, "portal", col * TILE, row * TILE, TILE, TILE, {
+    return rect_object(tmx, name, "portal", col * TILE, row * TILE, TILE, rows * TILE, {
         "target_map": ("", target_map), "target_region": ("", target_region),
         "arrival_x": (' type="int"', arrival[0]), "arrival_y": (' type="int"', arrival[1])})
 
@@ -307,10 +307,12 @@ def building(repo, letter):
 
     tmx.add_layer("floor and walls", floor, level=-2)
     tmx.add_layer("furniture", things, level=-1)
-    arrival = (door * TILE + 6, (H - 2) * TILE - 10)
+    # The way out and the cell before it: a walker's top-left corner reaches the portal too, not
+    # only its feet. Arrivals stand a cell further in.
+    arrival = (door * TILE + 6, (H - 3) * TILE - 10)
     tmx.add_objects("people", [npc(tmx, "keeper", f"scripts/keeper_{letter.lower()}.lua", *keeper)])
     tmx.add_objects("regions", [
-        portal(tmx, "door", (door, H - 1), "cityA.map", "door_" + letter.lower(), arrival),
+        portal(tmx, "door", (door, H - 2), "cityA.map", "door_" + letter.lower(), arrival, rows=2),
         rect_object(tmx, "start", "spawn", (door - 1) * TILE, (H - 5) * TILE, 3 * TILE, 2 * TILE, {}),
     ])
     return tmx

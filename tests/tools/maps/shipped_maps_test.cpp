@@ -2,10 +2,14 @@
 // Tiled sources, and the maps hang together (portals both ways, arrivals on open ground).
 #include "tools/maps/map_text.h"
 #include "tools/maps/tmx_converter.h"
+#include "world/character.h"
+#include "world/collision.h"
+#include "world/collision_grid.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +131,40 @@ TEST(Shipped_Maps, Portals_Lead_Both_Ways_To_Open_Ground)
         EXPECT_GE(spawns, 1);
         EXPECT_EQ(portals, file == "cityA.map" ? 5 : 1);
     }
+}
+
+TEST(Shipped_Maps, A_Walker_Arriving_At_A_Portal_Can_Walk_Back_Into_It)
+{
+    // With the game's own collision: from the arrival point of each portal, walk toward it until
+    // the walker's top-left corner is inside (the strictest test a server could make).
+    const auto maps = Shipped_Maps();
+    for (const auto& [file, m] : maps) {
+        Set_Collision_Grid(&m.grid);
+        for (const Map_Region& r : m.regions) {
+            if (r.kind != "portal")
+                continue;
+            SCOPED_TRACE(file + " " + r.name);
+            const float centre_x = float(r.points[0].first + r.points[2].first) / 2 - 9;
+            const float centre_y = float(r.points[0].second + r.points[2].second) / 2;
+            Character walker;
+            walker.x = float(r.arrival_x);
+            walker.y = float(r.arrival_y);
+            walker.width = 19;
+            walker.height = 37;
+            bool reached = false;
+            for (int step = 0; step < 100 && !reached; ++step) {
+                const float dx = centre_x - walker.x, dy = centre_y - walker.y;
+                const float distance = std::max(std::hypot(dx, dy), 1.0f);
+                walker.vx = dx / distance * 200;
+                walker.vy = dy / distance * 200;
+                Sweep_Move(walker, 50, walker.vx, walker.vy);
+                reached = walker.x >= float(r.points[0].first) && walker.x < float(r.points[2].first) &&
+                          walker.y >= float(r.points[0].second) && walker.y < float(r.points[2].second);
+            }
+            EXPECT_TRUE(reached) << "stuck at " << walker.x << ", " << walker.y;
+        }
+    }
+    Set_Collision_Grid(nullptr);
 }
 
 TEST(Shipped_Maps, Each_Map_Has_Its_People_On_Open_Ground)
