@@ -1,0 +1,28 @@
+#pragma once
+// Bullet: a 5 x 5 shot at 1000 px/s that flies 1000 px at most. It ends at a wall (sparks), at
+// the end of its range, or on touching a character other than its shooter; damage is the
+// server's business, never decided here.
+#include "world/projectile.h"
+
+#include <cstdint>
+
+class Character;
+
+class Bullet : public Projectile {
+public:
+    static constexpr float SPEED = 1000.0f;
+
+    // From (x, y) towards the aim point. A shot from a message carries its time stamp and is
+    // flown on for the time it spent on the way; 0 means fired now.
+    Bullet(float x, float y, float aim_x, float aim_y, Character* shooter, uint32_t timestamp);
+    // From (x, y) with a given velocity (the bullets of a burst).
+    Bullet(Character* shooter, float x, float y, float vx, float vy, uint32_t timestamp);
+
+    bool Update() override;
+    void Draw() override;
+    void Hit_Wall() override;
+    void Hit_Character() override;
+
+private:
+    void Start(float x, float y, Character* shooter, uint32_t timestamp);
+};

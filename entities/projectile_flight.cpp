@@ -1,0 +1,56 @@
+#include "entities/projectile_flight.h"
+
+#include "core/log.h"
+#include "net/clock.h"
+#include "world/camera.h"
+#include "world/collision.h"
+#include "world/projectile.h"
+
+#include <cmath>
+#include <cstdlib>
+
+void Report_Zero_Aim()
+{
+    Report("TRYING TO DIVIDE BY ZERO INSIDE ROCKET::ROCKET(). THE DIFFERENCE BETWEEN TARGET AND "
+           "SHOOTER IS ZERO. THIS SHOULD NEVER HAPPEN!!",
+           REPORT_FATAL);
+    std::abort(); // a fatal report never returns
+}
+
+void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
+{
+    const float dx = aim_x - p.x;
+    const float dy = aim_y - p.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < 0.0001f)
+        Report_Zero_Aim();
+    p.vx = dx * speed / distance;
+    p.vy = dy * speed / distance;
+}
+
+uint32_t Latency_Since(uint32_t timestamp)
+{
+    const uint32_t now = GetTime();
+    // Compared as a difference, so a clock that wrapped since the stamp still counts as later.
+    const uint32_t elapsed = now - timestamp;
+    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
+}
+
+void Catch_Up(Projectile& p, uint32_t latency)
+{
+    if (latency != 0)
+        Sweep_Projectile(p, static_cast<int>(latency), p.vx, p.vy);
+}
+
+bool Strictly_On_Screen(const Projectile& p)
+{
+    return float(Camera_X) < p.x + p.width && p.x < float(Camera_X + VIEW_WIDTH) &&
+           float(Camera_Y) < p.y + p.height && p.y < float(Camera_Y + VIEW_HEIGHT);
+}
+
+float Distance_Flown(const Projectile& p)
+{
+    const float dx = p.x - p.start_x;
+    const float dy = p.y - p.start_y;
+    return std::sqrt(dx * dx + dy * dy);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the two projectile kinds share beyond the Projectile base: aiming, the catch-up for a
+// shot that spent time on the wire, and the strict on-screen test of their drawing.
+#include <cstdint>
+
+class Projectile;
+
+// The fatal report of a shot whose aim lies on its start point (it has no direction).
+[[noreturn]] void Report_Zero_Aim();
+
+// Sets p's velocity to speed towards the aim point from p's position. An aim point on the
+// start point has no direction: that is a fatal report.
+void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed);
+
+// Milliseconds since timestamp by the clock; 0 when the stamp is not in the past.
+uint32_t Latency_Since(uint32_t timestamp);
+
+// Replays latency ms of p's flight in 10 ms steps (stops at a wall or a character it hits).
+void Catch_Up(Projectile& p, uint32_t latency);
+
+// The rectangle lies inside the map view, edges excluded.
+bool Strictly_On_Screen(const Projectile& p);
+
+// Straight-line distance flown since the start point.
+float Distance_Flown(const Projectile& p);

@@ -1,0 +1,29 @@
+#include "entities/weapon.h"
+
+#include "core/engine.h"
+#include "net/clock.h"
+#include "world/character.h"
+#include "world/game_object.h"
+#include "world/world.h"
+
+#include <cmath>
+
+Weapon::Weapon(int32_t damage_, uint32_t fire_interval_)
+    : damage(damage_), fire_interval(fire_interval_), last_fire_time(Current_Time)
+{
+}
+
+void Weapon::Fire(Character& shooter, float aim_x, float aim_y)
+{
+    const uint32_t now = GetTime();
+    if (static_cast<uint32_t>(now - last_fire_time) < fire_interval)
+        return;
+    const float spawn_x = shooter.x + SPAWN_OFFSET_X;
+    const float spawn_y = shooter.y + SPAWN_OFFSET_Y;
+    if (std::fabs(spawn_x - aim_x) < 0.0001f && std::fabs(spawn_y - aim_y) < 0.0001f)
+        return;
+    const std::vector<Game_Object*> shot = Make_Shot(shooter, spawn_x, spawn_y, aim_x, aim_y);
+    for (Game_Object* projectile : shot)
+        The_World.Register(projectile, 1);
+    last_fire_time = now;
+}

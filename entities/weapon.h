@@ -1,0 +1,39 @@
+#pragma once
+// Weapon: turns a fire request into projectiles at its own rate. Every character carries three
+// (a gun, a burst gun and a rocket launcher), each with its own timer, so switching weapons
+// never resets a rate. The local player's shots are told to the server so that other clients
+// show them too; what a shot does is the server's decision.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Character;
+class Game_Object;
+
+// Where a character's shots leave from, relative to its top-left corner.
+constexpr float SPAWN_OFFSET_X = 5.0f;
+constexpr float SPAWN_OFFSET_Y = 10.0f;
+
+class Weapon {
+public:
+    Weapon(int32_t damage, uint32_t fire_interval);
+    virtual ~Weapon() = default;
+
+    // Fires at the aim point (map pixels) from the shooter's spawn point, unless the interval
+    // since this weapon's last shot has not passed or the aim lies on the spawn point.
+    virtual void Fire(Character& shooter, float aim_x, float aim_y);
+    // A new weapon of the same kind with the same values.
+    virtual std::unique_ptr<Weapon> Clone() const = 0;
+
+    // The number that names this kind of weapon on the wire.
+    virtual uint8_t Kind() const = 0;
+
+    int32_t damage;
+    uint32_t fire_interval; // milliseconds
+    uint32_t last_fire_time; // clock value; the frame time when the weapon was made
+
+protected:
+    // The projectiles of one shot, not yet registered.
+    virtual std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y,
+                                                float aim_x, float aim_y) = 0;
+};
