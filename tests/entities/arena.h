@@ -1,35 +1,43 @@
 #pragma once
-// A small open floor for the entity tests: a grid of walkable tiles (everything outside it is
-// solid), a manual clock that also moves the frame time, and a World emptied after each test.
+// A small open map for the entity tests: a Map of walkable tiles (everything outside it is
+// solid) that is also the collision grid, a manual clock that moves the frame time with it,
+// and a World emptied after each test.
 #include "core/engine.h"
 #include "net/clock.h"
 #include "world/camera.h"
-#include "world/collision_grid.h"
+#include "world/map.h"
 #include "world/tile.h"
 #include "world/world.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
+#include <memory>
 
 class Arena {
 public:
-    Arena(int columns, int rows) : grid(rows, std::vector<Tile>(columns))
+    Arena(int columns, int rows) : map(std::make_unique<Map>())
     {
+        map->columns = columns;
+        map->rows = rows;
+        map->grid.assign(rows, std::vector<Tile>(columns));
         Set_Clock_Source(&clock);
         Current_Time = Previous_Time = clock.Now();
         Time_Step = 0.0f;
         Camera_X = Camera_Y = 0;
-        Set_Collision_Grid(&grid);
     }
     ~Arena()
     {
+        // Mesa's software renderer crashes at exit on drawing that was never flushed.
+        glFinish();
         The_World.Clear();
-        Set_Collision_Grid(nullptr);
+        map.reset();
         Set_Clock_Source(nullptr);
     }
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    void Make_Solid(int column, int row) { grid[row][column].flags = TILE_SOLID; }
+    void Make_Solid(int column, int row) { map->grid[row][column].flags = TILE_SOLID; }
 
     // The clock and the frame time move on together; Time_Step becomes the step.
     void Advance(uint32_t ms)
@@ -40,6 +48,6 @@ public:
         Time_Step = static_cast<float>(ms) * 0.001f;
     }
 
+    std::unique_ptr<Map> map; // The_Map while the arena lasts
     Manual_Clock clock{100000};
-    Tile_Grid grid;
 };

@@ -1,10 +1,13 @@
 // Effects on the screen: particles drawn where their trail lies, groups that end with their last
 // particle, and the one-at-a-time screen shake.
 #include "core/engine.h"
+#include "gui/messages.h"
+#include "entities/miss_text.h"
 #include "entities/particle_group.h"
 #include "entities/screen_shake.h"
 #include "net/clock.h"
 #include "tests/support/test_window.h"
+#include "world/camera.h"
 
 #include <GL/gl.h>
 
@@ -111,6 +114,55 @@ TEST_F(Effects_Drawing_Test, AShakeDeletedWhileRunningGivesTheMatrixBack)
     delete shake; // as the World does at exit
     EXPECT_FALSE(Screen_Shake::Running());
     EXPECT_EQ(Modelview_Depth(), depth_before);
+}
+
+// Whether anything was drawn inside the rectangle (screen pixels, right and bottom excluded).
+bool Anything_Drawn(int left, int top, int right, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const Rgba p = Read_Pixel(x, y);
+            if (p.r != 0 || p.g != 0 || p.b != 0)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(Effects_Drawing_Test, MissRisesAndFadesOverTheSpotOfTheMiss)
+{
+    Messages messages;
+    Camera_X = 1000;
+    Camera_Y = 2000;
+    Miss_Text miss(1300, 2200); // screen (300, 200)
+    ASSERT_TRUE(miss.Update());
+    EXPECT_TRUE(Anything_Drawn(300, 200, 350, 215)) << "no word at the spot of the miss";
+    EXPECT_FALSE(Anything_Drawn(250, 170, 300, 250));
+    EXPECT_FALSE(Anything_Drawn(350, 170, 420, 250));
+
+    Advance(100); // not more than 100 ms: no step yet
+    EXPECT_TRUE(miss.Update());
+    EXPECT_FLOAT_EQ(miss.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(miss.y, 2200.0f);
+
+    int steps = 0;
+    bool alive = true;
+    while (alive && steps < 100) {
+        Advance(101);
+        alive = miss.Update();
+        ++steps;
+    }
+    EXPECT_GE(steps, 20);
+    EXPECT_LE(steps, 21);
+    EXPECT_NEAR(miss.y, 2200.0f - 1.2f * float(steps), 0.01f);
+
+    // It follows the map, not the screen: a moved camera moves the word.
+    Miss_Text other(1300, 2200);
+    Camera_X = 900;
+    Clear_Screen();
+    other.Update();
+    EXPECT_TRUE(Anything_Drawn(400, 200, 450, 215));
+    EXPECT_FALSE(Anything_Drawn(300, 200, 390, 215));
+    Camera_X = Camera_Y = 0;
 }
 
 } // namespace
