@@ -1,0 +1,18 @@
+#pragma once
+// The in-game message handlers: one per message id the server sends during play, each reading
+// its fields in order (layouts in message_catalogue.h) and telling the target what changed.
+// Bytes in, changes and an answer out: a read past the end or bytes left unread give the text
+// of the fatal report that ends the client; the caller reports it. Nothing here ends the
+// program, so a fuzz target can feed it anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Bit_Reader;
+class Game_Message_Target;
+
+// stream is positioned after the message id; time_stamp is the message's in our clock (0 when
+// it had none); now is the clock at handling time. Answers the fatal report's text, if any.
+// Bits the handler leaves unread without a report of its own are the caller's to test.
+std::optional<std::string> Handle_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t time_stamp,
+                                               uint32_t now, Game_Message_Target& target);

@@ -1,0 +1,56 @@
+#pragma once
+// Waiting_Screen: the frame pieces every exchange of Network_Mediator shares: the status text
+// with its dots, the OK button, the done and success flags, and the exchange's last-dot time,
+// which lives on between calls of that exchange (0 before the first).
+#include "gui/button.h"
+
+#include <cstdint>
+#include <string>
+
+struct Packet;
+
+class Waiting_Screen {
+public:
+    static constexpr const char* WAITING_TEXT = "Waiting for a response from the server";
+    static constexpr const char* CONNECTION_LOST_TEXT = "CONNECTION LOST TO THE SERVER!!!";
+
+    explicit Waiting_Screen(uint32_t& last_dot_time, const std::string& status = WAITING_TEXT);
+
+    // Clears the colour and depth buffers and polls the input.
+    static void Clear_And_Poll();
+    static bool Quit_Asked();
+    // Hands the frame to the test observer, then swaps the buffers.
+    void Swap();
+
+    // The status text and its dots at (x, y), then one more dot when more than 250 ms have
+    // passed since the last one; more than five start again from none.
+    void Draw_And_Add_Dot(float x = 100.0f, float y = 300.0f);
+    // Draws the OK button; false in the frame it is clicked.
+    bool Ok_Not_Clicked();
+
+    std::string status;
+    std::string dots;
+    bool done = false;
+    bool success = false;
+
+private:
+    uint32_t& last_dot_time;
+    Button ok;
+    bool ok_shown = false;
+};
+
+// The request's bytes to the server: low priority, reliable and ordered.
+class Bit_Stream;
+void Send_Request(const Bit_Stream& stream);
+// Gives the packet back to the transport client.
+void Release(Packet* packet);
+
+// One packet as the exchange reads it (exchange_replies.h): its console lines go out, its fatal
+// report ends the program, and a packet that is not the exchange's goes to the Network's
+// transport-event handler. The caller acts on the answer, then releases the packet.
+#include "net/exchange_replies.h"
+Exchange_Packet Take_Packet(Exchange exchange, Packet* packet);
+
+// The out-of-date notice: the file to fetch goes into "patchinfo.txt" (exactly its text) and
+// the front end goes to the out-of-date screen.
+void Go_Out_Of_Date(const std::string& file_name);
