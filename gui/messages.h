@@ -30,6 +30,16 @@ public:
     // The in-game pass: the chat window, then the ageing of the over-head texts.
     bool Update() override;
 
+    // The front-end screens (screens/): each runs its own frames until the player leaves it or
+    // the quit flag is set, and says where to go next through Game_State.
+    void Do_Main_Menu();
+    void Do_Login_Screen();
+    void Do_Account_Creation_Screen();
+    void Do_Character_Selection_Screen();
+    void Do_Character_Creation_Screen();
+    void Do_Disconnected_Screen();
+    void Do_Out_Of_Date_Screen();
+
     // The layout widget of that name, or nullptr.
     Widget* Find_GUI_Widget(const std::string& name);
 

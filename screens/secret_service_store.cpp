@@ -1,0 +1,193 @@
+#include "screens/secret_service_store.h"
+
+#include "core/log.h"
+
+#include <libsecret/secret.h>
+
+#include <memory>
+
+namespace {
+const SecretSchema PASSWORD_SCHEMA = {
+    "org.zorva.Password",
+    SECRET_SCHEMA_NONE,
+    {
+        {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+    },
+    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+// One asynchronous call. The callback holds its own reference, so a call abandoned after its
+// bound can still finish later without touching freed memory.
+struct Pending_Call {
+    bool done = false;
+    GAsyncResult* result = nullptr;
+    ~Pending_Call()
+    {
+        if (result != nullptr)
+            g_object_unref(result);
+    }
+};
+
+void On_Call_Done(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto* call = static_cast<std::shared_ptr<Pending_Call>*>(data);
+    (*call)->result = G_ASYNC_RESULT(g_object_ref(result));
+    (*call)->done = true;
+    delete call;
+}
+
+gboolean Cancel_Call(gpointer cancellable)
+{
+    g_cancellable_cancel(G_CANCELLABLE(cancellable));
+    return G_SOURCE_REMOVE;
+}
+
+gboolean Abandon_Call(gpointer abandoned)
+{
+    *static_cast<bool*>(abandoned) = true;
+    return G_SOURCE_REMOVE;
+}
+
+// libsecret's service object belongs to the main context it was first used in: every call of
+// the run goes through this one private context, iterated only while a call is waiting.
+GMainContext* Store_Context()
+{
+    static GMainContext* context = g_main_context_new();
+    return context;
+}
+
+GSource* Attach_Timer(uint32_t ms, GSourceFunc function, gpointer data)
+{
+    GSource* timer = g_timeout_source_new(ms);
+    g_source_set_callback(timer, function, data, nullptr);
+    g_source_attach(timer, Store_Context());
+    return timer;
+}
+
+void Drop_Timer(GSource* timer)
+{
+    g_source_destroy(timer);
+    g_source_unref(timer);
+}
+
+struct Call_Outcome {
+    std::shared_ptr<Pending_Call> call;
+    bool timed_out = false;
+};
+
+// Starts a call with start(cancellable, callback, data) and waits at most bound_ms for it; a
+// late call is cancelled, and given as long again to notice before it is abandoned.
+template <typename Start> Call_Outcome Run_Bounded(uint32_t bound_ms, Start start)
+{
+    GMainContext* context = Store_Context();
+    g_main_context_push_thread_default(context);
+    Call_Outcome outcome;
+    outcome.call = std::make_shared<Pending_Call>();
+    GCancellable* cancellable = g_cancellable_new();
+    start(cancellable, On_Call_Done, new std::shared_ptr<Pending_Call>(outcome.call));
+
+    GSource* cancel_timer = Attach_Timer(bound_ms, Cancel_Call, cancellable);
+    bool abandoned = false;
+    GSource* abandon_timer = Attach_Timer(2 * bound_ms, Abandon_Call, &abandoned);
+    while (!outcome.call->done && !abandoned)
+        g_main_context_iteration(context, TRUE);
+    outcome.timed_out = g_cancellable_is_cancelled(cancellable) || abandoned;
+    Drop_Timer(cancel_timer);
+    Drop_Timer(abandon_timer);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    return outcome;
+}
+
+std::string Error_Text(GError* error)
+{
+    return error != nullptr && error->message != nullptr ? error->message : "no reason given";
+}
+}
+
+Secret_Service_Store::Secret_Service_Store(uint32_t bound_ms) : bound_ms(bound_ms) {}
+
+void Secret_Service_Store::Note_Failure(const char* what, bool timed_out, const std::string& reason)
+{
+    answered = false;
+    if (timed_out)
+        given_up = true;
+    if (failure_logged)
+        return;
+    failure_logged = true;
+    Log(std::string("NO SECRET SERVICE ANSWERED (") + what + ": " +
+        (timed_out ? "no answer within " + std::to_string(bound_ms) + " ms" : reason) +
+        "), THE PASSWORD IS NOT REMEMBERED");
+}
+
+std::optional<std::string> Secret_Service_Store::Find(const std::string& user_name)
+{
+    if (given_up)
+        return std::nullopt;
+    const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+        secret_password_lookup(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
+    });
+    if (!outcome.call->done) {
+        Note_Failure("looking up a password", true, "");
+        return std::nullopt;
+    }
+    GError* error = nullptr;
+    gchar* found = secret_password_lookup_finish(outcome.call->result, &error);
+    if (error != nullptr) {
+        Note_Failure("looking up a password", outcome.timed_out, Error_Text(error));
+        g_error_free(error);
+        return std::nullopt;
+    }
+    answered = true;
+    if (found == nullptr)
+        return std::nullopt;
+    std::string password(found);
+    secret_password_free(found);
+    return password;
+}
+
+bool Secret_Service_Store::Keep(const std::string& user_name, const std::string& password)
+{
+    if (given_up)
+        return false;
+    const std::string label = "ZORVA password for " + user_name;
+    const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+        secret_password_store(&PASSWORD_SCHEMA, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), c, done,
+                              data, "user", user_name.c_str(), nullptr);
+    });
+    if (!outcome.call->done) {
+        Note_Failure("keeping a password", true, "");
+        return false;
+    }
+    GError* error = nullptr;
+    const bool kept = secret_password_store_finish(outcome.call->result, &error);
+    if (error != nullptr) {
+        Note_Failure("keeping a password", outcome.timed_out, Error_Text(error));
+        g_error_free(error);
+        return false;
+    }
+    answered = true;
+    return kept;
+}
+
+void Secret_Service_Store::Forget(const std::string& user_name)
+{
+    if (given_up)
+        return;
+    const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+        secret_password_clear(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
+    });
+    if (!outcome.call->done) {
+        Note_Failure("forgetting a password", true, "");
+        return;
+    }
+    GError* error = nullptr;
+    secret_password_clear_finish(outcome.call->result, &error);
+    if (error != nullptr) {
+        Note_Failure("forgetting a password", outcome.timed_out, Error_Text(error));
+        g_error_free(error);
+        return;
+    }
+    answered = true;
+}
