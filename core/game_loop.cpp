@@ -62,11 +62,25 @@ void Run_In_Game_Pass()
 void Run_Pass()
 {
     switch (Game_State) {
+    case GAME_STATE_MAIN_MENU:
+        The_Messages->Do_Main_Menu();
+        break;
+    case GAME_STATE_LOGIN:
+    case GAME_STATE_CREATE_ACCOUNT:
+    case GAME_STATE_CHARACTER_SELECTION:
+    case GAME_STATE_CHARACTER_CREATION:
+        Run_Empty_Frame();
+        break;
     case GAME_STATE_IN_GAME:
         Run_In_Game_Pass();
         break;
-    default:
-        Run_Empty_Frame();
+    case GAME_STATE_DISCONNECTED:
+        The_Messages->Do_Disconnected_Screen();
+        break;
+    case GAME_STATE_OUT_OF_DATE:
+        The_Messages->Do_Out_Of_Date_Screen();
+        break;
+    default: // no other value is ever set: nothing to run
         break;
     }
 }

@@ -70,13 +70,6 @@ Widget* Messages::Find_GUI_Widget(const std::string& name)
     return found == GUI_Widgets.end() ? nullptr : &found->second;
 }
 
-bool Messages::Update()
-{
-    chat_window.Update();
-    Age_Chat_Items(GetTime());
-    return true;
-}
-
 void Messages::Add_Chat_Text(const std::string& text, float r, float g, float b)
 {
     chat_window.Add_Line(text, r, g, b);

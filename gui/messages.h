@@ -27,7 +27,8 @@ public:
     Messages(const Messages&) = delete;
     Messages& operator=(const Messages&) = delete;
 
-    // The in-game pass: the chat window, then the ageing of the over-head texts.
+    // The in-game pass, the head-up display (screens/hud.cpp): bottom panel, health bar, frame
+    // rate and ping, the over-head texts, the chat window, then the ageing of the over-head texts.
     bool Update() override;
 
     // The front-end screens (screens/): each runs its own frames until the player leaves it or
@@ -72,6 +73,10 @@ public:
 
 private:
     void Read_GUI_Layout_File();
+
+    // The HUD's look-up of "Small_Chat_GUI", made on its first pass and kept.
+    bool small_chat_looked_up = false;
+    Widget* small_chat_widget = nullptr;
 };
 
 extern Messages* The_Messages;

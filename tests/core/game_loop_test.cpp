@@ -62,7 +62,9 @@ TEST_F(Game_Loop_Test, StateChangeInTheMiddleOfAPassStillRunsTheRestOfIt)
     The_World.Register(new Step(journal, "hud"), 1);
     Run_Pass();
     EXPECT_EQ(journal, (std::vector<std::string>{"actor", "hud"}));
-    Run_Pass(); // not in game any more: the World does not run
+    EXPECT_EQ(Game_State, GAME_STATE_DISCONNECTED) << "the next pass runs the disconnected screen";
+    Game_State = 8; // no screen and not in game: the World does not run
+    Run_Pass();
     EXPECT_EQ(journal.size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 // The front-end screens driven frame by frame with real clicks and typed keys, against a link
 // that records what they ask of the server.
 #include "core/engine.h"
+#include "core/game_loop.h"
 #include "core/game_state.h"
 #include "gui/messages.h"
 #include "screens/credential_store.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -512,6 +514,40 @@ TEST_F(Screens_Test, OutOfDateScreenEndsTheClientByOkOrEscape)
     escape.Run([] { The_Messages->Do_Out_Of_Date_Screen(); });
     EXPECT_TRUE(The_Engine->quit);
     EXPECT_EQ(Game_State, GAME_STATE_OUT_OF_DATE);
+}
+
+TEST_F(Screens_Test, MainLoopPassRunsTheScreenOfTheState)
+{
+    struct Case {
+        int32_t state;
+        std::function<bool()> shows_its_screen;
+    };
+    const Case cases[] = {
+        {GAME_STATE_MAIN_MENU, [] { return Lit({243, 10, 275, 300}) && Lit({300, 475, 150, 50}); }},
+        {GAME_STATE_DISCONNECTED,
+         [] { return Shows_Text(85, 250, "YOU DISCONNECTED FROM THE SERVER!!!", 1.0f, SCREEN_GREEN); }},
+        {GAME_STATE_OUT_OF_DATE,
+         [] { return Shows_Text(85, 105, "Your game is out of date. Please", 1.0f, SCREEN_GREEN); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Game_State = c.state;
+        The_Engine->quit = false;
+        bool shown = false;
+        Screen_Script script;
+        script.Then([&] { shown = c.shows_its_screen(); }).Escape();
+        script.Run(Run_Pass);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(script.frames, 2u);
+    }
+    for (const int32_t outside : {-1, 8, 100}) {
+        SCOPED_TRACE(outside);
+        Game_State = outside;
+        Screen_Script script;
+        script.Run(Run_Pass);
+        EXPECT_EQ(script.frames, 0u) << "nothing runs";
+        EXPECT_EQ(Game_State, outside);
+    }
 }
 
 } // namespace

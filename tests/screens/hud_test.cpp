@@ -1,0 +1,94 @@
+// The head-up display drawn by Messages' in-game pass, read back from the window.
+#include "core/engine.h"
+#include "gui/messages.h"
+#include "net/network.h"
+#include "screens/screen_text.h"
+#include "tests/screens/screen_script.h"
+#include "world/character.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Text_Colour WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+class Hud_Test : public Gui_Test {
+protected:
+    void SetUp() override
+    {
+        Gui_Test::SetUp();
+        Local_Character = &player;
+    }
+    void TearDown() override
+    {
+        Local_Character = nullptr;
+        Gui_Test::TearDown();
+    }
+
+    // The pixel row through the health bar after one HUD pass with these values.
+    std::vector<Rgba> Bar_Row(int health, int maximum)
+    {
+        player.Stats[STAT_HEALTH] = health;
+        player.Stats[STAT_MAX_HEALTH] = maximum;
+        Clear_Screen();
+        The_Messages->Update();
+        return Capture({0, 522, 800, 1});
+    }
+
+    Character player;
+};
+
+TEST_F(Hud_Test, HealthBarIsTheHealthFractionOfAHundredPixelsUnclamped)
+{
+    const std::vector<Rgba> no_bar = Bar_Row(50, 0);
+    struct Case {
+        int health, maximum, width;
+    };
+    for (const Case c : {Case{37, 100, 37}, Case{150, 100, 150}, Case{100, 100, 100}, Case{1, 2, 50}, Case{0, 100, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.health << " of " << c.maximum);
+        const std::vector<Rgba> row = Bar_Row(c.health, c.maximum);
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < 800; ++x)
+            if (!(row[x] == no_bar[x])) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (c.width == 0) {
+            EXPECT_EQ(first, -1);
+            continue;
+        }
+        EXPECT_EQ(first, 585);
+        EXPECT_EQ(last - first + 1, c.width);
+        EXPECT_GT(row[585].r, row[585].g) << "a red bar";
+    }
+}
+
+TEST_F(Hud_Test, PanelFrameRateAndPingAreDrawn)
+{
+    Network network; // not connected: no ping measured yet
+    Clear_Screen();
+    ASSERT_TRUE(The_Messages->Update()) << "Messages stays registered";
+    EXPECT_TRUE(Lit({0, 500, 800, 100})) << "the bottom panel";
+    EXPECT_FALSE(Lit({0, 100, 500, 300})) << "nothing over the map view";
+    const std::string fps = "FPS:" + The_Engine->Get_FPS_String();
+    EXPECT_TRUE(Shows_Text(700, 0, fps, 1.0f, WHITE));
+    EXPECT_TRUE(Shows_Text(575, 0, "PING:0", 1.0f, WHITE));
+}
+
+TEST_F(Hud_Test, LayoutWithoutTheSmallChatPanelEndsTheProgram)
+{
+    Share_Working_Directory_With_Death_Tests();
+    EXPECT_DEATH(
+        {
+            Messages fresh;
+            fresh.GUI_Widgets.erase("Small_Chat_GUI");
+            fresh.Update();
+        },
+        "");
+    EXPECT_NE(Read_Log_File().find("COULDNT FIND THE SMALL CHAT WIDGET INSIDE MESSAGES::UPDATE !! BAILING OUT!!"),
+              std::string::npos);
+}
+
+} // namespace
