@@ -1,0 +1,27 @@
+#pragma once
+// What the login screen tests share: the window and Messages, a recording link that is already
+// connected, and "config.cfg" written and read back as bytes.
+#include "screens/front_end_link.h"
+#include "tests/screens/recording_link.h"
+#include "tests/screens/screen_script.h"
+
+#include <string>
+
+class Login_Test : public Gui_Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One visit of the login screen that runs script and then clicks OK.
+    void Visit_And_Click_Ok(Screen_Script script = {});
+
+    static void Write_Config(const std::string& text);
+    static std::string Read_Config();
+
+    Recording_Link link;
+};
+
+// Widget centres of the login screen.
+constexpr int LOGIN_OK_X = 260, LOGIN_CANCEL_X = 410, LOGIN_BUTTONS_Y = 525;
+constexpr int SAVE_BOX_X = 258, SAVE_BOX_Y = 383;
+constexpr int PASSWORD_BOX_X = 375, PASSWORD_BOX_Y = 325;
