@@ -9,9 +9,6 @@
 std::vector<Character*> Characters;
 Character* Local_Character = nullptr;
 
-// The top FOOT_OFFSET pixels of a character (head and shoulders) never touch the tiles.
-constexpr float FOOT_OFFSET = 20;
-
 Character::Character()
 {
     Characters.push_back(this);
@@ -35,7 +32,7 @@ Character::~Character()
 bool Character::Wall_In_Column(float px, float py, int& column)
 {
     column = static_cast<int>(px) / TILE_SIZE;
-    for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + height - FOOT_OFFSET; ++row) {
+    for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + height - FOOT_TOP; ++row) {
         if (Tile_Flags(column, row) & TILE_SOLID)
             return true;
     }
@@ -58,12 +55,12 @@ void Character::Move()
     const float dt = Time_Step;
     int column = 0;
     if (vx > 0) {
-        if (Wall_In_Column(x + width + vx * dt, y + FOOT_OFFSET, column))
+        if (Wall_In_Column(x + width + vx * dt, y + FOOT_TOP, column))
             x = float(column * TILE_SIZE) - width - 1;
         else
             x += vx * dt;
     } else if (vx < 0) {
-        if (Wall_In_Column(x + vx * dt, y + FOOT_OFFSET, column))
+        if (Wall_In_Column(x + vx * dt, y + FOOT_TOP, column))
             x = float((column + 1) * TILE_SIZE);
         else
             x += vx * dt;
@@ -71,7 +68,7 @@ void Character::Move()
 
     int row = 0;
     if (vy < 0) {
-        if (Wall_In_Row(x, y + vy * dt + FOOT_OFFSET, row))
+        if (Wall_In_Row(x, y + vy * dt + FOOT_TOP, row))
             y = float(row * TILE_SIZE + 12); // the foot box top on the tile's lower edge
         else
             y += vy * dt;

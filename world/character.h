@@ -11,6 +11,13 @@
 #include <map>
 #include <vector>
 
+// The parts of a character's rectangle that collide: its feet (x .. x + width, y + FOOT_TOP ..
+// y + height) with the tiles, its body (x + BODY_LEFT .. x + width, y + BODY_TOP .. y + height)
+// with other characters. Head and shoulders overlap walls and people.
+constexpr float FOOT_TOP = 20;
+constexpr float BODY_LEFT = 5;
+constexpr float BODY_TOP = 25;
+
 // Keys of Character::Stats.
 constexpr int STAT_HEALTH = 0;
 constexpr int STAT_MAX_HEALTH = 1;

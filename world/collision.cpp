@@ -11,9 +11,6 @@ namespace {
 
 constexpr int STEP_MS = 10;
 constexpr float STILL = 0.0001f;
-constexpr float FOOT_OFFSET = 20;
-constexpr float BODY_LEFT = 5;
-constexpr float BODY_TOP = 25;
 
 bool Is_Moving(const Character& c)
 {
@@ -59,14 +56,14 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
         float candidate_x = start_x, candidate_y = start_y;
         bool hit = false;
         int column = 0, row = 0;
-        if (vx > 0 && c.Wall_In_Column(start_x + c.width + dx, start_y + FOOT_OFFSET, column)) {
+        if (vx > 0 && c.Wall_In_Column(start_x + c.width + dx, start_y + FOOT_TOP, column)) {
             candidate_x = float(column * TILE_SIZE) - c.width - 1;
             hit = true;
-        } else if (vx < 0 && c.Wall_In_Column(start_x + dx, start_y + FOOT_OFFSET, column)) {
+        } else if (vx < 0 && c.Wall_In_Column(start_x + dx, start_y + FOOT_TOP, column)) {
             candidate_x = float(column * TILE_SIZE + 33);
             hit = true;
         }
-        if (vy < 0 && c.Wall_In_Row(candidate_x, start_y + dy + FOOT_OFFSET, row)) {
+        if (vy < 0 && c.Wall_In_Row(candidate_x, start_y + dy + FOOT_TOP, row)) {
             candidate_y = float(row * TILE_SIZE + 13);
             hit = true;
         } else if (vy > 0 && c.Wall_In_Row(candidate_x, start_y + c.height + dy, row)) {
