@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/game_state.h"
+#include "entities/player.h"
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "net/network.h"
@@ -35,9 +36,15 @@ void Start_Up()
     new Engine();
     The_Engine->persistent = true;
 
+    The_Player = new Player();
+    Local_Character = The_Player;
+    The_Player->persistent = true;
+    The_World.Register(The_Player, 0);
+
     The_Map = new Map();
     The_Map->persistent = true;
     The_World.Register(The_Map, -1);
+    The_Map->Set_Overlay(Draw_Player_Overlay);
 
     new Messages();
     The_Messages->persistent = true;

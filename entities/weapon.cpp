@@ -1,6 +1,8 @@
 #include "entities/weapon.h"
 
 #include "core/engine.h"
+#include "entities/player.h"
+#include "net/message_senders.h"
 #include "net/clock.h"
 #include "world/character.h"
 #include "world/game_object.h"
@@ -23,6 +25,9 @@ void Weapon::Fire(Character& shooter, float aim_x, float aim_y)
     if (std::fabs(spawn_x - aim_x) < 0.0001f && std::fabs(spawn_y - aim_y) < 0.0001f)
         return;
     const std::vector<Game_Object*> shot = Make_Shot(shooter, spawn_x, spawn_y, aim_x, aim_y);
+    // Other clients learn of our own shots only; theirs reach us the same way.
+    if (&shooter == The_Player)
+        Send_Weapon_Fired(Kind(), spawn_x, spawn_y, aim_x, aim_y);
     for (Game_Object* projectile : shot)
         The_World.Register(projectile, 1);
     last_fire_time = now;

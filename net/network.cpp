@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/log.h"
 #include "core/strings.h"
+#include "entities/player.h"
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/transport_client.h"
@@ -71,7 +72,11 @@ void Network::Send(const Bit_Stream& stream, int priority, int reliability)
 void Network::Update()
 {
     Receive_Packets();
-    // The remote players on the local player's map walk here, once they exist.
+    // Only the players on our map walk; the others stand still until we meet them again.
+    for (auto& [id, player] : other_players) {
+        if (The_Player != nullptr && player.map_id == The_Player->map_id)
+            player.Update();
+    }
     if (!client->IsConnected())
         Game_State = GAME_STATE_DISCONNECTED;
 }

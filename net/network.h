@@ -4,16 +4,19 @@
 // arrives into game state: transport events here (Process_System_Message), game messages
 // through Proccess_Message to Proccess_Game_Message, the in-game handlers. Every message the
 // client sends goes through Send. Lives from start-up to shutdown; reached through The_Network.
+#include "entities/remote_player.h"
 #include "net/packet.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Bit_Reader;
 class Bit_Stream;
+class Player;
 class Transport_Client;
 
 constexpr char CLIENT_VERSION[] = "0_488";
@@ -49,7 +52,15 @@ public:
     // message's time stamp in our clock (0 without one). Defined in proccess_game_message.cpp.
     virtual void Proccess_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t t);
 
+    // The character with that player id: another player first, then the local player. Neither is
+    // fatal.
+    Player* Get_Player(uint8_t id);
+    // That character's name: the local player first, then the others. Neither is fatal.
+    std::string Get_Characters_Name(uint8_t id);
+
     std::unique_ptr<Transport_Client> client;
+    // Every other player the server told us of, on any map, by player id.
+    std::map<uint8_t, Remote_Player> other_players;
     std::string user_name;
     std::string password;
     std::vector<std::string> character_names;

@@ -1,0 +1,85 @@
+#include "entities/remote_player.h"
+
+#include "net/clock.h"
+#include "world/camera.h"
+#include "world/collision.h"
+#include "world/health_bar.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+// Milliseconds since the stamp; 0 when it is not in the past.
+uint32_t Elapsed_Since(uint32_t timestamp)
+{
+    const uint32_t elapsed = GetTime() - timestamp;
+    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
+}
+}
+
+Remote_Player::Remote_Player(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_)
+{
+    Set_Identity(id, x_, y_, name_, map_id_);
+}
+
+Remote_Player::Remote_Player(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_,
+                             uint32_t timestamp, float vx_, float vy_, float target_x, float target_y)
+{
+    Set_Identity(id, x_, y_, name_, map_id_);
+    vx = vx_;
+    vy = vy_;
+    move_target_x = target_x;
+    move_target_y = target_y;
+    const uint32_t elapsed = Elapsed_Since(timestamp);
+    x += float(elapsed) * 0.001f * vx;
+    y += float(elapsed) * 0.001f * vy;
+}
+
+void Remote_Player::Set_Identity(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_)
+{
+    player_id = id;
+    x = x_;
+    y = y_;
+    name = name_;
+    map_id = map_id_;
+    vx = vy = 0.0f;
+    move_target_x = move_target_y = -1.0f;
+}
+
+void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float target_x, float target_y)
+{
+    move_target_x = target_x;
+    move_target_y = target_y;
+    x = x_;
+    y = y_;
+    const float dx = target_x - (x + width * 0.5f);
+    const float dy = target_y - (y + height * 0.5f);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // A target on the centre has no direction: the player stands where it was reported.
+    if (length > 0.0f) {
+        vx = dx * PLAYER_SPEED / length;
+        vy = dy * PLAYER_SPEED / length;
+    } else {
+        vx = vy = 0.0f;
+    }
+    const uint32_t latency = Elapsed_Since(timestamp);
+    std::cout << latency << " <--- how many MS it took to get a player moving message from him" << std::endl;
+    std::cout << x << "  " << y << " <--- X,Y we get when receiving another players movement message"
+              << std::endl;
+    if (latency != 0)
+        Sweep_Move(*this, static_cast<int>(latency), vx, vy);
+}
+
+bool Remote_Player::Update()
+{
+    Move();
+    return true;
+}
+
+void Remote_Player::Draw()
+{
+    if (The_Player == nullptr || map_id != The_Player->map_id || !Is_On_Screen())
+        return;
+    sprites.Draw_Frame(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
+    Draw_Health_Bar(*this);
+}
