@@ -27,8 +27,6 @@ public:
 
     // The account's character names as the list exchange left them.
     virtual std::vector<std::string>& Character_Names() = 0;
-    // The last measured round trip in milliseconds (0 before the first).
-    virtual uint32_t Last_Ping() = 0;
 };
 
 // The link the screens use: the game's own unless a test installed another.

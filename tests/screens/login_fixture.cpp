@@ -27,13 +27,13 @@ void Login_Test::Visit_And_Click_Ok(Screen_Script script)
     script.Run([] { The_Messages->Do_Login_Screen(); });
 }
 
-void Login_Test::Write_Config(const std::string& text)
+void Write_Config(const std::string& text)
 {
     std::ofstream out("config.cfg", std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-std::string Login_Test::Read_Config()
+std::string Read_Config()
 {
     std::ifstream in("config.cfg", std::ios::binary);
     std::ostringstream text;

@@ -15,11 +15,12 @@ protected:
     // One visit of the login screen that runs script and then clicks OK.
     void Visit_And_Click_Ok(Screen_Script script = {});
 
-    static void Write_Config(const std::string& text);
-    static std::string Read_Config();
-
     Recording_Link link;
 };
+
+// "config.cfg" of the working directory, byte for byte.
+void Write_Config(const std::string& text);
+std::string Read_Config();
 
 // Widget centres of the login screen.
 constexpr int LOGIN_OK_X = 260, LOGIN_CANCEL_X = 410, LOGIN_BUTTONS_Y = 525;

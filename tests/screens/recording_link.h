@@ -37,13 +37,11 @@ public:
     void Send_Character_Deletion_Request(const std::string& name) override { Exchange("delete character " + name); }
     void Send_Entering_World_Request(const std::string& name) override { Exchange("enter world " + name); }
     std::vector<std::string>& Character_Names() override { return names; }
-    uint32_t Last_Ping() override { return ping; }
 
     bool connected = false;
     bool connects_at_once = false;
     std::vector<std::string> account_names; // what each list exchange appends
     std::vector<std::string> names;
-    uint32_t ping = 0;
     std::vector<std::string> calls;
     // Runs inside every exchange, with the call's text.
     std::function<void(const std::string&)> on_exchange;

@@ -1,0 +1,29 @@
+// A Secret Service that takes calls and never answers them: every call gives up after its
+// bound, the log says so once, and the store asks no more in that run.
+#include "core/log.h"
+#include "screens/secret_service_store.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(Secret_Service_Bound_Test, SilentServiceIsGivenUpAfterTheBound)
+{
+    std::ostringstream log;
+    Set_Log_Stream(&log);
+    Secret_Service_Store store(300);
+
+    // An unbounded call would hang here until ctest's time-out.
+    EXPECT_FALSE(store.Find("ann").has_value());
+    EXPECT_FALSE(store.answered);
+    EXPECT_FALSE(store.Keep("ann", "pw"));
+    store.Forget("ann");
+    Set_Log_Stream(nullptr);
+
+    EXPECT_EQ(log.str(), "NO SECRET SERVICE ANSWERED (looking up a password: no answer within 300 ms), THE "
+                         "PASSWORD IS NOT REMEMBERED\n\n");
+}
+
+} // namespace
