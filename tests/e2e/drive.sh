@@ -1,0 +1,223 @@
+# Drives the real client against a real server the way a person does: a display of its own, a
+# credential store of its own, a mouse and a keyboard (xdotool), eyes (screenshots, kept in the
+# artefact folder and read by shot_check). Sourced by the end-to-end scripts; every wait is bounded.
+#
+# The scripts get their programs from the environment: ZORVA_CLIENT, ZORVA_SERVER, SHOT_CHECK,
+# ZORVA_DATA (the game's data folder) and E2E_ARTEFACTS (a folder kept after the run).
+set -euo pipefail
+
+: "${ZORVA_CLIENT:?}" "${ZORVA_SERVER:?}" "${SHOT_CHECK:?}" "${ZORVA_DATA:?}" "${E2E_ARTEFACTS:?}"
+
+e2e_root=$(mktemp -d /tmp/zorva-e2e.XXXXXX)
+rm -rf "$E2E_ARTEFACTS"
+mkdir -p "$E2E_ARTEFACTS"
+e2e_pids=()      # everything started here, stopped in reverse order at the end
+e2e_shot_number=0
+e2e_step=""
+e2e_start_ms=$(( $(date +%s%N) / 1000000 ))
+declare -A client_pid client_window client_display client_dir
+
+Say() { printf "e2e: %5.1fs %s\n" "$(( $(date +%s%N) / 1000000 - e2e_start_ms ))e-3" "$*"; }
+
+Fail() {
+  echo "e2e: FAILED at step '$e2e_step': $*" >&2
+  echo "e2e: screenshots and logs are in $E2E_ARTEFACTS" >&2
+  exit 1
+}
+
+Step() {
+  e2e_step=$1
+  Say "step: $1"
+}
+
+Clean_Up() {
+  local status=$?
+  local name
+  for name in "${!client_dir[@]}"; do
+    cp -f "${client_dir[$name]}/LOG_FILE.txt" "$E2E_ARTEFACTS/$name-LOG_FILE.txt" 2>/dev/null || true
+  done
+  local i
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${e2e_pids[$i]}" 2>/dev/null || true
+  done
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    local pid=${e2e_pids[$i]} n
+    for n in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  rm -rf "$e2e_root"
+  exit $status
+}
+trap Clean_Up EXIT
+
+# Waits up to SECONDS for COMMAND... to succeed; answers whether it did.
+Wait_For() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+# Starts a private Xvfb and sets the variable named by $1 to its display (":N").
+Start_Display() {
+  local fifo=$e2e_root/xvfb-fifo.$RANDOM number
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+  e2e_pids+=($!)
+  read -r -t 20 number <"$fifo" || Fail "Xvfb did not start"
+  rm -f "$fifo"
+  printf -v "$1" ':%s' "$number"
+}
+
+# A credential store of the run's own: private HOME and runtime folder, a private session bus and
+# an unlocked gnome-keyring. Started without DISPLAY, so it can never open a prompt on the screen.
+Start_Keyring() {
+  export HOME=$e2e_root/home XDG_RUNTIME_DIR=$e2e_root/run
+  export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
+  mkdir -p -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+  local bus
+  bus=$(env -u DISPLAY dbus-daemon --session --fork --print-address=1 --print-pid=1) || Fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  e2e_pids+=("$(sed -n 2p <<<"$bus")")
+  # In the foreground it stays our child (and goes when the bus goes); it reads the password on stdin.
+  printf 'e2e-keyring' | env -u DISPLAY gnome-keyring-daemon --foreground --unlock --components=secrets \
+    >"$E2E_ARTEFACTS/keyring.log" 2>&1 &
+  e2e_pids+=($!)
+  Wait_For 10 Secrets_On_Bus || Fail "gnome-keyring did not offer its secret service on the bus"
+}
+
+Secrets_On_Bus() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+}
+
+# Starts zorva-server on a loopback address of the run's own (the client always connects to port
+# 50000, so parallel runs each take another 127.x.y.1); sets server_address.
+Start_Server() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    server_address=127.$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1)).1
+    local log=$E2E_ARTEFACTS/server.log
+    "$ZORVA_SERVER" --address "$server_address" --port 50000 --database "$e2e_root/zorva.db" \
+      --data-dir "$ZORVA_DATA" "$@" >"$log" 2>&1 &
+    local pid=$!
+    if Wait_For 15 grep -q 'listening on' "$log"; then
+      e2e_pids+=("$pid")
+      Say "server listening on $server_address port 50000"
+      return 0
+    fi
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    Say "server did not start on $server_address (attempt $attempt): $(tail -n 1 "$log")"
+  done
+  Fail "zorva-server did not start"
+}
+
+# A working directory for the client NAME: the game's data linked in, config.cfg at our server.
+Prepare_Client() {
+  local name=$1 dir=$e2e_root/client-$1
+  mkdir -p "$dir"
+  local entry
+  for entry in "$ZORVA_DATA"/*; do ln -s "$entry" "$dir/"; done
+  printf 'USERNAME: none PASSWORD: none SAVEPW?: false SERVER_TO_CONNECT: %s' "$server_address" >"$dir/config.cfg"
+  client_dir[$name]=$dir
+}
+
+# Starts the client NAME on DISPLAY and waits for its window.
+Start_Client() {
+  local name=$1 display=$2 dir=${client_dir[$1]}
+  (cd "$dir" && DISPLAY=$display exec "$ZORVA_CLIENT") >>"$E2E_ARTEFACTS/$name-stdout.txt" 2>&1 &
+  client_pid[$name]=$!
+  e2e_pids+=($!)
+  client_display[$name]=$display
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name '^ZORVA$' 2>/dev/null | head -n 1) || true
+  [[ -n "$window" ]] || Fail "client $name opened no window"
+  client_window[$name]=$window
+  # Without a window manager keys go to the window under the pointer.
+  Pointer "$name" 790 590
+  sleep 0.5
+}
+
+X() { local name=$1; shift; DISPLAY=${client_display[$name]} xdotool "$@"; }
+
+# (--sync would wait forever when the pointer is already there.)
+Pointer() { X "$1" mousemove --window "${client_window[$1]}" "$2" "$3"; sleep 0.05; }
+
+# A click as a person makes it: move there, press, hold ~0.1 s, release. BUTTON 1 left, 3 right.
+Click() {
+  local name=$1 x=$2 y=$3 button=${4:-1}
+  Pointer "$name" "$x" "$y"
+  sleep 0.15
+  X "$name" mousedown "$button"
+  sleep 0.1
+  X "$name" mouseup "$button"
+  sleep 0.15
+}
+
+Type() { X "$1" type --delay 60 "$2"; sleep 0.2; }
+
+Key() { X "$1" key --delay 60 "${@:2}"; sleep 0.2; }
+
+# Takes a screenshot of client NAME's window into the artefacts; answers its path in $shot.
+Shot() {
+  local name=$1 label=$2
+  e2e_shot_number=$((e2e_shot_number + 1))
+  shot=$(printf '%s/%02d-%s-%s.png' "$E2E_ARTEFACTS" "$e2e_shot_number" "$name" "$label")
+  DISPLAY=${client_display[$name]} timeout 10 import -window "${client_window[$name]}" "$shot" ||
+    Fail "no screenshot of client $name"
+}
+
+# Pixel questions about $shot (see shot_check.cpp); each answers a count of pixels.
+Colour_Count() { "$SHOT_CHECK" colour "$shot" "$@"; }
+Differ_Count() { "$SHOT_CHECK" differ "$shot" "$@"; }
+Image_Mismatch() { "$SHOT_CHECK" match "$shot" "$@"; }
+
+# Shoots client NAME until CHECK... holds (it reads $shot), at most SECONDS; fails with WHAT.
+Wait_For_Screen() {
+  local name=$1 label=$2 seconds=$3 what=$4; shift 4
+  local deadline=$((SECONDS + seconds))
+  while true; do
+    Shot "$name" "$label"
+    "$@" && return 0
+    ((SECONDS < deadline)) || Fail "client $name: $what (see $shot)"
+    rm -f "$shot"
+    e2e_shot_number=$((e2e_shot_number - 1))
+    sleep 0.3
+  done
+}
+
+# True when the image IMAGE (a path under data/) shows unscaled at X Y in $shot.
+Shows_Image() {
+  local mismatched
+  mismatched=$(Image_Mismatch "$2" "$3" "$ZORVA_DATA/$1" 8)
+  local size
+  size=$(identify -format '%w*%h' "$ZORVA_DATA/$1")
+  ((mismatched * 100 <= size))
+}
+
+# True when the box X Y W H of $shot holds at least N pixels of colour R G B.
+Shows_Colour() {
+  local count
+  count=$(Colour_Count "$1" "$2" "$3" "$4" "$5" "$6" "$7" 24)
+  ((count >= $8))
+}
+
+# Presses Escape in client NAME and checks that it ends cleanly with the closing log line.
+Quit_Client() {
+  local name=$1 pid=${client_pid[$1]}
+  Pointer "$name" 790 590
+  Key "$name" Escape
+  local n
+  for n in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && Fail "client $name still runs 10 s after Escape"
+  local status=0
+  wait "$pid" || status=$?
+  ((status == 0)) || Fail "client $name ended with status $status"
+  local closing=$'----------====Game terminating successfully====---------\n\n'
+  printf '%s' "$closing" | cmp -s - <(tail -c ${#closing} "${client_dir[$name]}/LOG_FILE.txt") ||
+    Fail "client $name's log does not end with the closing line"
+}
