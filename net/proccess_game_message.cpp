@@ -1,15 +1,14 @@
-// The in-game message handlers, one case per message id the server sends during play.
+// The in-game handlers (game_message_handlers.h) run on this client's game.
 #include "core/log.h"
-#include "core/strings.h"
 #include "net/bit_reader.h"
+#include "net/client_game_target.h"
+#include "net/clock.h"
+#include "net/game_message_handlers.h"
 #include "net/network.h"
 
-void Network::Proccess_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t)
+void Network::Proccess_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t t)
 {
-    switch (id) {
-    default:
-        Report("UNHANDLED MESSAGE IN NETWORK::PROCCESS_GAME_MESSAGE()! MSGID = " + Int_To_String(id) +
-                   "Bits In Packet: " + Uint_To_String(static_cast<uint32_t>(stream.Bits_Total())),
-               REPORT_FATAL);
-    }
+    Client_Game_Target target(*this);
+    if (const std::optional<std::string> report = Handle_Game_Message(id, stream, t, GetTime(), target))
+        Report(*report, REPORT_FATAL);
 }

@@ -1,0 +1,155 @@
+#include "net/client_game_target.h"
+
+#include "entities/bullet.h"
+#include "entities/burst_gun.h"
+#include "entities/hit_burst.h"
+#include "entities/miss_text.h"
+#include "entities/player.h"
+#include "entities/remote_player.h"
+#include "entities/rocket.h"
+#include "gui/messages.h"
+#include "net/network.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/world.h"
+
+#include <iostream>
+
+namespace {
+constexpr int EFFECT_LAYER = 1;
+constexpr int HIT_PARTICLES_PER_DAMAGE = 5;
+}
+
+std::ostream& Client_Game_Target::Console()
+{
+    return std::cout;
+}
+
+bool Client_Game_Target::Is_Remote_Player(uint8_t id)
+{
+    return network.other_players.count(id) > 0;
+}
+
+void Client_Game_Target::Add_Remote_Player(const Remote_Player_Record& r)
+{
+    // try_emplace builds nothing for an id we already have: the old entry stays as it was.
+    if (r.walking)
+        network.other_players.try_emplace(r.player_id, r.player_id, r.x, r.y, r.name, r.map_id, r.time_stamp, r.vx,
+                                          r.vy, r.target_x, r.target_y);
+    else
+        network.other_players.try_emplace(r.player_id, r.player_id, r.x, r.y, r.name, r.map_id);
+}
+
+void Client_Game_Target::Remove_Remote_Player(uint8_t id)
+{
+    network.other_players.erase(id);
+}
+
+void Client_Game_Target::Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float target_x,
+                                         float target_y)
+{
+    Remote_Player& player = network.other_players.at(id);
+    player.vx = vx;
+    player.vy = vy;
+    player.move_target_x = target_x;
+    player.move_target_y = target_y;
+    player.x = x;
+    player.y = y;
+}
+
+void Client_Game_Target::Place_Remote_Player(uint8_t id, float x, float y)
+{
+    Remote_Player& player = network.other_players.at(id);
+    player.x = x;
+    player.y = y;
+    player.On_Moved();
+}
+
+void Client_Game_Target::Set_Remote_Movement(uint8_t id, uint32_t time_stamp, float x, float y, float target_x,
+                                             float target_y)
+{
+    network.other_players.at(id).Set_Movement(time_stamp, x, y, target_x, target_y);
+}
+
+void Client_Game_Target::Remote_Player_Enters_Local_Map(uint8_t id, float x, float y)
+{
+    Remote_Player& player = network.other_players.at(id);
+    player.x = x;
+    player.y = y;
+    player.map_id = The_Player->map_id;
+    player.On_Moved();
+}
+
+void Client_Game_Target::Set_Remote_Map(uint8_t id, uint8_t map_id)
+{
+    network.other_players.at(id).map_id = map_id;
+}
+
+uint8_t Client_Game_Target::Local_Map_Id()
+{
+    return The_Player->map_id;
+}
+
+void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_id)
+{
+    The_World.Remove_Transient();
+    The_Player->map_id = map_id;
+    The_Player->x = x;
+    The_Player->y = y;
+    The_Player->On_Moved();
+    The_Map->Load_Map(map_id);
+}
+
+void Client_Game_Target::Weapon_Fired(uint8_t shooter_id, uint8_t kind, float spawn_x, float spawn_y, float aim_x,
+                                      float aim_y, uint32_t time_stamp)
+{
+    Remote_Player& shooter = network.other_players.at(shooter_id);
+    switch (kind) {
+    case 0:
+        The_World.Register(new Bullet(spawn_x, spawn_y, aim_x, aim_y, &shooter, time_stamp), EFFECT_LAYER);
+        break;
+    case 1:
+        for (Game_Object* bullet : Make_Burst(shooter, spawn_x, spawn_y, aim_x, aim_y, time_stamp))
+            The_World.Register(bullet, EFFECT_LAYER);
+        break;
+    case 2:
+        The_World.Register(new Rocket(spawn_x, spawn_y, aim_x, aim_y, &shooter, time_stamp), EFFECT_LAYER);
+        break;
+    }
+}
+
+void Client_Game_Target::Player_Hit(uint8_t id, uint16_t damage)
+{
+    Player* who = network.Get_Player(id);
+    who->Take_Damage(damage);
+    // Screen position of the centre, truncated toward zero.
+    const int x = static_cast<int>(who->x + who->width * 0.5f - float(Camera_X));
+    const int y = static_cast<int>(who->y + who->height * 0.5f - float(Camera_Y));
+    The_World.Register(new Hit_Burst(x, y, HIT_PARTICLES_PER_DAMAGE * damage), EFFECT_LAYER);
+}
+
+void Client_Game_Target::Player_Missed(uint8_t id)
+{
+    Player* who = network.Get_Player(id);
+    The_World.Register(new Miss_Text(who->x, who->y), EFFECT_LAYER);
+}
+
+void Client_Game_Target::Player_Died(uint8_t id, float respawn_x, float respawn_y)
+{
+    Player* who = network.Get_Player(id);
+    who->x = respawn_x;
+    who->y = respawn_y;
+    who->Restore_Health();
+    who->On_Moved();
+}
+
+void Client_Game_Target::Chat_Message(uint8_t speaker_id, uint32_t time, const std::string& text, bool over_head,
+                                      float r, float g, float b)
+{
+    The_Messages->Add_Chat_Message(speaker_id, time, text, over_head, r, g, b);
+}
+
+void Client_Game_Target::Chat_Text(const std::string& text, float r, float g, float b)
+{
+    The_Messages->Add_Chat_Text(text, r, g, b);
+}

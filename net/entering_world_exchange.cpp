@@ -1,0 +1,78 @@
+// Entering the world with a character: the welcome names us, places us and lists the players
+// already on our map; then the map is loaded and play begins.
+#include "core/game_state.h"
+#include "entities/player.h"
+#include "gui/messages.h"
+#include "net/bit_stream.h"
+#include "net/client_game_target.h"
+#include "net/message_catalogue.h"
+#include "net/network.h"
+#include "net/network_mediator.h"
+#include "net/transport_client.h"
+#include "net/waiting_screen.h"
+#include "world/map.h"
+
+namespace {
+uint32_t entering_world_last_dot = 0;
+
+void Welcome(const Exchange_Packet& reading, const std::string& name)
+{
+    const To_Client::Welcome_To_The_Game& welcome = reading.welcome;
+    // The welcome carries no name for us: ours is the one we asked to play.
+    The_Player->player_id = welcome.player_id;
+    The_Player->name = name;
+    The_Player->x = welcome.x;
+    The_Player->y = welcome.y;
+    The_Player->map_id = welcome.map_id;
+    The_Messages->Add_Chat_Text(welcome.welcome_text, 0.0f, 1.0f, 0.0f);
+    Client_Game_Target target(*The_Network);
+    for (const To_Client::Welcome_Player& player : welcome.players) {
+        Remote_Player_Record record;
+        record.player_id = player.player_id;
+        record.x = player.x;
+        record.y = player.y;
+        record.name = player.name;
+        record.map_id = welcome.map_id;
+        record.walking = player.walking;
+        record.time_stamp = reading.time_stamp;
+        record.vx = player.vx;
+        record.vy = player.vy;
+        record.target_x = player.target_x;
+        record.target_y = player.target_y;
+        target.Add_Remote_Player(record);
+    }
+}
+}
+
+void Network_Mediator::Send_Entering_World_Request(const std::string& name)
+{
+    Bit_Stream request;
+    Write_Message(request, To_Server::Entering_World_Request{name});
+    Send_Request(request);
+
+    Waiting_Screen screen(entering_world_last_dot, "Entering World");
+    for (;;) {
+        Waiting_Screen::Clear_And_Poll();
+        if (Waiting_Screen::Quit_Asked())
+            return;
+        screen.Draw_And_Add_Dot(150.0f, 200.0f);
+        while (Packet* packet = The_Network->client->Receive()) {
+            const Exchange_Packet reading = Take_Packet(Exchange::ENTERING_WORLD, packet);
+            Release(packet);
+            if (reading.kind == Exchange_Packet::CONNECTION_LOST) {
+                Game_State = GAME_STATE_DISCONNECTED;
+                return;
+            }
+            if (reading.kind == Exchange_Packet::WELCOME) {
+                Welcome(reading, name);
+                screen.done = true;
+            }
+        }
+        screen.Swap();
+        if (screen.done) {
+            The_Map->Load_Map(The_Player->map_id);
+            Game_State = GAME_STATE_IN_GAME;
+            return;
+        }
+    }
+}

@@ -1,0 +1,235 @@
+// The client during play, fed by a scripted server over 127.0.0.1: what each message does to
+// the other players, the local player, the World and the chat, and how bad messages end it.
+#include "core/game_state.h"
+#include "entities/bullet.h"
+#include "entities/hit_burst.h"
+#include "entities/miss_text.h"
+#include "entities/player.h"
+#include "entities/remote_player.h"
+#include "gui/messages.h"
+#include "net/message_ids.h"
+#include "tests/net/in_game_fixture.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/map_file.h"
+#include "world/world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::KilledBySignal;
+
+template <typename T> std::vector<T*> Objects_Of_Layer_1()
+{
+    std::vector<T*> found;
+    for (Game_Object* object : The_World.Layer(1))
+        if (T* wanted = dynamic_cast<T*>(object))
+            found.push_back(wanted);
+    return found;
+}
+
+TEST_F(In_Game_Test, JoinersGetOurMapAndASecondJoinOfAKnownIdLeavesTheOldEntry)
+{
+    The_Player->map_id = 2;
+    ASSERT_TRUE(Deliver({Joined(5, 10, 20, "Ann"), Joined(5, 99, 98, "Bob")}));
+    ASSERT_EQ(network->other_players.count(5), 1u);
+    const Remote_Player& ann = network->other_players.at(5);
+    EXPECT_EQ(ann.name, "Ann");
+    EXPECT_EQ(ann.x, 10.0f);
+    EXPECT_EQ(ann.y, 20.0f);
+    EXPECT_EQ(ann.map_id, 2);
+    EXPECT_EQ(ann.player_id, 5);
+
+    ASSERT_TRUE(Deliver({{MSGID_PLAYER_DISCONNECTED, 5}}));
+    EXPECT_EQ(network->other_players.count(5), 0u);
+}
+
+TEST_F(In_Game_Test, ABurstShotStartsThreeBulletsInALine)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann"), Bytes{MSGID_WEAPON_FIRED, 5, 1} + F32(100) + F32(100) + F32(400) + F32(500)}));
+    const std::vector<Bullet*> bullets = Objects_Of_Layer_1<Bullet>();
+    ASSERT_EQ(bullets.size(), 3u);
+    const float starts[3][2] = {{100, 100}, {112, 116}, {124, 132}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(bullets[i]->x, starts[i][0], 1e-3);
+        EXPECT_NEAR(bullets[i]->y, starts[i][1], 1e-3);
+        EXPECT_NEAR(bullets[i]->vx, 600.0f, 1e-3);
+        EXPECT_NEAR(bullets[i]->vy, 800.0f, 1e-3);
+        EXPECT_EQ(bullets[i]->owner, &network->other_players.at(5));
+    }
+}
+
+TEST_F(In_Game_Test, AShotFromOurOwnIdOnlyWritesItsConsoleLine)
+{
+    The_Player->player_id = 7;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(Deliver({Bytes{MSGID_WEAPON_FIRED, 7, 0} + F32(100) + F32(100) + F32(400) + F32(500)}));
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(console, HasSubstr(" RECIEVED WEAPON FIRED MESG FROM UNKNOWN PLAYER!!\n"));
+    EXPECT_THAT(console, ::testing::Not(HasSubstr("wpnid")));
+    EXPECT_TRUE(The_World.Layer(1).empty());
+}
+
+TEST_F(In_Game_Test, EnteringAMapWithNoPlayersStillSweepsMovesStopsAndLoads)
+{
+    The_World.Register(new Miss_Text(5, 5), 1);
+    The_Player->vx = 200;
+    The_Player->move_target_x = 600;
+    The_Player->move_target_y = 40;
+    const uint8_t building = 3;
+    ASSERT_TRUE(Deliver({Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(64) + F32(96) + Bytes{building, 0}}));
+
+    EXPECT_TRUE(The_World.Layer(1).empty());
+    EXPECT_EQ(The_Player->map_id, building);
+    EXPECT_EQ(The_Player->x, 64.0f);
+    EXPECT_EQ(The_Player->y, 96.0f);
+    EXPECT_EQ(The_Player->vx, 0.0f);
+    EXPECT_EQ(The_Player->move_target_x, -1.0f);
+    // The building's own file is what the Map holds now.
+    std::ifstream file(The_Map->MapID_To_String(building), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const Map_Read_Result building_file = Read_Map_File(bytes.str(), "building");
+    ASSERT_TRUE(building_file.map) << building_file.error;
+    EXPECT_EQ(The_Map->rows, building_file.map->rows);
+    EXPECT_EQ(The_Map->columns, building_file.map->columns);
+    EXPECT_EQ(The_Map->header_1, building_file.map->header_1);
+}
+
+TEST_F(In_Game_Test, AWalkingKnownPlayerIsCaughtUpForTheMessagesAge)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann"),
+                         Time_Stamped(NOW - 150, Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(64) + F32(96) + Bytes{1, 1} +
+                                                     Bytes{5, 1} + F32(100) + F32(50) + Bytes{1} + F32(200) + F32(0) +
+                                                     U16(400) + U16(50))}));
+    const Remote_Player& ann = network->other_players.at(5);
+    EXPECT_NEAR(ann.x, 130.0f, 1e-3);
+    EXPECT_EQ(ann.y, 50.0f);
+    EXPECT_EQ(ann.vx, 200.0f);
+    EXPECT_EQ(ann.move_target_x, 400.0f);
+    EXPECT_EQ(ann.map_id, 0); // a known player keeps the map it had
+}
+
+TEST_F(In_Game_Test, HitsMakeABurstOfFiveParticlesPerPointAndDamageTheOneHit)
+{
+    The_Player->player_id = 7;
+    The_Player->x = 300;
+    The_Player->y = 200;
+    const int health = The_Player->Stats[0];
+    ASSERT_TRUE(Deliver({Joined(5, 100, 100, "Ann"), {MSGID_HIT, 5, 0, 0}, {MSGID_HIT, 7, 10, 0}}));
+
+    const std::vector<Hit_Burst*> bursts = Objects_Of_Layer_1<Hit_Burst>();
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_TRUE(bursts[0]->particles.empty());
+    EXPECT_EQ(bursts[1]->particles.size(), 50u);
+    EXPECT_EQ(The_Player->Stats[0], health - 10);
+}
+
+TEST_F(In_Game_Test, AMissShowsOverTheOneMissed)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 100, 120, "Ann"), {MSGID_MISSED, 5}}));
+    const std::vector<Miss_Text*> misses = Objects_Of_Layer_1<Miss_Text>();
+    ASSERT_EQ(misses.size(), 1u);
+    EXPECT_EQ(misses[0]->x, 100.0f);
+    EXPECT_EQ(misses[0]->y, 120.0f);
+}
+
+TEST_F(In_Game_Test, ADeathOnAnotherMapMovesThePlayerWithoutChangingItsMap)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 100, 100, "Ann"), {MSGID_PLAYER_LEAVING_YOUR_MAP, 5, 4}, {MSGID_HIT, 5, 30, 0},
+                         Bytes{MSGID_PLAYER_DIED, 5} + F32(300) + F32(400)}));
+    const Remote_Player& ann = network->other_players.at(5);
+    EXPECT_EQ(ann.x, 300.0f);
+    EXPECT_EQ(ann.y, 400.0f);
+    EXPECT_EQ(ann.map_id, 4);
+    EXPECT_EQ(ann.Stats.at(0), ann.Stats.at(1)); // health restored
+}
+
+TEST_F(In_Game_Test, PlayersComeOntoAndLeaveOurMap)
+{
+    The_Player->map_id = 1;
+    ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann"), {MSGID_PLAYER_LEAVING_YOUR_MAP, 5, 4},
+                         Bytes{MSGID_PLAYER_ENTERING_YOUR_MAP, 5, 1} + F32(32) + F32(48),
+                         Bytes{MSGID_PLAYER_ENTERING_YOUR_MAP, 6, 0} + Str("Cy") + F32(8) + F32(9)}));
+    EXPECT_EQ(network->other_players.at(5).map_id, 1);
+    EXPECT_EQ(network->other_players.at(5).x, 32.0f);
+    EXPECT_EQ(network->other_players.at(6).name, "Cy");
+    EXPECT_EQ(network->other_players.at(6).map_id, 1);
+}
+
+TEST_F(In_Game_Test, ServerTextsAndChatReachTheChatWindow)
+{
+    ASSERT_TRUE(Deliver({Bytes{MSGID_SERVER_TEXT} + Str("Server going down"), Bytes{MSGID_CHAT_TEXT, 2} + Str("party")}));
+    const auto& lines = The_Messages->chat_window.lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "Server going down");
+    EXPECT_EQ(lines[0].g, 1.0f);
+    EXPECT_EQ(lines[0].r, 0.0f);
+    EXPECT_EQ(lines[1].text, "party");
+    EXPECT_EQ(lines[1].r, 0.2f);
+}
+
+TEST_F(In_Game_Test, AChatOf255CharactersArrivesWhole)
+{
+    const std::string text(255, 'w');
+    ASSERT_TRUE(Deliver({Bytes{MSGID_CHAT_TEXT, 1} + Str(text)}));
+    EXPECT_EQ(Chat_Window_Text().substr(0, 255), text);
+    EXPECT_EQ(Chat_Window_Text().substr(255, 10), "delivered ");
+}
+
+struct Fatal_Case {
+    const char* name;
+    std::vector<Bytes> messages;
+    const char* console; // regular expression over what the client printed
+    const char* report;  // in the log
+};
+
+class In_Game_Fatal_Test : public In_Game_Test, public ::testing::WithParamInterface<Fatal_Case> {};
+
+TEST_P(In_Game_Fatal_Test, EndsTheProgramWithItsReport)
+{
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Deliver_And_Run(GetParam().messages);
+        },
+        KilledBySignal(SIGABRT), GetParam().console);
+    EXPECT_THAT(Read_Log_File(), HasSubstr(std::string(GetParam().report) + "\n\n"));
+}
+
+Bytes Reliability_Test(int values)
+{
+    Bytes message{MSGID_RELIABLITY_TEST};
+    for (int i = 0; i < values; ++i)
+        message.push_back(uint8_t(i));
+    return message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, In_Game_Fatal_Test,
+    ::testing::Values(
+        Fatal_Case{"ReliabilityTestWith99Values", {Reliability_Test(99)}, "\n98 <----- value sent\n",
+                   "TRIED TO READ() IN TOO MUCH OF MSGID_RELLIABILITY_TEST!!!"},
+        Fatal_Case{"ReliabilityTestWith101Values", {Reliability_Test(101)}, "\n99 <----- value sent\n",
+                   "DID NOT READ IN ALL OF MSGID_RELIABLITY_TEST!!!"},
+        Fatal_Case{"ChatLongerThan255", {Bytes{MSGID_CHAT_TEXT, 1} + Str(std::string(256, 'w'))}, "",
+                   "DID NOT READ IN ALL OF MSGID_CHAT_TEXT!!!   BITS LEFT IN PACKET: 8"},
+        // The map byte of an unknown leaver stays unread: the end-of-packet test catches it.
+        Fatal_Case{"UnknownPlayerLeaving", {{MSGID_PLAYER_LEAVING_YOUR_MAP, 9, 1}},
+                   " GOT A PLAYER LEAVING YOUR MAP MESSAGE FROM A PLAYER NOT FOUND IN OUR LIST!!\n",
+                   "DID NOT READ IN ALL OF A GIVEN PACKET!!! MSGID = 74  SIZE IN BYTES: 3"},
+        Fatal_Case{"HitOnNobody", {{MSGID_HIT, 9, 1, 0}}, "", "COULD NOT FIND A PLAYER FROM NETWORK::GET_PLAYER()!!!"},
+        Fatal_Case{"DisconnectOfNobody", {{MSGID_PLAYER_DISCONNECTED, 9}}, "",
+                   "a player disconnected who's ID wasnt in our other_players registry!!!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
