@@ -10,6 +10,7 @@
 #include "net/clock.h"
 #include "net/message_senders.h"
 #include "net/network.h"
+#include "script/script_engine.h"
 #include "world/camera.h"
 #include "world/collision.h"
 #include "world/map.h"
@@ -178,7 +179,13 @@ bool Player::Handle_Input()
     if (selected_npc != nullptr && !nearby_npcs.empty())
         Draw_Marker(*selected_npc);
 
-    // 13. Talking to the selected NPC with t: the script engine's part.
+    // 13. Talking: t runs the selected NPC's script; a conversation holds the whole game until
+    // it ends.
+    if (input.Key_Pressed(SDLK_t) && selected_npc != nullptr && !nearby_npcs.empty()) {
+        if (The_Script_Engine != nullptr)
+            The_Script_Engine->Run_Script(selected_npc->Get_Script());
+        selected_npc = nullptr;
+    }
 
     return true;
 }

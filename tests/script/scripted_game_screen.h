@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 class Scripted_Game_Screen : public Dialogue_Screen {
@@ -18,6 +19,8 @@ public:
     // Called for every frame of a shown node just before its swap, with the frame's number.
     std::function<void(std::size_t)> before_swap;
     std::size_t node_frames_shown = 0;
+    // The texts each shown node frame drew, in drawing order.
+    std::vector<std::vector<std::string>> texts;
 
     void Clear() override { game.Clear(); }
     bool Poll_Event(Talk_Event& event) override { return game.Poll_Event(event); }
@@ -26,6 +29,7 @@ public:
     {
         game.Draw_Panel();
         in_node_frame = true;
+        texts.emplace_back();
         if (node_frames_shown < node_frames.size())
             for (int key : node_frames[node_frames_shown])
                 Press_Key(key);
@@ -33,6 +37,8 @@ public:
     void Draw_Text_Coloured(float x, float y, const std::string& text, int set, float scale, float red,
                             float green, float blue, float alpha) override
     {
+        if (in_node_frame)
+            texts.back().push_back(text);
         game.Draw_Text_Coloured(x, y, text, set, scale, red, green, blue, alpha);
     }
     void Swap_Buffers() override
