@@ -297,15 +297,15 @@ TEST_F(Network_Test, GameMessageFatalReports)
     }
 }
 
-// Until the in-game handlers exist every id is unknown to them; the report gives the id and the
-// whole packet's bits, with the stamp and after an inner transport id too.
+// An id no in-game handler takes (48 is never used, nor a transport id after a stamp): the
+// report gives the id and the whole packet's bits, with the stamp too.
 TEST_F(Network_Test, AnIdWithoutHandlerIsFatal)
 {
     struct Case {
         const char* hex;
         const char* text;
     } cases[] = {
-        {"4f 01 02", "UNHANDLED MESSAGE IN NETWORK::PROCCESS_GAME_MESSAGE()! MSGID = 79Bits In Packet: 24"},
+        {"30 01 02", "UNHANDLED MESSAGE IN NETWORK::PROCCESS_GAME_MESSAGE()! MSGID = 48Bits In Packet: 24"},
         {"17 e8 03 00 00 12", "UNHANDLED MESSAGE IN NETWORK::PROCCESS_GAME_MESSAGE()! MSGID = 18Bits In Packet: 48"},
     };
     for (const Case& c : cases) {
