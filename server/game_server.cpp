@@ -1,12 +1,14 @@
 #include "server/game_server.h"
 
 #include "net/bit_stream.h"
+#include "net/clock.h"
 #include "net/transport_server.h"
 #include "net/transport_wire.h"
 #include "server/game_store.h"
 #include "server/password_hash.h"
 #include "server/password_worker.h"
 #include "server/server_log.h"
+#include "server/shared_world.h"
 
 #include <arpa/inet.h>
 
@@ -34,7 +36,9 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
                          Transport_Server& transport, Game_Server_Limits limits)
     : options(options), store(store), spawns(spawns), transport(transport), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
-      throttle(limits.throttle), dummy_hash(Hash_Password("no such account").value_or(""))
+      throttle(limits.throttle), dummy_hash(Hash_Password("no such account").value_or("")),
+      world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, transport,
+                                           World_Rules{options.evade_percent}))
 {
 }
 
@@ -185,6 +189,7 @@ void Game_Server::Tick()
 {
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
+    world->Step(GetTime());
 }
 
 void Game_Server::Leave(Session& session, const std::string& why)

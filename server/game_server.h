@@ -20,6 +20,7 @@
 #include <string>
 
 class Game_Store;
+class Shared_World;
 class Password_Worker;
 class Spawn_Source;
 class Transport_Server;
@@ -48,6 +49,7 @@ public:
 
     size_t Session_Count() const { return sessions.size(); }
     Player_Registry& Players() { return players; }
+    Shared_World& World() { return *world; }
 
 private:
     using Stamp = uint32_t;
@@ -102,4 +104,5 @@ private:
     std::map<Peer_Id, Session> sessions;
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     Player_Registry players;
+    std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)
 };

@@ -3,6 +3,7 @@
 #include "server/game_server.h"
 #include "server/game_store.h"
 #include "server/map_spawns.h"
+#include "server/operator_commands.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+
+#include <unistd.h>
 
 extern char** environ;
 
@@ -91,8 +94,11 @@ int main(int argc, char** argv)
     Log_Info("listening on " + options.address + " port " + std::to_string(transport.Port()) +
              ", accepting client version " + options.client_version);
 
+    Command_Lines commands(STDIN_FILENO);
     while (!stop_requested) {
         bool busy = false;
+        for (const std::string& line : commands.Take())
+            Run_Operator_Command(line, server.World(), server.Players());
         while (Packet* packet = transport.Receive()) {
             server.Handle(*packet);
             transport.DeallocatePacket(packet);

@@ -73,7 +73,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
             name = name.substr(0, equals);
             has_value = true;
         }
-        const bool known = name == "--port" || text_options.count(name) != 0;
+        const bool known = name == "--port" || name == "--evade-percent" || text_options.count(name) != 0;
         if (!known)
             return Failure("unknown option '" + name + "'");
         if (!has_value) {
@@ -84,6 +84,11 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
         if (name == "--port") {
             if (!Parse_Port(value, options.port))
                 return Failure("--port needs a number from 0 to 65535, not '" + value + "'");
+        } else if (name == "--evade-percent") {
+            uint16_t percent = 0;
+            if (!Parse_Port(value, percent) || percent > 100)
+                return Failure("--evade-percent needs a number from 0 to 100, not '" + value + "'");
+            options.evade_percent = percent;
         } else {
             *text_options.at(name) = value;
         }
@@ -116,7 +121,10 @@ std::string Server_Usage(const std::string& program)
            "  --patch-file NAME    file name sent to clients of another version\n"
            "                       (default zorva-patch.zip)\n"
            "  --motd TEXT          message of the day shown on entering the world\n"
+           "  --evade-percent N    chance in percent that a hit is evaded (default 15)\n"
            "  --help               this text\n"
            "\n"
-           "SIGINT or SIGTERM stops the server cleanly: every player is saved and disconnected.\n";
+           "SIGINT or SIGTERM stops the server cleanly: every player is saved and disconnected.\n"
+           "Commands on standard input, one a line: 'op NAME' and 'deop NAME' give and take the\n"
+           "operator flag of a character; 'who' lists the players in the world.\n";
 }

@@ -13,6 +13,7 @@ struct Server_Options {
     std::string client_version = "0_488";
     std::string patch_file = "zorva-patch.zip";
     std::string motd = "Welcome to ZORVA!";
+    int evade_percent = 15;            // chance that a hit is evaded
 };
 
 struct Parsed_Options {

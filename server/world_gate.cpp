@@ -6,6 +6,7 @@
 #include "net/clock.h"
 #include "server/game_store.h"
 #include "server/server_log.h"
+#include "server/shared_world.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
     Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
              std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
              std::to_string(neighbours.size()) + " others there");
+    world->Enter(*player);
 }
 
 void Game_Server::Leave_World(Session& session)
@@ -97,6 +99,7 @@ void Game_Server::Leave_World(Session& session)
     Online_Player* player = players.Find(id);
     if (!player)
         return;
+    world->Leave(*player);
     if (!store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
         Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
     Bit_Stream gone;

@@ -17,8 +17,12 @@ bool Is_Moving(const Character& c)
     return std::fabs(c.vx) > STILL || std::fabs(c.vy) > STILL;
 }
 
+bool diagnostics = true;
+
 void Print_Sweep_Stop(const char* what, int ms, int elapsed)
 {
+    if (!diagnostics)
+        return;
     std::cout << " detected collision while doing the step by step jump " << what << "\n"
               << ms << " <--- DT\n"
               << elapsed << " <--- current timestep" << std::endl;
@@ -34,6 +38,11 @@ Character* First_Character_Touching(const Character& c)
 }
 
 } // namespace
+
+void Set_Collision_Diagnostics(bool on)
+{
+    diagnostics = on;
+}
 
 bool Sweep_Move(Character& c, int ms, float vx, float vy)
 {

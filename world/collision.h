@@ -26,6 +26,10 @@ void Push_Apart(Character& a, Character& b);
 // Whole rectangles touch, edges included.
 bool Boxes_Overlap(const Body& a, const Body& b);
 
+// The sweeps write a console line when a wall or a character stops a mover; a server with many
+// movers turns them off (on by default).
+void Set_Collision_Diagnostics(bool on);
+
 // Marks every projectile touching a character of map_id other than its owner, and calls its hit.
 void Hit_Projectiles(uint8_t map_id);
 // The same for the local character's map (nothing without a local character). Once per pass.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,13 +14,16 @@ Server_Process::Server_Process(const std::string& database, const std::string& d
     std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", "127.0.0.1",
                                      "--database", database, "--data-dir", data_dir};
     args.insert(args.end(), extra.begin(), extra.end());
-    int out[2];
-    if (pipe(out) != 0)
+    int out[2], in[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        close(in[0]);
+        close(in[1]);
         dup2(out[1], STDOUT_FILENO);
         dup2(out[1], STDERR_FILENO);
         close(out[0]);
@@ -32,6 +36,8 @@ Server_Process::Server_Process(const std::string& database, const std::string& d
         _exit(127);
     }
     close(out[1]);
+    close(in[0]);
+    input = in[1];
     reader = std::thread([this, fd = out[0]] { Read_Output(fd); });
 
     const std::string marker = "listening on 127.0.0.1 port ";
@@ -94,9 +100,20 @@ std::vector<std::string> Server_Process::Lines()
     return lines;
 }
 
+void Server_Process::Command(const std::string& line)
+{
+    const std::string text = line + "\n";
+    if (input < 0 || write(input, text.data(), text.size()) != ssize_t(text.size()))
+        throw std::runtime_error("cannot write to the server's standard input");
+}
+
 int Server_Process::Stop(int signal_number)
 {
     int status = 0;
+    if (input >= 0) {
+        close(input);
+        input = -1;
+    }
     if (pid > 0) {
         kill(pid, signal_number);
         waitpid(pid, &status, 0);

@@ -26,6 +26,9 @@ public:
     bool Wait_For_Line(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
     std::vector<std::string> Lines();
 
+    // Writes one line to the server's standard input (its operator commands).
+    void Command(const std::string& line);
+
     // Sends the signal and waits for the process; answers its wait status.
     int Stop(int signal_number);
 
@@ -33,6 +36,7 @@ private:
     void Read_Output(int fd);
 
     pid_t pid = -1;
+    int input = -1; // the write end of the server's standard input
     uint16_t port = 0;
     std::thread reader;
     std::mutex mutex;

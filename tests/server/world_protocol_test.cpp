@@ -62,7 +62,9 @@ TEST_F(World_Protocol, TwoPlayersOnTheSameMapSeeEachOther)
 
     // Leaving tells those who know.
     second->Leave();
-    auto gone = first->Next_As<To_Client::Player_Disconnected>();
+    auto gone_bytes = first->Next_With_Id(MSGID_PLAYER_DISCONNECTED); // after the notice of Bob's entering
+    ASSERT_TRUE(gone_bytes.has_value());
+    auto gone = Read_As<To_Client::Player_Disconnected>(*gone_bytes);
     ASSERT_TRUE(gone.has_value());
     EXPECT_EQ(gone->player_id, second_welcome.player_id);
 }

@@ -1,0 +1,299 @@
+#include "server/shared_world.h"
+
+#include "net/clock.h"
+#include "net/transport_server.h"
+#include "net/transport_wire.h"
+#include "server/flying_shot.h"
+#include "server/player_registry.h"
+#include "server/server_log.h"
+#include "world/collision.h"
+#include "world/collision_grid.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int STEP_MS = 10;
+constexpr int LONGEST_STEP_MS = 250; // a stalled server does not warp everyone at once
+// A message's stamp counts for at most this much catching up: older ones are treated as this old.
+constexpr uint32_t MAX_LAG_MS = 1000;
+// How far a client's report may be from the server's model: what a walker covers in the
+// message's transit time plus this, and a few pixels of rounding and bumping.
+constexpr float MOVE_TOLERANCE_MS = 300;
+constexpr float MOVE_SLACK_PX = 12;
+
+float Reach(uint32_t lag_ms)
+{
+    return WALK_SPEED * (float(lag_ms) + MOVE_TOLERANCE_MS) / 1000.0f + MOVE_SLACK_PX;
+}
+
+float Distance(float ax, float ay, float bx, float by)
+{
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+std::string Point(float x, float y)
+{
+    return "(" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
+}
+
+uint16_t Wire_Target(float target)
+{
+    return target <= 0 ? 0 : target >= 65535 ? 65535 : uint16_t(target);
+}
+
+} // namespace
+
+Shared_World::Shared_World(World_Maps maps, Player_Registry& players, Transport_Server& transport, World_Rules rules)
+    : maps(std::move(maps)), players(players), transport(transport), rules(rules)
+{
+    // Every wall a walker bumps into would be a console line: too many for an operator's log.
+    Set_Collision_Diagnostics(false);
+}
+
+Shared_World::~Shared_World()
+{
+    shots.clear();
+    Set_Collision_Grid(nullptr);
+}
+
+Walker* Shared_World::Body_Of(const Online_Player& player)
+{
+    return bodies[player.player_id].get();
+}
+
+Online_Player* Shared_World::Player_Named(const std::string& name)
+{
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(name);
+    for (Online_Player* player : players.All()) {
+        if (lower(player->name) == wanted)
+            return player;
+    }
+    return nullptr;
+}
+
+uint32_t Shared_World::Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const
+{
+    if (!stamp || int32_t(now - *stamp) <= 0)
+        return 0;
+    return std::min(now - *stamp, MAX_LAG_MS);
+}
+
+const World_Map* Shared_World::Use_Map(uint8_t map_id)
+{
+    const World_Map* map = maps.Find(map_id);
+    Set_Collision_Grid(map ? &map->grid : nullptr);
+    return map;
+}
+
+void Shared_World::Sync(Online_Player& player, const Walker& body)
+{
+    player.x = body.x;
+    player.y = body.y;
+    player.walking = body.Walking();
+    player.vx = player.walking ? body.vx : 0;
+    player.vy = player.walking ? body.vy : 0;
+    player.target_x = player.walking ? Wire_Target(body.target_x) : 65535;
+    player.target_y = player.walking ? Wire_Target(body.target_y) : 65535;
+    player.moved_at = GetTime();
+}
+
+std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t player_id)
+{
+    std::vector<Online_Player*> audience;
+    for (Online_Player* other : players.On_Map(map_id)) {
+        if (other->player_id == player_id || other->knows.test(player_id))
+            audience.push_back(other);
+    }
+    return audience;
+}
+
+void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
+{
+    // Queued without a flush but for the last, which sends them all at once.
+    for (size_t i = 0; i < to.size(); ++i) {
+        const int priority = i + 1 == to.size() ? HIGH_PRIORITY : MEDIUM_PRIORITY;
+        transport.Send(message, priority, RELIABLE_ORDERED, APPLICATION_CHANNEL, to[i]->peer);
+    }
+}
+
+void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
+{
+    transport.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, to.peer);
+}
+
+void Shared_World::Enter(Online_Player& player)
+{
+    auto body = std::make_unique<Walker>(player.player_id);
+    body->map_id = player.map_id;
+    body->x = player.x;
+    body->y = player.y;
+    Sync(player, *body);
+    bodies[player.player_id] = std::move(body);
+    last_shot[player.player_id] = {};
+    if (!maps.Find(player.map_id))
+        Log_Warning(Quoted(player.name) + " is on map " + std::to_string(player.map_id) +
+                    ", which is not in the world: it cannot walk there");
+
+    const std::string notice = player.name + " entered the world.";
+    for (Online_Player* other : players.All()) {
+        if (other != &player)
+            Notice(*other, CHAT_NOTICE, notice);
+    }
+}
+
+void Shared_World::Leave(Online_Player& player)
+{
+    if (Walker* body = Body_Of(player))
+        Forget_Shots_Of(*body);
+    bodies[player.player_id].reset();
+    last_shot[player.player_id] = {};
+}
+
+void Shared_World::Step(uint32_t now)
+{
+    if (!last_step) {
+        last_step = now;
+        return;
+    }
+    const int32_t elapsed = int32_t(now - *last_step);
+    if (elapsed < STEP_MS)
+        return;
+    last_step = now;
+    const int ms = std::min<int>(elapsed, LONGEST_STEP_MS);
+    for (Online_Player* player : players.All()) {
+        Walker* body = Body_Of(*player);
+        if (body && body->Walking())
+            Walk(*player, *body, ms);
+    }
+    Fly_Shots(ms);
+}
+
+void Shared_World::Walk(Online_Player& player, Walker& body, int ms)
+{
+    const World_Map* map = Use_Map(body.map_id);
+    if (!map)
+        return;
+    body.Walk(ms);
+    Sync(player, body);
+    if (const Map_Portal* portal = map->Portal_Under(body.x, body.y, body.width, body.height))
+        Change_Map(player, body, *portal);
+}
+
+void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move)
+{
+    Walker* body = Body_Of(player);
+    const World_Map* map = Use_Map(player.map_id);
+    if (!body || !map)
+        return;
+    const uint32_t now = GetTime();
+    const uint32_t lag = Lag_Of(stamp, now);
+
+    float target_x = move.target_x, target_y = move.target_y;
+    if (target_x >= map->Pixel_Width() || target_y >= map->Pixel_Height()) {
+        Log_Warning(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") aimed a move at " +
+                    Point(target_x, target_y) + ", outside map " + std::to_string(map->id) + "; kept inside");
+        target_x = std::min(target_x, map->Pixel_Width() - 1);
+        target_y = std::min(target_y, map->Pixel_Height() - 1);
+    }
+
+    const bool near = Distance(move.x, move.y, body->x, body->y) <= Reach(lag);
+    const bool plausible = near && map->Clear_Path(body->x, body->y, move.x, move.y, body->width, body->height);
+    uint32_t relayed_stamp = now - lag;
+    if (plausible) {
+        body->Order(move.x, move.y, target_x, target_y);
+        body->Walk(int(lag));
+    } else {
+        // The server keeps where it has the player; the others see the walk start from there.
+        Log_Warning(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
+                    Point(move.x, move.y) + (near ? " behind a wall from " : " too far from ") +
+                    Point(body->x, body->y) + "; relayed from the server's position");
+        body->Order(body->x, body->y, target_x, target_y);
+        relayed_stamp = now;
+    }
+
+    To_Client::Player_Moving relayed;
+    relayed.player_id = player.player_id;
+    relayed.x = plausible ? move.x : body->x;
+    relayed.y = plausible ? move.y : body->y;
+    relayed.target_x = Wire_Target(target_x);
+    relayed.target_y = Wire_Target(target_y);
+    Bit_Stream stream;
+    Write_Time_Stamp(stream, relayed_stamp);
+    Write_Message(stream, relayed);
+    std::vector<Online_Player*> audience = Audience(player.map_id, player.player_id);
+    std::erase(audience, &player);
+    Send_To(audience, stream);
+
+    Sync(player, *body);
+    if (const Map_Portal* portal = map->Portal_Under(body->x, body->y, body->width, body->height))
+        Change_Map(player, *body, *portal);
+}
+
+void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Portal& portal)
+{
+    const uint8_t from = player.map_id, to = portal.target_map;
+    body.map_id = to;
+    player.map_id = to;
+    body.x = portal.arrival_x;
+    body.y = portal.arrival_y;
+    body.On_Moved();
+    Sync(player, body);
+
+    Bit_Stream leaving;
+    Write_Message(leaving, To_Client::Player_Leaving_Your_Map{player.player_id, to});
+    std::vector<Online_Player*> old_audience = Audience(from, player.player_id);
+    std::erase(old_audience, &player);
+    Send_To(old_audience, leaving);
+
+    const uint32_t now = GetTime();
+    const std::vector<Online_Player*> there = players.On_Map(to, &player);
+    To_Client::Your_Entering_A_Map entering;
+    entering.x = body.x;
+    entering.y = body.y;
+    entering.map_id = to;
+    bool anyone_walks = false;
+    for (Online_Player* other : there) {
+        To_Client::Map_Player listed;
+        listed.player_id = other->player_id;
+        listed.known = player.knows.test(other->player_id);
+        if (!listed.known)
+            listed.name = other->name;
+        listed.x = other->x;
+        listed.y = other->y;
+        listed.walking = other->walking;
+        listed.vx = other->vx;
+        listed.vy = other->vy;
+        listed.target_x = other->target_x;
+        listed.target_y = other->target_y;
+        anyone_walks = anyone_walks || other->walking;
+        entering.players.push_back(listed);
+        player.knows.set(other->player_id);
+    }
+    Bit_Stream stream;
+    if (anyone_walks)
+        Write_Time_Stamp(stream, now);
+    Write_Message(stream, entering);
+    Send_To(player, stream);
+
+    for (Online_Player* other : there) {
+        To_Client::Player_Entering_Your_Map arriving;
+        arriving.player_id = player.player_id;
+        arriving.known = other->knows.test(player.player_id);
+        if (!arriving.known)
+            arriving.name = player.name;
+        arriving.x = body.x;
+        arriving.y = body.y;
+        Bit_Stream message;
+        Write_Message(message, arriving);
+        Send_To(*other, message);
+        other->knows.set(player.player_id);
+    }
+    Log_Info(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") went through portal '" +
+             portal.name + "' from map " + std::to_string(from) + " to map " + std::to_string(to));
+}

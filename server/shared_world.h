@@ -1,0 +1,117 @@
+#pragma once
+// The shared world: the server's own model of every player in it, walked with the client's rules;
+// moves checked and relayed to the players of the same map; map changes through the portals;
+// shots checked, relayed and flown by the server, which alone decides hits, misses and deaths;
+// chat delivered to whom it is meant for. Runs on the server's main thread.
+//
+// Files: shared_world.cpp (players, walking, moves, map changes), world_combat.cpp (shots),
+// world_chat.cpp (chat and the operator's rights).
+#include "net/bit_stream.h"
+#include "net/message_catalogue.h"
+#include "server/walker.h"
+#include "server/world_maps.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+class Player_Registry;
+class Transport_Server;
+struct Online_Player;
+class Flying_Shot;
+
+// The chat types of MSGID_CHAT_TEXT.
+enum Chat_Type : uint8_t {
+    CHAT_SAID = 0,        // over the speaker's head
+    CHAT_NOTICE = 1,      // from the server, yellow
+    CHAT_INFORMATION = 2, // from the server, light blue
+    CHAT_WHISPER = 3,
+    CHAT_SHOUT = 4,
+};
+
+struct World_Rules {
+    int evade_percent = 15; // chance that a hit is evaded (answered with a miss)
+};
+
+class Shared_World {
+public:
+    Shared_World(World_Maps maps, Player_Registry& players, Transport_Server& transport, World_Rules rules);
+    ~Shared_World();
+    Shared_World(const Shared_World&) = delete;
+    Shared_World& operator=(const Shared_World&) = delete;
+
+    // A player has been welcomed into the world / is about to leave it.
+    void Enter(Online_Player& player);
+    void Leave(Online_Player& player);
+
+    // The three messages of a player in the world; stamp is the message's time stamp on the
+    // server's clock, nothing when it had none.
+    void Move(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move);
+    void Fire(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Weapon_Fired& shot);
+    void Say(Online_Player& player, const std::string& text);
+
+    // Walks everyone and flies the shots up to now (server clock). Call often.
+    void Step(uint32_t now);
+
+    // The operator flag of a character (by name, any letter case), for the server's own commands.
+    void Set_Operator(const std::string& name, bool on);
+    bool Is_Operator(const std::string& name) const;
+
+    const World_Maps& Maps() const { return maps; }
+    size_t Shots_In_Flight() const { return shots.size(); }
+
+private:
+    Walker* Body_Of(const Online_Player& player);
+    Online_Player* Player_Named(const std::string& name);
+    uint32_t Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const;
+    // Points the shared collision at the map (an all-solid world when it is not loaded).
+    const World_Map* Use_Map(uint8_t map_id);
+    // Copies the walker's state into the registry's record, which the welcome lists read.
+    void Sync(Online_Player& player, const Walker& body);
+    void Walk(Online_Player& player, Walker& body, int ms);
+    void Change_Map(Online_Player& player, Walker& body, const Map_Portal& portal);
+
+    // world_combat.cpp
+    void Fly_Shots(int ms);
+    void Fly(Flying_Shot& shot, int ms); // marks it done when it ends
+    void Hit(Flying_Shot& shot, Online_Player& victim);
+    void Die(Online_Player& victim, Walker& body);
+    void Forget_Shots_Of(const Walker& body);
+
+    // world_chat.cpp
+    void Whisper(Online_Player& speaker, const std::string& line);
+    void Shout(Online_Player& speaker, const std::string& text);
+    void Chat_To(Online_Player& listener, Online_Player& speaker, uint8_t chat_type, const std::string& text);
+    void Notice(Online_Player& listener, uint8_t chat_type, const std::string& text);
+
+    // To each peer, flushed once at the end.
+    void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
+    void Send_To(const Online_Player& to, const Bit_Stream& message);
+    template <typename Message> void Send_To(const std::vector<Online_Player*>& to, const Message& message)
+    {
+        Bit_Stream stream;
+        Write_Message(stream, message);
+        Send_To(to, stream);
+    }
+    // The players on map_id whose clients know about player_id (and the player itself).
+    std::vector<Online_Player*> Audience(uint8_t map_id, uint8_t player_id);
+
+    World_Maps maps;
+    Player_Registry& players;
+    Transport_Server& transport;
+    const World_Rules rules;
+
+    std::array<std::unique_ptr<Walker>, 255> bodies;
+    // Last shot time of each weapon kind of each player (server clock); nothing before the first.
+    std::array<std::array<std::optional<uint32_t>, 3>, 255> last_shot;
+    std::vector<std::unique_ptr<Flying_Shot>> shots;
+    std::set<std::string> operators; // lower-case character names
+    std::optional<uint32_t> last_step;
+    std::minstd_rand random{std::random_device{}()};
+};

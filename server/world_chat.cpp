@@ -1,0 +1,123 @@
+// Chat: a line is said to the players of the speaker's map (the speaker included: a client shows
+// its own line only when it comes back), "/w NAME text" whispers to one player and echoes to the
+// speaker, "/shout text" reaches every map. A line is only ever text: nothing in it is run,
+// formatted or looked up but the name after "/w".
+#include "server/shared_world.h"
+
+#include "server/player_registry.h"
+#include "server/server_log.h"
+
+namespace {
+
+const std::string WHISPER = "/w ";
+const std::string SHOUT = "/shout ";
+const std::string RELIABILITY_TEST = "/reliability";
+
+bool Starts_With(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// What a client reads whole: at most NAME_LIMIT - 1 bytes, not cut inside a UTF-8 sequence.
+std::string Fit(std::string text)
+{
+    if (text.size() <= NAME_LIMIT - 1)
+        return text;
+    size_t end = NAME_LIMIT - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+void Shared_World::Say(Online_Player& speaker, const std::string& line)
+{
+    if (line.empty())
+        return;
+    if (Starts_With(line, WHISPER)) {
+        Whisper(speaker, line.substr(WHISPER.size()));
+    } else if (Starts_With(line, SHOUT)) {
+        Shout(speaker, line.substr(SHOUT.size()));
+    } else if (line == RELIABILITY_TEST) {
+        if (!Is_Operator(speaker.name)) {
+            Notice(speaker, CHAT_INFORMATION, "Only an operator can send the reliability test.");
+            return;
+        }
+        To_Client::Reliability_Test test;
+        for (size_t i = 0; i < test.values.size(); ++i)
+            test.values[i] = uint8_t(i);
+        Send_To(players.All(), test);
+        Log_Info("operator " + Quoted(speaker.name) + " sent the reliability test to " +
+                 std::to_string(players.Count()) + " players");
+    } else {
+        for (Online_Player* listener : Audience(speaker.map_id, speaker.player_id))
+            Chat_To(*listener, speaker, CHAT_SAID, line);
+    }
+}
+
+void Shared_World::Whisper(Online_Player& speaker, const std::string& rest)
+{
+    const size_t space = rest.find(' ');
+    const std::string name = rest.substr(0, space);
+    const std::string text = space == std::string::npos ? "" : rest.substr(space + 1);
+    Online_Player* listener = name.empty() ? nullptr : Player_Named(name);
+    if (!listener) {
+        Notice(speaker, CHAT_INFORMATION, Fit("Nobody called " + name + " is in the world."));
+        return;
+    }
+    if (text.empty())
+        return;
+    Chat_To(*listener, speaker, CHAT_WHISPER, text);
+    if (listener != &speaker)
+        Chat_To(speaker, speaker, CHAT_WHISPER, text);
+}
+
+void Shared_World::Shout(Online_Player& speaker, const std::string& text)
+{
+    if (text.empty())
+        return;
+    for (Online_Player* listener : players.All())
+        Chat_To(*listener, speaker, CHAT_SHOUT, text);
+}
+
+void Shared_World::Chat_To(Online_Player& listener, Online_Player& speaker, uint8_t chat_type, const std::string& text)
+{
+    // A client looks the speaker's name up among the players it knows, and cannot go on without
+    // it: to one that never heard of the speaker, the line comes as a notice with the name in it.
+    if (&listener != &speaker && !listener.knows.test(speaker.player_id)) {
+        Notice(listener, CHAT_INFORMATION, Fit(speaker.name + ": " + text));
+        return;
+    }
+    Bit_Stream stream;
+    Write_Message(stream, To_Client::Chat_Text{chat_type, speaker.player_id, Fit(text)});
+    Send_To(listener, stream);
+}
+
+void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std::string& text)
+{
+    Bit_Stream stream;
+    Write_Message(stream, To_Client::Chat_Text{chat_type, 0, Fit(text)});
+    Send_To(listener, stream);
+}
+
+void Shared_World::Set_Operator(const std::string& name, bool on)
+{
+    if (on)
+        operators.insert(Lower(name));
+    else
+        operators.erase(Lower(name));
+}
+
+bool Shared_World::Is_Operator(const std::string& name) const
+{
+    return operators.count(Lower(name)) != 0;
+}

@@ -1,0 +1,155 @@
+// Shots: checked (the weapon's interval, the spawn point at the shooter), relayed to the others on
+// the map, and flown by the server against the walls and the other players; hits, misses, deaths.
+#include "server/shared_world.h"
+
+#include "net/clock.h"
+#include "server/flying_shot.h"
+#include "server/player_registry.h"
+#include "server/server_log.h"
+#include "world/collision.h"
+
+#include <cmath>
+
+namespace {
+
+// The clocks of client and server drift by the estimate's error between two pongs.
+constexpr uint32_t INTERVAL_TOLERANCE_MS = 50;
+constexpr float SPAWN_OFFSET_X = 5, SPAWN_OFFSET_Y = 10;
+constexpr float SPAWN_TOLERANCE_MS = 300;
+constexpr float SPAWN_SLACK_PX = 12;
+
+std::string Who(const Online_Player& player)
+{
+    return Quoted(player.name) + " (player " + std::to_string(player.player_id) + ")";
+}
+
+} // namespace
+
+void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Weapon_Fired& shot)
+{
+    Walker* body = Body_Of(player);
+    if (!body)
+        return;
+    if (shot.kind > 2) {
+        Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
+        return;
+    }
+    const uint32_t now = GetTime();
+    const uint32_t lag = Lag_Of(stamp, now);
+    const uint32_t fired_at = now - lag;
+    const Weapon_Rules& weapon = WEAPON_RULES[shot.kind];
+
+    std::optional<uint32_t>& last = last_shot[player.player_id][shot.kind];
+    if (last && int32_t(fired_at - *last) < int32_t(weapon.interval_ms - INTERVAL_TOLERANCE_MS)) {
+        Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
+                    std::to_string(int32_t(fired_at - *last)) + " ms after its last shot; not relayed");
+        return;
+    }
+    const float dx = shot.aim_x - shot.spawn_x, dy = shot.aim_y - shot.spawn_y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const float off = std::hypot(shot.spawn_x - (body->x + SPAWN_OFFSET_X), shot.spawn_y - (body->y + SPAWN_OFFSET_Y));
+    const float reach = WALK_SPEED * (float(lag) + SPAWN_TOLERANCE_MS) / 1000.0f + SPAWN_SLACK_PX;
+    if (!std::isfinite(distance) || !(distance >= 0.0001f) || !(off <= reach)) {
+        Log_Warning(Who(player) + " fired from (" + std::to_string(int(shot.spawn_x)) + ", " +
+                    std::to_string(int(shot.spawn_y)) + "), not from where the server has it; not relayed");
+        return;
+    }
+    last = fired_at;
+
+    To_Client::Weapon_Fired relayed{player.player_id, shot.kind, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y};
+    Bit_Stream stream;
+    Write_Time_Stamp(stream, fired_at);
+    Write_Message(stream, relayed);
+    std::vector<Online_Player*> audience = Audience(player.map_id, player.player_id);
+    std::erase(audience, &player);
+    Send_To(audience, stream);
+
+    const Shot_Kind kind = Shot_Kind(shot.kind);
+    const float speed = Shot_Speed(kind);
+    const float vx = dx * speed / distance, vy = dy * speed / distance;
+    const int count = kind == Shot_Kind::Burst_Gun ? 3 : 1;
+    for (int i = 0; i < count; ++i) {
+        // The burst flies as a short column: each bullet 20 pixels of flight behind the one before.
+        const float ahead = 0.02f * float(i);
+        auto flying = std::make_unique<Flying_Shot>(kind, shot.spawn_x + vx * ahead, shot.spawn_y + vy * ahead, vx, vy,
+                                                    player.map_id, player.player_id);
+        flying->owner = body;
+        Fly(*flying, int(lag));
+        shots.push_back(std::move(flying));
+    }
+}
+
+void Shared_World::Fly_Shots(int ms)
+{
+    for (size_t i = 0; i < shots.size(); ++i) // Fly may not add shots, so the size holds
+        if (!shots[i]->done)
+            Fly(*shots[i], ms);
+    std::erase_if(shots, [](const std::unique_ptr<Flying_Shot>& shot) { return shot->done; });
+}
+
+void Shared_World::Fly(Flying_Shot& shot, int ms)
+{
+    if (ms <= 0 || shot.done)
+        return;
+    if (!Use_Map(shot.map_id)) {
+        shot.done = true;
+        return;
+    }
+    if (!Sweep_Projectile(shot, ms, shot.vx, shot.vy, shot.map_id)) {
+        shot.done = shot.Past_Range();
+        return;
+    }
+    shot.done = true;
+    if (!shot.hit)
+        return; // a wall
+    // The sweep stopped where it touched the first such character.
+    for (Character* character : Characters) {
+        auto* body = dynamic_cast<Walker*>(character);
+        if (!body || body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
+            continue;
+        if (Online_Player* victim = players.Find(body->player_id))
+            Hit(shot, *victim);
+        return;
+    }
+}
+
+void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
+{
+    const int damage = WEAPON_RULES[uint8_t(shot.kind)].damage;
+    const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
+    std::uniform_int_distribution<int> percent(0, 99);
+    if (percent(random) < rules.evade_percent) {
+        Send_To(audience, To_Client::Missed{victim.player_id});
+        return;
+    }
+    victim.health -= damage;
+    Send_To(audience, To_Client::Hit{victim.player_id, uint16_t(damage)});
+    if (victim.health <= 0)
+        if (Walker* body = Body_Of(victim))
+            Die(victim, *body);
+}
+
+void Shared_World::Die(Online_Player& victim, Walker& body)
+{
+    // Back on the feet at a spawn point of the same map (the client keeps the map on a death).
+    const World_Map* map = maps.Find(victim.map_id);
+    if (map && !map->spawns.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, map->spawns.size() - 1);
+        const Map_Point& spawn = map->spawns[pick(random)];
+        body.x = spawn.x;
+        body.y = spawn.y;
+    }
+    body.On_Moved();
+    victim.health = 100;
+    Sync(victim, body);
+    Send_To(Audience(victim.map_id, victim.player_id), To_Client::Player_Died{victim.player_id, body.x, body.y});
+    Log_Info(Who(victim) + " died and stands again at " + std::to_string(int(body.x)) + ", " +
+             std::to_string(int(body.y)) + " of map " + std::to_string(victim.map_id));
+}
+
+void Shared_World::Forget_Shots_Of(const Walker& body)
+{
+    for (auto& shot : shots)
+        if (shot->owner == &body)
+            shot->owner = nullptr;
+}

@@ -1,0 +1,495 @@
+// The shared world over the wire: a real server on 127.0.0.1 and clients that speak the catalogue.
+#include "tests/server/server_process.h"
+#include "tests/server/temp_folder.h"
+#include "tests/server/test_client.h"
+#include "tests/server/world_test_maps.h"
+
+#include "net/clock.h"
+#include "server/game_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Maps = World_Test_Maps;
+
+constexpr uint8_t CITY = 0, HOUSE = 1;
+
+struct Player {
+    std::unique_ptr<Test_Client> client;
+    std::string name;
+    uint8_t id = 0;
+    float x = 0, y = 0;
+};
+
+// The next message of that type (others skipped), with its header.
+template <typename Message>
+std::optional<Message> Next_Of(Test_Client& client, Message_Header* header = nullptr, std::chrono::milliseconds limit = 3s)
+{
+    auto bytes = client.Next_With_Id(Message::ID, limit);
+    if (!bytes)
+        return std::nullopt;
+    if (header) {
+        Bit_Reader in(bytes->data(), bytes->size());
+        Read_Header(in, *header);
+    }
+    return Read_As<Message>(*bytes);
+}
+
+// Nothing of that id arrives within the limit.
+bool Nothing_Of(Test_Client& client, uint8_t id, std::chrono::milliseconds limit = 400ms)
+{
+    return !client.Next_With_Id(id, limit).has_value();
+}
+
+// Everything that is on its way, until the line is quiet.
+void Drain(Test_Client& client)
+{
+    while (client.Next(150ms)) {
+    }
+}
+
+Bytes Move_Bytes(float x, float y, float target_x, float target_y)
+{
+    Bit_Stream stream;
+    std::string error;
+    EXPECT_TRUE(Build_Player_Moving(stream, GetTime(), x, y, target_x, target_y, error)) << error;
+    return stream.Bytes();
+}
+
+Bytes Shot_Bytes(uint8_t kind, float spawn_x, float spawn_y, float aim_x, float aim_y)
+{
+    Bit_Stream stream;
+    Build_Weapon_Fired(stream, GetTime(), kind, spawn_x, spawn_y, aim_x, aim_y);
+    return stream.Bytes();
+}
+
+Bytes Chat_Bytes(const std::string& text)
+{
+    Bit_Stream stream;
+    Build_Chat_Text(stream, text.c_str());
+    return stream.Bytes();
+}
+
+class Shared_World_Protocol : public ::testing::Test {
+protected:
+    // No evasion by default, so that every hit lands.
+    void SetUp() override { Start("zorva.db", 0); }
+
+    // A server with its own database in the test's folder.
+    void Start(const std::string& database_name, int evade_percent)
+    {
+        Maps::Write(folder.path.string());
+        server.reset();
+        database = folder.File(database_name);
+        server = std::make_unique<Server_Process>(database, folder.path.string(),
+                                                  std::vector<std::string>{"--evade-percent", std::to_string(evade_percent)});
+    }
+
+    // A player who entered the world on map_id at (x, y).
+    Player Enter(const std::string& name, uint8_t map_id, float x, float y)
+    {
+        Player player;
+        player.name = name;
+        player.client = std::make_unique<Test_Client>(server->Port());
+        EXPECT_EQ(player.client->Create_Account(name, "secret"), 0);
+        EXPECT_EQ(player.client->Log_In(name, "secret"), 0);
+        EXPECT_EQ(player.client->Create_Character(name), 0);
+        {
+            std::string error;
+            auto store = Game_Store::Open(database, error);
+            EXPECT_NE(store, nullptr) << error;
+            auto character = store->Find_Character(store->Find_Account(name)->id, name);
+            EXPECT_TRUE(store->Save_Character(character->id, {map_id, x, y}, 100));
+        }
+        player.client->Send(To_Server::Entering_World_Request{name});
+        auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*player.client);
+        EXPECT_TRUE(welcome.has_value()) << name;
+        if (welcome) {
+            player.id = welcome->player_id;
+            EXPECT_EQ(welcome->map_id, map_id);
+        }
+        player.x = x;
+        player.y = y;
+        return player;
+    }
+
+    void Drain_All(std::initializer_list<Player*> players)
+    {
+        for (Player* player : players)
+            Drain(*player->client);
+    }
+
+    Temp_Folder folder;
+    std::string database;
+    std::unique_ptr<Server_Process> server;
+};
+
+TEST_F(Shared_World_Protocol, AMoveIsRelayedStampedWithTheSendersIdToItsMapOnly)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 100);
+    Player carol = Enter("Carol", HOUSE, 150, 150);
+    Drain_All({&alice, &bob, &carol});
+
+    alice.client->Send(Move_Bytes(100, 100, 200, 300));
+    Message_Header header;
+    auto relayed = Next_Of<To_Client::Player_Moving>(*bob.client, &header);
+    ASSERT_TRUE(relayed.has_value());
+    EXPECT_EQ(relayed->player_id, alice.id);
+    EXPECT_FLOAT_EQ(relayed->x, 100);
+    EXPECT_FLOAT_EQ(relayed->y, 100);
+    EXPECT_EQ(relayed->target_x, 200);
+    EXPECT_EQ(relayed->target_y, 300);
+    // Stamped, and the stamp is on the receiver's clock: just now.
+    ASSERT_TRUE(header.time_stamped);
+    EXPECT_LT(int32_t(GetTime() - header.time_stamp), 1000);
+    EXPECT_GE(int32_t(GetTime() - header.time_stamp), -50);
+
+    EXPECT_TRUE(Nothing_Of(*carol.client, MSGID_PLAYER_MOVING));
+    EXPECT_TRUE(Nothing_Of(*alice.client, MSGID_PLAYER_MOVING, 100ms));
+}
+
+TEST_F(Shared_World_Protocol, AnImplausibleReportIsRelayedFromTheServersPosition)
+{
+    struct Case {
+        const char* what;
+        float from_x, from_y, reported_x, reported_y;
+    };
+    const Case cases[] = {
+        {"a jump across the map", 100, 100, 700, 500},
+        {"a short step through the wall", 440, 100, 516, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(std::string(c.what) + ".db", 0);
+        Player alice = Enter("Alice", CITY, c.from_x, c.from_y);
+        Player bob = Enter("Bob", CITY, 100, 300);
+        Drain_All({&alice, &bob});
+
+        alice.client->Send(Move_Bytes(c.reported_x, c.reported_y, 600, 100));
+        auto relayed = Next_Of<To_Client::Player_Moving>(*bob.client);
+        ASSERT_TRUE(relayed.has_value());
+        EXPECT_EQ(relayed->player_id, alice.id);
+        EXPECT_NEAR(relayed->x, c.from_x, 1.0);
+        EXPECT_NEAR(relayed->y, c.from_y, 1.0);
+        EXPECT_EQ(relayed->target_x, 600);
+        EXPECT_TRUE(server->Wait_For_Line("relayed from the server's position"));
+    }
+}
+
+TEST_F(Shared_World_Protocol, AWalkerIsListedWalkingInAStampedWelcome)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Drain(*alice.client);
+    alice.client->Send(Move_Bytes(100, 100, 109, 600)); // straight down, 2.5 s of walking
+    const auto sent = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(300ms);
+
+    auto bob = std::make_unique<Test_Client>(server->Port());
+    ASSERT_EQ(bob->Create_Account("Bob", "secret"), 0);
+    ASSERT_EQ(bob->Log_In("Bob", "secret"), 0);
+    ASSERT_EQ(bob->Create_Character("Bob"), 0);
+    bob->Send(To_Server::Entering_World_Request{"Bob"});
+    Message_Header header;
+    auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*bob, &header);
+    const auto walked_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    ASSERT_TRUE(welcome.has_value());
+    EXPECT_TRUE(header.time_stamped);
+    ASSERT_EQ(welcome->players.size(), 1u);
+    const auto& listed = welcome->players[0];
+    EXPECT_TRUE(listed.walking);
+    EXPECT_NEAR(listed.vx, 0, 1);
+    EXPECT_NEAR(listed.vy, 200, 1);
+    EXPECT_EQ(listed.target_y, 600);
+    // At 200 px/s from y = 100, for at least 300 ms and at most as long as the test waited.
+    EXPECT_GT(listed.y, 100 + 0.2f * 300 - 5);
+    EXPECT_LT(listed.y, 100 + 0.2f * float(walked_ms) + 5);
+}
+
+TEST_F(Shared_World_Protocol, WalkingThroughTheCityDoorChangesMap)
+{
+    Player alice = Enter("Alice", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
+    Player bob = Enter("Bob", CITY, 100, 100);
+    Player carol = Enter("Carol", HOUSE, 150, 150);
+    Drain_All({&alice, &bob, &carol});
+
+    // Up into the door.
+    alice.client->Send(Move_Bytes(Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y, 815, 110));
+
+    auto entering = Next_Of<To_Client::Your_Entering_A_Map>(*alice.client);
+    ASSERT_TRUE(entering.has_value());
+    EXPECT_EQ(entering->map_id, HOUSE);
+    EXPECT_FLOAT_EQ(entering->x, Maps::HOUSE_ARRIVAL_X);
+    EXPECT_FLOAT_EQ(entering->y, Maps::HOUSE_ARRIVAL_Y);
+    ASSERT_EQ(entering->players.size(), 1u);
+    EXPECT_EQ(entering->players[0].player_id, carol.id);
+    EXPECT_FALSE(entering->players[0].known);
+    EXPECT_EQ(entering->players[0].name, "Carol");
+    EXPECT_FLOAT_EQ(entering->players[0].x, 150);
+    EXPECT_FALSE(entering->players[0].walking);
+
+    auto leaving = Next_Of<To_Client::Player_Leaving_Your_Map>(*bob.client);
+    ASSERT_TRUE(leaving.has_value());
+    EXPECT_EQ(leaving->player_id, alice.id);
+    EXPECT_EQ(leaving->map_id, HOUSE);
+
+    auto arriving = Next_Of<To_Client::Player_Entering_Your_Map>(*carol.client);
+    ASSERT_TRUE(arriving.has_value());
+    EXPECT_EQ(arriving->player_id, alice.id);
+    EXPECT_FALSE(arriving->known);
+    EXPECT_EQ(arriving->name, "Alice");
+    EXPECT_FLOAT_EQ(arriving->x, Maps::HOUSE_ARRIVAL_X);
+    EXPECT_FLOAT_EQ(arriving->y, Maps::HOUSE_ARRIVAL_Y);
+    EXPECT_TRUE(Nothing_Of(*carol.client, MSGID_PLAYER_LEAVING_YOUR_MAP, 100ms));
+
+    // Back out through the building's door: Bob is listed as known, and knows Alice again.
+    alice.client->Send(Move_Bytes(Maps::HOUSE_ARRIVAL_X, Maps::HOUSE_ARRIVAL_Y, 175, 310));
+    auto back = Next_Of<To_Client::Your_Entering_A_Map>(*alice.client);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->map_id, CITY);
+    EXPECT_FLOAT_EQ(back->x, Maps::DOOR_ARRIVAL_X);
+    ASSERT_EQ(back->players.size(), 1u);
+    EXPECT_EQ(back->players[0].player_id, bob.id);
+    EXPECT_TRUE(back->players[0].known);
+    auto bob_sees = Next_Of<To_Client::Player_Entering_Your_Map>(*bob.client);
+    ASSERT_TRUE(bob_sees.has_value());
+    EXPECT_TRUE(bob_sees->known);
+    EXPECT_TRUE(bob_sees->name.empty());
+}
+
+TEST_F(Shared_World_Protocol, ThreeRocketsKillAndTheDeadStandsAgainWithFullHealth)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 100);
+    Drain_All({&alice, &bob});
+
+    auto rocket_at = [&](float x, float y) {
+        alice.client->Send(Shot_Bytes(2, alice.x + 5, alice.y + 10, x + 9.5f, y + 18.5f));
+    };
+    for (int shot = 1; shot <= 3; ++shot) {
+        SCOPED_TRACE(shot);
+        rocket_at(300, 100);
+        auto relayed = Next_Of<To_Client::Weapon_Fired>(*bob.client);
+        ASSERT_TRUE(relayed.has_value());
+        EXPECT_EQ(relayed->shooter_id, alice.id);
+        EXPECT_EQ(relayed->kind, 2);
+        for (Player* p : {&alice, &bob}) {
+            auto hit = Next_Of<To_Client::Hit>(*p->client);
+            ASSERT_TRUE(hit.has_value()) << p->name;
+            EXPECT_EQ(hit->player_id, bob.id);
+            EXPECT_EQ(hit->damage, 40);
+        }
+        if (shot < 3) {
+            EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_PLAYER_DIED, 50ms));
+            std::this_thread::sleep_for(1000ms);
+        }
+    }
+    for (Player* p : {&alice, &bob}) {
+        auto died = Next_Of<To_Client::Player_Died>(*p->client);
+        ASSERT_TRUE(died.has_value()) << p->name;
+        EXPECT_EQ(died->player_id, bob.id);
+        EXPECT_FLOAT_EQ(died->x, Maps::CITY_SPAWN_X);
+        EXPECT_FLOAT_EQ(died->y, Maps::CITY_SPAWN_Y);
+    }
+
+    // At full health again: one more rocket hurts but does not kill.
+    std::this_thread::sleep_for(1000ms);
+    rocket_at(Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
+    auto hit = Next_Of<To_Client::Hit>(*bob.client);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->damage, 40);
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_PLAYER_DIED));
+}
+
+TEST_F(Shared_World_Protocol, AShotThroughAWallHitsNobody)
+{
+    Player alice = Enter("Alice", CITY, 440, 100);
+    Player bob = Enter("Bob", CITY, 560, 100); // column 15 between them
+    Drain_All({&alice, &bob});
+    for (uint8_t kind : {0, 2}) {
+        SCOPED_TRACE(int(kind));
+        alice.client->Send(Shot_Bytes(kind, 445, 110, 569.5f, 118.5f));
+        EXPECT_TRUE(Next_Of<To_Client::Weapon_Fired>(*bob.client).has_value()); // seen, but stopped by the wall
+        EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_HIT, 600ms));
+        EXPECT_TRUE(Nothing_Of(*alice.client, MSGID_HIT, 10ms));
+    }
+}
+
+TEST_F(Shared_World_Protocol, AMissIsAnsweredWhenTheTargetEvades)
+{
+    Start("evading.db", 100);
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 100);
+    Drain_All({&alice, &bob});
+    alice.client->Send(Shot_Bytes(0, 105, 110, 309.5f, 118.5f));
+    for (Player* p : {&alice, &bob}) {
+        auto missed = Next_Of<To_Client::Missed>(*p->client);
+        ASSERT_TRUE(missed.has_value()) << p->name;
+        EXPECT_EQ(missed->player_id, bob.id);
+    }
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_HIT, 100ms));
+}
+
+TEST_F(Shared_World_Protocol, FiringFasterThanTheWeaponsIntervalIsNotRelayed)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 300);
+    Drain_All({&alice, &bob});
+    struct Case {
+        uint8_t kind;
+        int interval_ms;
+    };
+    for (const Case c : {Case{0, 900}, Case{1, 300}, Case{2, 1000}}) {
+        SCOPED_TRACE(int(c.kind));
+        // Up, away from Bob.
+        alice.client->Send(Shot_Bytes(c.kind, 105, 110, 105, 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.interval_ms / 3));
+        alice.client->Send(Shot_Bytes(c.kind, 105, 110, 105, 0));
+        EXPECT_TRUE(Next_Of<To_Client::Weapon_Fired>(*bob.client).has_value());
+        EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_WEAPON_FIRED, 200ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.interval_ms));
+        alice.client->Send(Shot_Bytes(c.kind, 105, 110, 105, 0));
+        EXPECT_TRUE(Next_Of<To_Client::Weapon_Fired>(*bob.client).has_value());
+    }
+}
+
+TEST_F(Shared_World_Protocol, AShotFromElsewhereThanTheShooterIsNotRelayed)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 300);
+    Drain_All({&alice, &bob});
+    alice.client->Send(Shot_Bytes(2, 295, 310, 309.5f, 318.5f)); // point blank at Bob, from far away
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_WEAPON_FIRED));
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_HIT, 10ms));
+}
+
+class Chat : public Shared_World_Protocol {
+protected:
+    // Alice and Bob in the city; Carol went from the city into the house, so she knows them;
+    // Dave is in the house and has never met Alice or Bob.
+    void SetUp() override
+    {
+        Shared_World_Protocol::SetUp();
+        alice = Enter("Alice", CITY, 100, 100);
+        bob = Enter("Bob", CITY, 300, 100);
+        dave = Enter("Dave", HOUSE, 300, 200);
+        carol = Enter("Carol", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
+        carol.client->Send(Move_Bytes(Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y, 815, 110));
+        ASSERT_TRUE(Next_Of<To_Client::Your_Entering_A_Map>(*carol.client).has_value());
+        Drain_All({&alice, &bob, &carol, &dave});
+    }
+
+    // The chat line the player gets next, or nothing.
+    std::optional<To_Client::Chat_Text> Heard(Player& p) { return Next_Of<To_Client::Chat_Text>(*p.client, nullptr, 500ms); }
+
+    Player alice, bob, carol, dave;
+};
+
+TEST_F(Chat, ALineIsSaidToTheSpeakersMapSpeakerIncluded)
+{
+    const std::string line = "hello %s %n '; DROP TABLE accounts; --";
+    alice.client->Send(Chat_Bytes(line));
+    for (Player* p : {&alice, &bob}) {
+        auto heard = Heard(*p);
+        ASSERT_TRUE(heard.has_value()) << p->name;
+        EXPECT_EQ(heard->chat_type, 0);
+        EXPECT_EQ(heard->speaker_id, alice.id);
+        EXPECT_EQ(heard->text, line);
+    }
+    EXPECT_FALSE(Heard(carol).has_value());
+    EXPECT_FALSE(Heard(dave).has_value());
+
+    // A line longer than a client reads whole comes cut to what it reads.
+    alice.client->Send(Chat_Bytes(std::string(300, 'x')));
+    auto heard = Heard(bob);
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->text, std::string(255, 'x'));
+}
+
+TEST_F(Chat, AWhisperReachesTheNamedPlayerAndEchoesToTheSpeaker)
+{
+    alice.client->Send(Chat_Bytes("/w carol meet me at the inn"));
+    for (Player* p : {&carol, &alice}) {
+        auto heard = Heard(*p);
+        ASSERT_TRUE(heard.has_value()) << p->name;
+        EXPECT_EQ(heard->chat_type, 3);
+        EXPECT_EQ(heard->speaker_id, alice.id);
+        EXPECT_EQ(heard->text, "meet me at the inn");
+    }
+    EXPECT_FALSE(Heard(bob).has_value());
+    EXPECT_FALSE(Heard(dave).has_value());
+
+    // Dave's client has never heard of Alice: the whisper comes as a notice naming her.
+    alice.client->Send(Chat_Bytes("/w Dave hi"));
+    auto notice = Heard(dave);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->chat_type, 2);
+    EXPECT_EQ(notice->text, "Alice: hi");
+
+    // A whisper to nobody is answered with a notice to the speaker alone.
+    Drain(*alice.client);
+    alice.client->Send(Chat_Bytes("/w Nobody hello?"));
+    auto nobody = Heard(alice);
+    ASSERT_TRUE(nobody.has_value());
+    EXPECT_EQ(nobody->chat_type, 2);
+    EXPECT_EQ(nobody->text, "Nobody called Nobody is in the world.");
+    EXPECT_FALSE(Heard(bob).has_value());
+}
+
+TEST_F(Chat, AShoutReachesEveryMap)
+{
+    bob.client->Send(Chat_Bytes("/shout the inn is open"));
+    for (Player* p : {&alice, &bob, &carol}) {
+        auto heard = Heard(*p);
+        ASSERT_TRUE(heard.has_value()) << p->name;
+        EXPECT_EQ(heard->chat_type, 4);
+        EXPECT_EQ(heard->speaker_id, bob.id);
+        EXPECT_EQ(heard->text, "the inn is open");
+    }
+    auto notice = Heard(dave);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->chat_type, 2);
+    EXPECT_EQ(notice->text, "Bob: the inn is open");
+}
+
+TEST_F(Chat, OnlyAnOperatorSendsTheReliabilityTest)
+{
+    alice.client->Send(Chat_Bytes("/reliability"));
+    auto refused = Heard(alice);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->chat_type, 2);
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_RELIABLITY_TEST, 200ms));
+
+    server->Command("op alice");
+    ASSERT_TRUE(server->Wait_For_Line("operator flag given to"));
+    alice.client->Send(Chat_Bytes("/reliability"));
+    for (Player* p : {&alice, &bob, &carol, &dave}) {
+        auto test = Next_Of<To_Client::Reliability_Test>(*p->client);
+        ASSERT_TRUE(test.has_value()) << p->name;
+        for (size_t i = 0; i < test->values.size(); ++i)
+            EXPECT_EQ(test->values[i], i);
+    }
+
+    server->Command("deop Alice");
+    ASSERT_TRUE(server->Wait_For_Line("operator flag taken from"));
+    alice.client->Send(Chat_Bytes("/reliability"));
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_RELIABLITY_TEST, 300ms));
+}
+
+TEST_F(Chat, EnteringTheWorldIsANoticeToEveryone)
+{
+    Player erin = Enter("Erin", HOUSE, 100, 100);
+    for (Player* p : {&alice, &dave}) {
+        auto heard = Heard(*p);
+        ASSERT_TRUE(heard.has_value()) << p->name;
+        EXPECT_EQ(heard->chat_type, 1);
+        EXPECT_EQ(heard->text, "Erin entered the world.");
+    }
+}
+
+} // namespace
