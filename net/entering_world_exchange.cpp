@@ -56,7 +56,12 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
         if (Waiting_Screen::Quit_Asked())
             return;
         screen.Draw_And_Add_Dot(150.0f, 200.0f);
-        while (Packet* packet = The_Network->client->Receive()) {
+        // Nothing after the welcome is ours: the server's greeting and the first moves may arrive
+        // in the same pass, and belong to the in-game handlers.
+        while (!screen.done) {
+            Packet* packet = The_Network->client->Receive();
+            if (packet == nullptr)
+                break;
             const Exchange_Packet reading = Take_Packet(Exchange::ENTERING_WORLD, packet);
             Release(packet);
             if (reading.kind == Exchange_Packet::CONNECTION_LOST) {

@@ -87,6 +87,19 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
     EXPECT_EQ(line.g, 1.0f);
 }
 
+TEST_F(Entering_World_Test, WhatFollowsTheWelcomeAtOnceIsLeftToTheGame)
+{
+    Game_State = GAME_STATE_CHARACTER_SELECTION;
+    server.Reply_To(MSGID_ENTERING_WORLD_REQUEST,
+                    {Send(Welcome(7, 0, 96, 128, "Welcome", {})),
+                     Send(Bytes{MSGID_SERVER_TEXT} + Str("Message of the day"))});
+    Network_Mediator::Send_Entering_World_Request("Rook");
+
+    EXPECT_EQ(Game_State, GAME_STATE_IN_GAME);
+    ASSERT_TRUE(Deliver({}));
+    EXPECT_THAT(Chat_Window_Text(), HasSubstr("Message of the day"));
+}
+
 TEST_F(Entering_World_Test, APlayerWeAlreadyKnowKeepsItsOldEntry)
 {
     ASSERT_TRUE(Deliver({Joined(5, 1, 2, "Old")}));
