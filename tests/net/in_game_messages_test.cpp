@@ -178,6 +178,17 @@ TEST_F(In_Game_Test, ServerTextsAndChatReachTheChatWindow)
     EXPECT_EQ(lines[1].r, 0.2f);
 }
 
+// The server hands a player's chat line to everyone on the map, the speaker included.
+TEST_F(In_Game_Test, PlayersChatLinesCarryTheSpeakersName)
+{
+    The_Player->player_id = 7;
+    The_Player->name = "Rook";
+    ASSERT_TRUE(Deliver({Joined(5, 1, 2, "Ann"), Bytes{MSGID_CHAT_TEXT, 0, 7} + Str("mine"),
+                         Bytes{MSGID_CHAT_TEXT, 3, 5} + Str("hers")}));
+    EXPECT_THAT(Chat_Window_Text(), HasSubstr("Rook: mine"));
+    EXPECT_THAT(Chat_Window_Text(), HasSubstr("Ann: hers"));
+}
+
 TEST_F(In_Game_Test, AChatOf255CharactersArrivesWhole)
 {
     const std::string text(255, 'w');
