@@ -54,6 +54,9 @@ Engine& Test_Engine()
         else
             Enter_Test_Working_Directory();
         new Engine();
+        // Mesa's software driver can crash inside SDL_Quit, and then hang, when the process
+        // ends with drawing still queued; finish it first (atexit runs this before SDL_Quit).
+        std::atexit([] { glFinish(); });
         The_Engine->persistent = true;
     }
     return *The_Engine;
