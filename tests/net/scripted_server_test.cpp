@@ -55,7 +55,18 @@ TEST(Scripted_Server, RecordsStaticDataAndEveryPacketInOrder)
     ASSERT_TRUE(server.Wait_For_Received(2));
 
     EXPECT_EQ(server.Static_Data(), Bytes(VERSION, VERSION + sizeof VERSION));
-    EXPECT_EQ(server.Received(), (std::vector<Bytes>{{MSGID_CHARACTER_SELECTION_REQUEST}, stamped}));
+    const std::vector<Bytes> received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], (Bytes{MSGID_CHARACTER_SELECTION_REQUEST}));
+    // The stamp arrives in the server's clock: both share this process's clock, but once a
+    // clock pong has come back the offset estimate may be a millisecond or two off zero.
+    ASSERT_EQ(received[1].size(), stamped.size());
+    EXPECT_EQ(received[1][0], stamped[0]);
+    EXPECT_EQ(Bytes(received[1].begin() + 5, received[1].end()), Bytes(stamped.begin() + 5, stamped.end()));
+    const auto stamp_of = [](const Bytes& b) {
+        return int32_t(uint32_t(b[1]) | uint32_t(b[2]) << 8 | uint32_t(b[3]) << 16 | uint32_t(b[4]) << 24);
+    };
+    EXPECT_NEAR(stamp_of(received[1]), 1234, 5);
 }
 
 TEST(Scripted_Server, AnswersEachRequestWithItsOwnRuleOnce)
