@@ -17,17 +17,6 @@
 
 int32_t Game_State = GAME_STATE_MAIN_MENU;
 
-namespace {
-// A state whose screen the client does not have runs an empty frame, so that the window still
-// answers Escape and its close button.
-void Run_Empty_Frame()
-{
-    The_Engine->input.Poll();
-    SDL_GL_SwapBuffers();
-    SDL_Delay(10);
-}
-}
-
 void Start_Up()
 {
     std::srand(GetTime());
@@ -73,10 +62,16 @@ void Run_Pass()
         The_Messages->Do_Main_Menu();
         break;
     case GAME_STATE_LOGIN:
+        The_Messages->Do_Login_Screen();
+        break;
     case GAME_STATE_CREATE_ACCOUNT:
+        The_Messages->Do_Account_Creation_Screen();
+        break;
     case GAME_STATE_CHARACTER_SELECTION:
+        The_Messages->Do_Character_Selection_Screen();
+        break;
     case GAME_STATE_CHARACTER_CREATION:
-        Run_Empty_Frame();
+        The_Messages->Do_Character_Creation_Screen();
         break;
     case GAME_STATE_IN_GAME:
         Run_In_Game_Pass();

@@ -2,10 +2,12 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/strings.h"
+#include "entities/player.h"
 #include "graphics/texture.h"
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "net/network.h"
+#include "net/network_mediator.h"
 #include "net/transport_client.h"
 #include "world/character.h"
 
@@ -47,6 +49,9 @@ bool Messages::Update()
     Draw_Health_Bar();
     Draw_Text(700, 0, ("FPS:" + The_Engine->Get_FPS_String()).c_str(), 0);
     Draw_Text(575, 0, ("PING:" + Int_To_String(static_cast<int32_t>(Last_Ping()))).c_str(), 0);
+    // The texts hang over players; without them (a Messages on its own) there is nothing to hang.
+    if (The_Player != nullptr && The_Network != nullptr)
+        Network_Mediator::Draw_Chat_Item(Chat_Items);
     chat_window.Update();
     Age_Chat_Items(GetTime());
     return true;

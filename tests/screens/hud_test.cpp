@@ -1,9 +1,11 @@
 // The head-up display drawn by Messages' in-game pass, read back from the window.
 #include "core/engine.h"
+#include "entities/player.h"
 #include "gui/messages.h"
 #include "net/network.h"
 #include "screens/screen_text.h"
 #include "tests/screens/screen_script.h"
+#include "net/clock.h"
 #include "world/character.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,25 @@ TEST_F(Hud_Test, PanelFrameRateAndPingAreDrawn)
     const std::string fps = "FPS:" + The_Engine->Get_FPS_String();
     EXPECT_TRUE(Shows_Text(700, 0, fps, 1.0f, WHITE));
     EXPECT_TRUE(Shows_Text(575, 0, "PING:0", 1.0f, WHITE));
+}
+
+TEST_F(Hud_Test, OverHeadTextsAreDrawnAboveTheirSpeaker)
+{
+    Network network;
+    Player speaker;
+    speaker.x = 400;
+    speaker.y = 300;
+    The_Player = &speaker;
+    const Region above_head{380, 265, 80, 30};
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_FALSE(Lit(above_head));
+    The_Messages->Chat_Items[speaker.player_id].push_back(Chat_Item{speaker.player_id, GetTime(), "hi"});
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_TRUE(Lit(above_head));
+    The_Messages->Chat_Items.clear();
+    The_Player = nullptr;
 }
 
 TEST_F(Hud_Test, LayoutWithoutTheSmallChatPanelEndsTheProgram)
