@@ -104,7 +104,7 @@ Start_Server() {
     "$ZORVA_SERVER" --address "$server_address" --port 50000 --database "$e2e_root/zorva.db" \
       --data-dir "$ZORVA_DATA" "$@" >"$log" 2>&1 &
     local pid=$!
-    if Wait_For 15 grep -q 'listening on' "$log"; then
+    if Wait_For 15 grep -qs 'listening on' "$log"; then
       e2e_pids+=("$pid")
       Say "server listening on $server_address port 50000"
       return 0
@@ -142,7 +142,7 @@ Start_Client() {
   sleep 0.5
 }
 
-X() { local name=$1; shift; DISPLAY=${client_display[$name]} xdotool "$@"; }
+X() { local name=$1; shift; DISPLAY=${client_display[$name]} timeout 10 xdotool "$@"; }
 
 # (--sync would wait forever when the pointer is already there.)
 Pointer() { X "$1" mousemove --window "${client_window[$1]}" "$2" "$3"; sleep 0.05; }
@@ -191,11 +191,13 @@ Wait_For_Screen() {
 }
 
 # True when the image IMAGE (a path under data/) shows unscaled at X Y in $shot.
-Shows_Image() {
-  local mismatched
-  mismatched=$(Image_Mismatch "$2" "$3" "$ZORVA_DATA/$1" 8)
-  local size
-  size=$(identify -format '%w*%h' "$ZORVA_DATA/$1")
+Shows_Image() { Shows_Picture "$ZORVA_DATA/$1" "$2" "$3"; }
+
+# The same for any picture file: at most 1 pixel in 100 may differ.
+Shows_Picture() {
+  local mismatched size
+  mismatched=$(Image_Mismatch "$2" "$3" "$1" 8)
+  size=$(identify -format '%w*%h' "$1")
   ((mismatched * 100 <= size))
 }
 

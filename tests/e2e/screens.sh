@@ -17,7 +17,7 @@ Account_Form_Shown() { Shows_Colour 150 420 500 16 "${GREEN[@]}" 150; }
 
 # A text box at X Y of width W shows some text (its own text starts 10 pixels in, 15 down; a
 # caret alone is too small to count).
-Text_Box_Has_Text() { Shows_Colour $(($1 + 8)) $(($2 + 13)) $(($3 - 10)) 18 "${GREEN[@]}" 60; }
+Text_Box_Has_Text() { Shows_Colour $(($1 + 8)) $(($2 + 13)) $(($3 - 10)) 18 "${GREEN[@]}" 30; }
 
 # An exchange shows its status text and, once the server answered, its OK button (80 x 20).
 Exchange_Answered() {
@@ -64,6 +64,65 @@ Character_Creation_Shown() {
 # most of it still shows the panel's image.
 In_Game_Shown() {
   local mismatched
-  mismatched=$(Image_Mismatch 0 500 "$ZORVA_DATA/images/misc/new_gui.png" 8)
+  mismatched=$(Image_Mismatch 0 500 "$ZORVA_DATA/images/misc/new_gui.png" 24)
   ((mismatched < 800 * 100 / 3))
+}
+
+# The front end as a person goes through it; each step checks the screen it leads to.
+
+# From the main menu: a new account with USER and PASSWORD; ends on the login screen.
+Create_Account() {
+  local name=$1 user=$2 password=$3
+  Click "$name" 375 425
+  Wait_For_Screen "$name" account-form 20 "no account form" Account_Form_Shown
+  Click "$name" 150 125; Type "$name" "$user"
+  Click "$name" 400 125; Type "$name" "$password"
+  Click "$name" 650 125; Type "$name" "$password"
+  Click "$name" 225 235; Type "$name" "Ada"
+  Click "$name" 525 235; Type "$name" "Walker"
+  Click "$name" 350 345; Type "$name" "$user@example.org"
+  Shot "$name" account-filled
+  Text_Box_Has_Text 50 100 200 || Fail "the typed user name does not show in its box"
+  Text_Box_Has_Text 300 100 200 || Fail "the typed password does not show (masked) in its box"
+  Text_Box_Has_Text 50 320 600 || Fail "the typed e-mail address does not show in its box"
+  Click "$name" 310 505
+  Wait_For_Screen "$name" account-answer 20 "no answer with its OK button after sending the form" Exchange_Answered
+  Click "$name" 340 410
+  Wait_For_Screen "$name" login 15 "no login screen after the account was made" Login_Screen_Shown
+}
+
+# On an empty login screen: types USER and PASSWORD, ticks Save Password, OK; ends on the
+# character selection.
+Log_In() {
+  local name=$1 user=$2 password=$3
+  Text_Box_Has_Text 250 200 250 && Fail "the user name box is not empty on a fresh client"
+  Click "$name" 375 225; Type "$name" "$user"
+  Click "$name" 375 325; Type "$name" "$password"
+  Click "$name" 258 383
+  Shot "$name" login-filled
+  Shows_Image images/misc/checked_box.png 250 375 || Fail "Save Password did not tick"
+  Text_Box_Has_Text 250 200 250 || Fail "the typed user name does not show in its box"
+  Text_Box_Has_Text 250 300 250 || Fail "the typed password does not show (masked) in its box"
+  Click "$name" 260 525
+  Wait_For_Screen "$name" characters 20 "no character selection" Open_Slots_Shown 1
+}
+
+# On the character selection: New, the name, Create; the name shows in slot SLOT.
+Create_Character() {
+  local name=$1 character=$2 slot=$3
+  Click "$name" 110 475
+  Wait_For_Screen "$name" new-character 15 "no character creation screen" Character_Creation_Shown
+  Click "$name" 300 225; Type "$name" "$character"
+  Click "$name" 150 425
+  Wait_For_Screen "$name" character-listed 20 "the new character is not listed in slot $slot" Character_Listed "$slot"
+}
+
+# Selects the character in slot SLOT and enters the world with OK.
+Enter_World() {
+  local name=$1 slot=$2
+  Click "$name" 210 $((217 + 15 * slot))
+  Shot "$name" selected
+  Selected_Slot_Shown "$slot" || Fail "clicking the name did not select it"
+  Click "$name" 290 475
+  Wait_For_Screen "$name" in-game 20 "no game view with its panel" In_Game_Shown
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A newcomer's first evening, with the real client against a real server, mouse and keys only:
-# main menu, a new account, login with Save Password, a new character, into the world, and out
-# with Escape; then a second run that remembers the user name and the password.
-source "$(dirname "$0")/drive.sh"
-source "$(dirname "$0")/screens.sh"
+# main menu, a new account, login with Save Password, a new character, into the world, a walk, a
+# shot, a chat line, through a door into a house, and out with Escape; then a second run that
+# remembers the user name and the password.
+here=$(dirname "$0")
+source "$here/drive.sh"
+source "$here/screens.sh"
+source "$here/in_game.sh"
 
 Start_Display display
 Start_Keyring
@@ -14,7 +17,59 @@ Start_Client one "$display"
 Step "main menu"
 Wait_For_Screen one main-menu 15 "no main menu (logo and its three buttons)" Main_Menu_Shown
 
+Step "create an account"
+Create_Account one e2e_hero secret1
+
+Step "log in with Save Password"
+Log_In one e2e_hero secret1
+Open_Slots_Shown 5 || Fail "a new account does not show five open slots"
+
+Step "create a character"
+Create_Character one Hero_One 0
+
+Step "select it and enter the world"
+Enter_World one 0
+City_Shown || Fail "the world is not the city"
+
+Step "right-click walks"
+Shot one standing
+standing=$shot
+sleep 0.5
+Shot one still
+View_Differs_From "$standing" 200 && Fail "the view changes while nobody does anything"
+# The first leg of the way to the shop's door: south from the plaza.
+Walk one 0 210
+Shot one walked
+View_Differs_From "$standing" 2000 300 150 200 200 || Fail "the view around the player did not change after a walk"
+
+Step "left-click fires"
+Shot one before-shot
+aim=$shot
+Pointer one 600 250
+X one mousedown 1
+fired=false
+for n in 1 2 3 4 5; do
+  sleep 0.1
+  Shot one firing
+  View_Differs_From "$aim" 10 && fired=true
+done
+X one mouseup 1
+$fired || Fail "holding the left button shows no shot"
+
 Step "Escape ends the client"
+Quit_Client one
+
+Step "a second run remembers the user name"
+Start_Client one "$display"
+Wait_For_Screen one main-menu-again 15 "no main menu on the second run" Main_Menu_Shown
+Click one 375 350
+Wait_For_Screen one login-again 15 "no login screen on the second run" Login_Screen_Shown
+Text_Box_Has_Text 250 200 250 || Fail "the user name is not remembered"
+Text_Box_Has_Text 250 300 250 || Fail "the saved password is not filled in"
+Shows_Image images/misc/checked_box.png 250 375 || Fail "Save Password is not remembered"
+grep -q 'USERNAME: e2e_hero .*SAVEPW?: true' "${client_dir[one]}/config.cfg" ||
+  Fail "config.cfg does not remember the user: $(cat "${client_dir[one]}/config.cfg")"
+grep -q 'secret1' "${client_dir[one]}/config.cfg" && Fail "config.cfg holds the password in the clear"
 Quit_Client one
 
 Say "passed"
