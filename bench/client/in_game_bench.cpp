@@ -1,0 +1,257 @@
+// The client's in-game pass on the city map against the cost of drawing itself, and loading the
+// city against reading its file and uploading its pictures. Needs a window:
+//   scripts/with-xvfb build/bench/client/in_game_bench
+// The bare loop draws as many textured quads as the pass draws primitives, counted by the GL
+// itself (GL_PRIMITIVES_GENERATED) over one pass of the same scene.
+#define GL_GLEXT_PROTOTYPES
+#include "core/engine.h"
+#include "core/game_loop.h"
+#include "core/game_state.h"
+#include "entities/bullet.h"
+#include "entities/player.h"
+#include "entities/remote_player.h"
+#include "entities/spark_burst.h"
+#include "graphics/texture.h"
+#include "gui/messages.h"
+#include "net/clock.h"
+#include "net/network.h"
+#include "tests/support/test_window.h"
+#include "world/map.h"
+#include "world/map_file.h"
+#include "world/projectile.h"
+#include "world/world.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL/SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t CITY_MAP_ID = 0;
+constexpr int PARTICLE_GROUPS = 10;
+
+std::string File_Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+double Resident_Mib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double Peak_Resident_Mib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The client as it runs: every singleton made by the start-up, the city loaded, the player at
+// the city's first spawn point and in game.
+struct Client {
+    double window_mib = 0; // resident once the window and GL context are up, before any game
+    float spawn_x = 0, spawn_y = 0;
+    Map_Description city;
+
+    Client()
+    {
+        Enter_Test_Working_Directory();
+        Start_Up();
+        window_mib = Resident_Mib();
+        city = *Read_Map_File(File_Bytes("cityA.map"), "cityA.map").map;
+        for (const Map_Region& region : city.regions)
+            if (region.kind == "spawn") {
+                spawn_x = float(region.arrival_x);
+                spawn_y = float(region.arrival_y);
+                break;
+            }
+        The_Map->Load_Map(CITY_MAP_ID);
+        The_Player->x = spawn_x;
+        The_Player->y = spawn_y;
+        The_Player->map_id = CITY_MAP_ID;
+        Game_State = GAME_STATE_IN_GAME;
+        for (int i = 0; i < 10; ++i)
+            The_Messages->Add_Chat_Text("A line of chat in the window, number " + std::to_string(i), 1, 1, 0);
+    }
+};
+
+Client& The_Client()
+{
+    static Client client;
+    return client;
+}
+
+// A point in view around the spawn: players walk and shots fly where the camera sees them.
+float View_X(int i) { return The_Client().spawn_x - 350 + float((i * 37) % 700); }
+float View_Y(int i) { return The_Client().spawn_y - 220 + float((i * 53) % 440); }
+
+// Keeps the scene full: players that stopped walk on, spent shots and faded sparks are replaced.
+void Fill_Scene(int players, int projectiles)
+{
+    auto& others = The_Network->other_players;
+    const uint32_t now = GetTime();
+    for (int i = 0; i < players; ++i) {
+        const uint8_t id = uint8_t(i + 1);
+        auto found = others.find(id);
+        if (found == others.end())
+            found = others.emplace(id, Remote_Player(id, View_X(i), View_Y(i), "walker" + std::to_string(i),
+                                                     CITY_MAP_ID)).first;
+        Remote_Player& walker = found->second;
+        if (walker.vx == 0 && walker.vy == 0)
+            walker.Set_Movement(now, walker.x, walker.y, View_X(i + int(now % 97)), View_Y(i + int(now % 89)));
+    }
+    Character* shooter = others.empty() ? nullptr : &others.begin()->second;
+    for (int i = int(Projectiles.size()); i < projectiles; ++i)
+        The_World.Register(new Bullet(View_X(i), View_Y(i), View_X(i + 7), View_Y(i + 11), shooter, now), 1);
+    int groups = 0;
+    for (Game_Object* object : The_World.Layer(1))
+        if (dynamic_cast<Particle_Group*>(object))
+            ++groups;
+    for (; groups < PARTICLE_GROUPS; ++groups)
+        The_World.Register(new Spark_Burst(100 + groups * 60, 200, 20), 1);
+}
+
+void Clear_Scene()
+{
+    The_Network->other_players.clear();
+    The_World.Remove_Transient(); // the shots and the sparks; the singletons stay
+}
+
+// Primitives the GL draws in one in-game pass of the filled scene, counted once per scene size
+// (after a few passes, so that the scene has settled) and kept for both benchmarks.
+int Primitives_Per_Pass(int players, int projectiles)
+{
+    static std::map<std::pair<int, int>, int> counted;
+    const auto known = counted.find({players, projectiles});
+    if (known != counted.end())
+        return known->second;
+    for (int i = 0; i < 20; ++i) {
+        Fill_Scene(players, projectiles);
+        Run_In_Game_Pass();
+    }
+    Fill_Scene(players, projectiles);
+    GLuint query;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    Run_In_Game_Pass();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    counted[{players, projectiles}] = int(primitives);
+    return int(primitives);
+}
+
+// range(0) remote players walking, range(1) projectiles flying, 10 particle groups, HUD, chat.
+void In_Game_Pass(benchmark::State& state)
+{
+    Client& client = The_Client();
+    const int players = int(state.range(0)), projectiles = int(state.range(1));
+    const int primitives = Primitives_Per_Pass(players, projectiles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill_Scene(players, projectiles);
+        state.ResumeTiming();
+        Run_In_Game_Pass();
+        glFinish();
+    }
+    state.counters["primitives"] = primitives;
+    state.counters["peak_MiB"] = Peak_Resident_Mib();
+    state.counters["window_MiB"] = client.window_mib;
+    Clear_Scene();
+}
+BENCHMARK(In_Game_Pass)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: clear, as many textured quads as the pass drew primitives, swap.
+void Bare_Quads(benchmark::State& state)
+{
+    The_Client();
+    const int players = int(state.range(0)), projectiles = int(state.range(1));
+    const int primitives = Primitives_Per_Pass(players, projectiles);
+    Clear_Scene();
+    const unsigned texture = Get_Texture("images/misc/font.png");
+    // A quad may count as one primitive or two: draw as many as make the same count.
+    GLuint query;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0), glVertex2f(1, 0), glVertex2f(1, 1), glVertex2f(0, 1);
+    glEnd();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint per_quad = 1;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &per_quad);
+    glDeleteQueries(1, &query);
+    const int quads = primitives / int(per_quad ? per_quad : 1);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < quads; ++i) {
+            const float x = float((i * 37) % 768), y = float((i * 53) % 568);
+            glTexCoord2f(0, 0), glVertex2f(x, y);
+            glTexCoord2f(1, 0), glVertex2f(x + 32, y);
+            glTexCoord2f(1, 1), glVertex2f(x + 32, y + 32);
+            glTexCoord2f(0, 1), glVertex2f(x, y + 32);
+        }
+        glEnd();
+        SDL_GL_SwapBuffers();
+        glFinish();
+    }
+    state.counters["quads"] = quads;
+}
+BENCHMARK(Bare_Quads)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Load_Map of the city: its file read, tiles sliced, tilesets and scenery loaded anew.
+void Load_City(benchmark::State& state)
+{
+    The_Client();
+    for (auto _ : state) {
+        The_Map->Load_Map(CITY_MAP_ID);
+        glFinish();
+    }
+}
+BENCHMARK(Load_City)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a map load: the file's bytes read and every picture it names uploaded.
+void Read_City_And_Upload(benchmark::State& state)
+{
+    const Client& client = The_Client();
+    std::vector<std::string> pictures;
+    for (const Tileset_Paths& tileset : client.city.tilesets)
+        pictures.push_back(tileset.texture_path);
+    for (const Scenery_Record& scenery : client.city.scenery)
+        pictures.push_back(scenery.image_path);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(File_Bytes("cityA.map"));
+        std::vector<GLuint> textures;
+        for (const std::string& picture : pictures)
+            textures.push_back(Load_Texture(picture));
+        glFinish();
+        glDeleteTextures(GLsizei(textures.size()), textures.data());
+    }
+    state.counters["pictures"] = double(pictures.size());
+}
+BENCHMARK(Read_City_And_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
