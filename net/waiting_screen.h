@@ -1,12 +1,15 @@
 #pragma once
 // Waiting_Screen: the frame pieces every exchange of Network_Mediator shares: the status text
 // with its dots, the OK button, the done and success flags, and the exchange's last-dot time,
-// which lives on between calls of that exchange (0 before the first).
+// which lives on between calls of that exchange (0 before the first). With it, the packet step
+// and the request sending they share.
 #include "gui/button.h"
+#include "net/exchange_replies.h"
 
 #include <cstdint>
 #include <string>
 
+class Bit_Stream;
 struct Packet;
 
 class Waiting_Screen {
@@ -40,7 +43,6 @@ private:
 };
 
 // The request's bytes to the server: low priority, reliable and ordered.
-class Bit_Stream;
 void Send_Request(const Bit_Stream& stream);
 // Gives the packet back to the transport client.
 void Release(Packet* packet);
@@ -48,7 +50,6 @@ void Release(Packet* packet);
 // One packet as the exchange reads it (exchange_replies.h): its console lines go out, its fatal
 // report ends the program, and a packet that is not the exchange's goes to the Network's
 // transport-event handler. The caller acts on the answer, then releases the packet.
-#include "net/exchange_replies.h"
 Exchange_Packet Take_Packet(Exchange exchange, Packet* packet);
 
 // The out-of-date notice: the file to fetch goes into "patchinfo.txt" (exactly its text) and
