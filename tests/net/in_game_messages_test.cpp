@@ -189,6 +189,25 @@ TEST_F(In_Game_Test, PlayersChatLinesCarryTheSpeakersName)
     EXPECT_THAT(Chat_Window_Text(), HasSubstr("Ann: hers"));
 }
 
+TEST_F(In_Game_Test, PlayersChatLinesCarryTheirNameAndGoOverTheirHeadByType)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann"), Bytes{MSGID_CHAT_TEXT, 0, 5} + Str("hello"),
+                         Bytes{MSGID_CHAT_TEXT, 3, 5} + Str("psst")}));
+    const auto& lines = The_Messages->chat_window.lines;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Ann: hello");
+    EXPECT_EQ(lines[0].b, 1.0f);
+    EXPECT_EQ(lines[0].r, 1.0f);
+    EXPECT_EQ(lines[1].text, "Ann: psst");
+    EXPECT_EQ(lines[1].r, 0.0f);
+    EXPECT_EQ(lines[1].b, 1.0f);
+    // Only the first went over her head, stamped with the time it arrived.
+    const std::list<Chat_Item>& over_head = The_Messages->Chat_Items[5];
+    ASSERT_EQ(over_head.size(), 1u);
+    EXPECT_EQ(over_head.front().text, "hello");
+    EXPECT_EQ(over_head.front().time, NOW);
+}
+
 TEST_F(In_Game_Test, AChatOf255CharactersArrivesWhole)
 {
     const std::string text(255, 'w');
@@ -239,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                    " GOT A PLAYER LEAVING YOUR MAP MESSAGE FROM A PLAYER NOT FOUND IN OUR LIST!!\n",
                    "DID NOT READ IN ALL OF A GIVEN PACKET!!! MSGID = 74  SIZE IN BYTES: 3"},
         Fatal_Case{"HitOnNobody", {{MSGID_HIT, 9, 1, 0}}, "", "COULD NOT FIND A PLAYER FROM NETWORK::GET_PLAYER()!!!"},
+        Fatal_Case{"ChatFromNobody", {Bytes{MSGID_CHAT_TEXT, 0, 9} + Str("hi")}, "",
+                   "TRYING TO GET A CHARACTERS NAME WHOS ID DOESN'T MATCH UP, INSIDE NET::GET_CHARACTERS_NAME"},
         Fatal_Case{"DisconnectOfNobody", {{MSGID_PLAYER_DISCONNECTED, 9}}, "",
                    "a player disconnected who's ID wasnt in our other_players registry!!!"}),
     [](const auto& info) { return std::string(info.param.name); });
