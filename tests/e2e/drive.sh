@@ -147,20 +147,30 @@ X() { local name=$1; shift; DISPLAY=${client_display[$name]} timeout 10 xdotool 
 # (--sync would wait forever when the pointer is already there.)
 Pointer() { X "$1" mousemove --window "${client_window[$1]}" "$2" "$3"; sleep 0.05; }
 
-# A click as a person makes it: move there, press, hold ~0.1 s, release. BUTTON 1 left, 3 right.
+# A click as a person makes it: move there, press, hold ~0.15 s, release. BUTTON 1 left, 3 right.
 Click() {
   local name=$1 x=$2 y=$3 button=${4:-1}
   Pointer "$name" "$x" "$y"
   sleep 0.15
   X "$name" mousedown "$button"
-  sleep 0.1
+  sleep 0.15
   X "$name" mouseup "$button"
   sleep 0.15
 }
 
 Type() { X "$1" type --delay 60 "$2"; sleep 0.2; }
 
-Key() { X "$1" key --delay 60 "${@:2}"; sleep 0.2; }
+# Keys pressed one after the other, each held ~0.15 s: the game reads some keys from the key
+# state of a frame, which a press and release between two frames would leave untouched.
+Key() {
+  local name=$1 key
+  for key in "${@:2}"; do
+    X "$name" keydown "$key"
+    sleep 0.15
+    X "$name" keyup "$key" 2>/dev/null || true  # the window may be gone (Escape)
+    sleep 0.15
+  done
+}
 
 # Takes a screenshot of client NAME's window into the artefacts; answers its path in $shot.
 Shot() {
