@@ -1,5 +1,6 @@
-// The client's in-game pass on the city map against the cost of drawing itself, and loading the
-// city against reading its file and uploading its pictures. Needs a window:
+// The client's in-game pass on the city map against the cost of drawing itself, loading the city
+// against reading its file and uploading its pictures, and handling a move and a shot from the
+// server against copying their bytes. Needs a window:
 //   scripts/with-xvfb build/bench/client/in_game_bench
 // The bare loop draws as many textured quads as the pass draws primitives, counted by the GL
 // itself (GL_PRIMITIVES_GENERATED) over one pass of the same scene.
@@ -13,7 +14,10 @@
 #include "entities/spark_burst.h"
 #include "graphics/texture.h"
 #include "gui/messages.h"
+#include "net/bit_stream.h"
 #include "net/clock.h"
+#include "net/message_catalogue.h"
+#include "net/packet.h"
 #include "net/network.h"
 #include "tests/support/test_window.h"
 #include "world/map.h"
@@ -27,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -251,6 +256,90 @@ void Read_City_And_Upload(benchmark::State& state)
     state.counters["pictures"] = double(pictures.size());
 }
 BENCHMARK(Read_City_And_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A server packet as the transport hands it over: time-stamped now, then the message.
+template <typename Message>
+Packet Stamped_Packet(const Message& message)
+{
+    Bit_Stream stream;
+    Write_Time_Stamp(stream, GetTime());
+    Write_Message(stream, message);
+    Packet packet;
+    packet.bytes = stream.Bytes();
+    packet.data = packet.bytes.data();
+    packet.length = uint32_t(packet.bytes.size());
+    packet.bit_size = packet.length * 8;
+    return packet;
+}
+
+constexpr uint8_t WALKER_ID = 1;
+
+Packet Move_Packet()
+{
+    To_Client::Player_Moving move;
+    move.player_id = WALKER_ID;
+    move.x = The_Client().spawn_x;
+    move.y = The_Client().spawn_y;
+    move.target_x = uint16_t(The_Client().spawn_x + 200);
+    move.target_y = uint16_t(The_Client().spawn_y + 100);
+    return Stamped_Packet(move);
+}
+
+Packet Shot_Packet()
+{
+    To_Client::Weapon_Fired shot;
+    shot.shooter_id = WALKER_ID;
+    shot.kind = 0;
+    shot.spawn_x = The_Client().spawn_x;
+    shot.spawn_y = The_Client().spawn_y;
+    shot.aim_x = shot.spawn_x + 300;
+    shot.aim_y = shot.spawn_y + 10;
+    return Stamped_Packet(shot);
+}
+
+// One packet handled by the client's Proccess_Message: header, handler, the change it makes
+// (a remote player set walking; a bullet made and registered).
+void Handle_Packet(benchmark::State& state, Packet (*make)())
+{
+    The_Client();
+    Fill_Scene(1, 0);
+    Packet packet = make();
+    int since_sweep = 0;
+    for (auto _ : state) {
+        The_Network->Proccess_Message(&packet);
+        if (++since_sweep == 1000) { // the shots made so far leave, as they would in flight
+            state.PauseTiming();
+            Clear_Scene();
+            Fill_Scene(1, 0);
+            since_sweep = 0;
+            state.ResumeTiming();
+        }
+    }
+    Clear_Scene();
+    state.SetBytesProcessed(int64_t(state.iterations()) * packet.length);
+}
+void Handle_Player_Moving(benchmark::State& state) { Handle_Packet(state, Move_Packet); }
+void Handle_Weapon_Fired(benchmark::State& state) { Handle_Packet(state, Shot_Packet); }
+BENCHMARK(Handle_Player_Moving);
+BENCHMARK(Handle_Weapon_Fired);
+
+// The floor: copying the same bytes out of the packet.
+void Copy_Packet(benchmark::State& state, Packet (*make)())
+{
+    The_Client();
+    const Packet packet = make();
+    uint8_t copy[64];
+    for (auto _ : state) {
+        std::memcpy(copy, packet.data, packet.length);
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * packet.length);
+}
+void Copy_Player_Moving(benchmark::State& state) { Copy_Packet(state, Move_Packet); }
+void Copy_Weapon_Fired(benchmark::State& state) { Copy_Packet(state, Shot_Packet); }
+BENCHMARK(Copy_Player_Moving);
+BENCHMARK(Copy_Weapon_Fired);
 
 } // namespace
 
