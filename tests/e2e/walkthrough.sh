@@ -56,6 +56,26 @@ done
 X one mouseup 1
 $fired || Fail "holding the left button shows no shot"
 
+Step "chat"
+sleep 1
+Shot one before-chat
+quiet=$shot
+Say_In_Chat one "hello from the plaza"
+Wait_For_Screen one chat 5 "the chat line does not show in the chat window" Chat_Changed_Since "$quiet"
+
+Step "through a door into a house"
+# The rest of the way to the shop (house D): south to the street, west, north into the door.
+Walk one 0 210
+Walk one -190 0
+Walk one -187 0
+Shot one before-door
+City_Shown || Fail "the street in front of the shop is not the city"
+Walk one 0 -50
+# The shop is smaller than the view: its camera stands at (0, -148), so the floor cell at row 5,
+# column 2 (cell 2, 0 of the interior tileset) shows at (64, 308).
+Wait_For_Screen one in-the-shop 10 "walking into the door did not bring the shop's floor" \
+  Shows_Tile tilesets/interior.png 2 0 64 308
+
 Step "Escape ends the client"
 Quit_Client one
 

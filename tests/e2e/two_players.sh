@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Two people on one server, each with a real client on a display of its own: each sees the other
+# walk, a chat line of one reaches the other, and a rocket of one costs the other 40 health on both
+# screens.
+#
+# Both characters start on the plaza's arrival point (1248, 1040), so "one" walks 150 pixels east
+# before "two" enters. The positions below follow from that: the camera centres the local player
+# (its top-left at 391, 232 of the view), and a remote player's health bar is 32 x 10 pixels, 5
+# left of and 17 above its top-left corner.
+here=$(dirname "$0")
+source "$here/drive.sh"
+source "$here/screens.sh"
+source "$here/in_game.sh"
+
+Start_Display display_one
+Start_Display display_two
+Start_Keyring
+Start_Server
+
+Join() {
+  local name=$1 display=$2 user=$3 character=$4
+  Prepare_Client "$name"
+  Start_Client "$name" "$display"
+  Wait_For_Screen "$name" main-menu 15 "no main menu" Main_Menu_Shown
+  Create_Account "$name" "$user" secret1
+  Log_In "$name" "$user" secret1
+  Create_Character "$name" "$character" 0
+  Enter_World "$name" 0
+}
+
+Step "one enters and steps aside"
+Join one "$display_one" player_one Hero_One
+Walk one 150 0
+
+Step "two enters and sees one"
+Join two "$display_two" player_two Hero_Two
+# one stands 150 pixels east of two, at (541, 232) of two's view; two's own health shows in the panel.
+sleep 1
+Shot two sees-one
+two_before=$shot
+Shot one sees-two
+one_before=$shot
+
+Step "each sees the other walk"
+Walk two 0 100
+# one's view: two was at (242, 232) and now stands at (242, 332).
+Wait_For_Screen one saw-two-walk 5 "one did not see two leave its place" View_Differs_From "$one_before" 150 238 230 27 41
+View_Differs_From "$one_before" 150 238 330 27 41 || Fail "one does not see two where two walked to"
+# two's view followed two 100 south: one is at (541, 132) and walks to (491, 132).
+Shot two after-two-walked
+two_walked=$shot
+Walk one -50 0
+Wait_For_Screen two saw-one-walk 5 "two did not see one walk" View_Differs_From "$two_walked" 150 485 125 80 50
+
+Step "a chat line reaches the other player"
+Shot two before-chat
+quiet=$shot
+Say_In_Chat one "hello two"
+Wait_For_Screen two chat 5 "two's chat window does not show one's line" Chat_Changed_Since "$quiet"
+
+Step "a rocket costs 40 health on both screens"
+# one stands at (1347, 1040), two at (1248, 1140): two's centre shows at (301, 350) of one's view.
+Key one c
+Key one c
+sleep 0.5
+Shot one before-rocket
+one_before=$shot
+Shot two before-rocket
+two_before=$shot
+Click one 301 350
+sleep 2
+# two's own bar in the panel: 100 pixels wide at (585, 515), 15 high; 60 are left.
+Shot two after-rocket
+View_Differs_From "$two_before" 400 646 516 38 13 || Fail "two's health bar did not lose 40 of its 100 pixels"
+View_Differs_From "$two_before" 20 586 516 58 13 && Fail "two's health bar lost more than 40 pixels"
+# two's bar over its head on one's view: 32 pixels at (287, 315); 19.2 are left.
+Shot one after-rocket
+View_Differs_From "$one_before" 60 308 316 10 8 || Fail "one does not see two's health bar shrink"
+View_Differs_From "$one_before" 10 288 316 15 8 && Fail "one sees two's health bar shrink by more than 40 health"
+grep -q '^60 < -- current health after damage done' "$E2E_ARTEFACTS/two-stdout.txt" ||
+  Fail "two's client did not take 40 damage"
+
+Step "both leave with Escape"
+Quit_Client one
+Quit_Client two
+
+Say "passed"
