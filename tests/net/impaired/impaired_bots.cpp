@@ -1,0 +1,340 @@
+// Bots against a real zorva-server across a lossy, delayed link (impaired_network.sh builds it):
+//   impaired_bots SERVER_ADDRESS PORT
+// Four bots enter the world. The walker walks three legs and says 40 numbered lines; two
+// watchers follow it. Then a late bot enters and reads where the server has the walker. Shows:
+// no bot is ever disconnected; each watcher gets every line once and in order; the position the
+// watchers make of the walker from the relayed moves ends where the server has it; the clock
+// offset estimate of every bot that stayed long enough to settle stays within 20 ms (all run on
+// one machine, so the true offset is 0).
+#include "net/bit_reader.h"
+#include "net/bit_stream.h"
+#include "net/clock.h"
+#include "net/message_catalogue.h"
+#include "net/packet.h"
+#include "net/transport_host.h"
+#include "server/walker.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+constexpr int32_t OFFSET_LIMIT_MS = 20;
+// The estimate keeps the pong with the smallest round trip of the last 8, one a second: before
+// the window fills, one pong's jitter goes straight into it.
+constexpr auto SETTLING = std::chrono::seconds(9);
+constexpr int LINES = 40;
+
+int failures = 0;
+void Check(bool ok, const std::string& what)
+{
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    if (!ok)
+        ++failures;
+}
+
+template <typename Message> Bytes Bytes_Of(const Message& message, bool stamped = false)
+{
+    Bit_Stream stream;
+    if (stamped)
+        Write_Time_Stamp(stream, GetTime());
+    Write_Message(stream, message);
+    return stream.Bytes();
+}
+
+template <typename Message> std::optional<Message> Read_As(const Bytes& bytes, uint32_t* stamp = nullptr)
+{
+    Bit_Reader in(bytes.data(), bytes.size());
+    Message_Header header;
+    Message message;
+    if (!Read_Header(in, header) || header.id != Message::ID || !Read_Message(in, message))
+        return std::nullopt;
+    if (stamp)
+        *stamp = header.time_stamp;
+    return message;
+}
+
+uint8_t Id_Of(const Bytes& bytes)
+{
+    if (bytes.empty())
+        return 0;
+    return bytes[0] == ID_TIMESTAMP && bytes.size() > 5 ? bytes[5] : bytes[0];
+}
+
+// Where a walker stands at time now after a relayed move, as the client walks a remote player:
+// its centre from (x, y) at stamp towards the target at the walking speed, stopping on it.
+struct Relayed_Walk {
+    uint32_t stamp = 0;
+    float x = 0, y = 0, target_x = 0, target_y = 0;
+    void Position_At(uint32_t now, float& px, float& py) const
+    {
+        const float dx = target_x - (x + PLAYER_WIDTH / 2), dy = target_y - (y + PLAYER_HEIGHT / 2);
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float walked = std::min(length, WALK_SPEED * float(int32_t(now - stamp)) / 1000.0f);
+        px = length > 0 ? x + dx / length * walked : x;
+        py = length > 0 ? y + dy / length * walked : y;
+    }
+};
+
+class Bot {
+public:
+    Bot(const std::string& name, const std::string& address, uint16_t port) : name(name)
+    {
+        const std::string version = "0_488";
+        host.Set_Static_Data(Bytes(version.begin(), version.end() + 1));
+        host.Set_Pinging(true);
+        if (!host.Open("", 0, 1) || (server = host.Connect(address, port)) == UNASSIGNED_PLAYER_ID) {
+            std::printf("%s cannot reach %s:%u\n", name.c_str(), address.c_str(), port);
+            std::exit(1);
+        }
+    }
+
+    // Every packet waiting; connection losses are counted, the rest kept in arrival order.
+    void Pump()
+    {
+        while (Packet* packet = host.Receive()) {
+            Bytes bytes(packet->data, packet->data + packet->length);
+            Transport_Host::Deallocate(packet);
+            if (bytes.size() == 1 && (bytes[0] == ID_CONNECTION_LOST || bytes[0] == ID_DISCONNECTION_NOTIFICATION))
+                ++losses;
+            else if (bytes.size() == 1 && bytes[0] == ID_CONNECTION_REQUEST_ACCEPTED) {
+                connected = true;
+                connected_at = std::chrono::steady_clock::now();
+            }
+            else if (!bytes.empty() && (bytes[0] >= FIRST_GAME_MESSAGE_ID || bytes[0] == ID_TIMESTAMP))
+                Take(bytes);
+        }
+        if (const auto offset = host.Clock_Offset(server)) {
+            const int32_t error = std::abs(int32_t(*offset));
+            worst_offset = std::max(worst_offset, error);
+            if (std::chrono::steady_clock::now() - connected_at > SETTLING) {
+                worst_settled_offset = std::max(worst_settled_offset, error);
+                ++settled_samples;
+            }
+        }
+    }
+
+    std::optional<Bytes> Wait_For(uint8_t id, std::chrono::milliseconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            for (auto it = waiting.begin(); it != waiting.end(); ++it)
+                if (Id_Of(*it) == id) {
+                    Bytes found = *it;
+                    waiting.erase(it);
+                    return found;
+                }
+            if (std::chrono::steady_clock::now() > deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(5ms);
+            Pump();
+        }
+    }
+
+    void Send(const Bytes& bytes, int priority = LOW_PRIORITY)
+    {
+        host.Send(server, bytes.data(), bytes.size(), priority, RELIABLE_ORDERED, 0);
+    }
+
+    // Account, login, character, world; false (with the step named) when a reply does not come.
+    bool Enter_World()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!connected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+            Pump();
+        }
+        if (!connected)
+            return Say_Stuck("connection");
+        To_Server::Account_Creation_Request account;
+        account.user_name = name;
+        account.password = "botpass1";
+        account.first_name = "Bot";
+        account.last_name = name;
+        account.email = name + "@bots.test";
+        Send(Bytes_Of(account));
+        auto created = Wait_For(MSGID_ACCOUNT_CREATION_REPLY);
+        if (!created || created->back() != 0)
+            return Say_Stuck("account creation");
+        Send(Bytes_Of(To_Server::Login_Request{name, account.password}));
+        auto login = Wait_For(MSGID_LOGIN_REQUEST_REPLY);
+        if (!login || login->back() != 0)
+            return Say_Stuck("login");
+        Send(Bytes_Of(To_Server::Character_Creation_Request{name}));
+        auto character = Wait_For(MSGID_CHARACTER_CREATION_REPLY);
+        if (!character || character->back() != 0)
+            return Say_Stuck("character creation");
+        Send(Bytes_Of(To_Server::Entering_World_Request{name}));
+        auto welcome_bytes = Wait_For(MSGID_WELCOME_TO_THE_GAME);
+        if (!welcome_bytes || !(welcome = Read_As<To_Client::Welcome_To_The_Game>(*welcome_bytes)))
+            return Say_Stuck("entering the world");
+        return true;
+    }
+
+    std::string name;
+    Transport_Host host{Transport_Host::Role::CLIENT, Game_Time_Clock()};
+    Peer_Id server = UNASSIGNED_PLAYER_ID;
+    std::optional<To_Client::Welcome_To_The_Game> welcome;
+    bool connected = false;
+    std::chrono::steady_clock::time_point connected_at;
+    int losses = 0;
+    int32_t worst_offset = 0, worst_settled_offset = 0;
+    int settled_samples = 0;
+    // What a watcher keeps of the game: the numbered lines and the walker's latest relayed move.
+    std::vector<int> lines_heard;
+    std::optional<Relayed_Walk> walker_move;
+    uint8_t walker_id = 0;
+
+private:
+    bool Say_Stuck(const char* step)
+    {
+        std::printf("%s got no good answer to its %s\n", name.c_str(), step);
+        return false;
+    }
+
+    void Take(const Bytes& bytes)
+    {
+        uint32_t stamp = 0;
+        if (Id_Of(bytes) == MSGID_CHAT_TEXT) {
+            auto chat = Read_As<To_Client::Chat_Text>(bytes);
+            if (chat && chat->chat_type == 0 && chat->speaker_id == walker_id && chat->text.rfind("line ", 0) == 0)
+                lines_heard.push_back(std::atoi(chat->text.c_str() + 5));
+            return;
+        }
+        if (Id_Of(bytes) == MSGID_PLAYER_MOVING) {
+            auto move = Read_As<To_Client::Player_Moving>(bytes, &stamp);
+            if (move && move->player_id == walker_id)
+                walker_move = Relayed_Walk{stamp, move->x, move->y, float(move->target_x), float(move->target_y)};
+            return;
+        }
+        waiting.push_back(bytes);
+    }
+
+    std::deque<Bytes> waiting;
+};
+
+// Pumps every bot for the given time.
+void Run_For(std::vector<Bot*> bots, std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        for (Bot* bot : bots)
+            bot->Pump();
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SERVER_ADDRESS PORT\n", argv[0]);
+        return 2;
+    }
+    const std::string address = argv[1];
+    const auto port = uint16_t(std::atoi(argv[2]));
+    const std::string run = std::to_string(GetTime() % 100000);
+
+    Bot walker("walker" + run, address, port), first("watcherA" + run, address, port),
+        second("watcherB" + run, address, port);
+    std::vector<Bot*> bots = {&walker, &first, &second};
+    for (Bot* bot : bots)
+        if (!bot->Enter_World())
+            return 1;
+    for (Bot* watcher : {&first, &second})
+        watcher->walker_id = walker.welcome->player_id;
+    walker.walker_id = walker.welcome->player_id;
+    Run_For(bots, 2s); // the watchers hear of each other and of the walker
+
+    // Three legs away from the watchers (bodies block the server's walkers, not the clients'
+    // pictures of them), each walked to its end; a numbered line every 150 ms.
+    float x = walker.welcome->x, y = walker.welcome->y;
+    float away_x = x - (first.welcome->x + second.welcome->x) / 2, away_y = y - (first.welcome->y + second.welcome->y) / 2;
+    const float away = std::hypot(away_x, away_y);
+    away_x = away > 1 ? away_x / away : 1;
+    away_y = away > 1 ? away_y / away : 0;
+    const float legs[][2] = {{away_x * 60, away_y * 60},
+                             {away_x * 40 - away_y * 30, away_y * 40 + away_x * 30},
+                             {away_x * 40 + away_y * 30, away_y * 40 - away_x * 30}};
+    int line = 0;
+    for (const auto& leg : legs) {
+        // The target is where the centre goes; the position sent is the body's top-left.
+        const float centre_x = x + PLAYER_WIDTH / 2, centre_y = y + PLAYER_HEIGHT / 2;
+        To_Server::Player_Moving move{x, y, uint16_t(centre_x + leg[0]), uint16_t(centre_y + leg[1])};
+        walker.Send(Bytes_Of(move, true), HIGH_PRIORITY);
+        x = float(move.target_x) - PLAYER_WIDTH / 2;
+        y = float(move.target_y) - PLAYER_HEIGHT / 2;
+        const auto walk = std::chrono::milliseconds(int(std::hypot(leg[0], leg[1]) / WALK_SPEED * 1000) + 600);
+        const auto end = std::chrono::steady_clock::now() + walk;
+        while (std::chrono::steady_clock::now() < end) {
+            if (line < LINES)
+                walker.Send(Bytes_Of(To_Server::Chat_Text{"line " + std::to_string(line++)}));
+            Run_For(bots, 150ms);
+        }
+    }
+    while (line < LINES) {
+        walker.Send(Bytes_Of(To_Server::Chat_Text{"line " + std::to_string(line++)}));
+        Run_For(bots, 150ms);
+    }
+    Run_For(bots, 3s); // everything resent and delivered; the walker long stopped
+
+    Bot late("late" + run, address, port);
+    bots.push_back(&late);
+    const bool late_entered = late.Enter_World();
+    Check(late_entered, "a late bot enters the world over the impaired link");
+    Run_For(bots, 1s);
+
+    std::vector<int> expected;
+    for (int i = 0; i < LINES; ++i)
+        expected.push_back(i);
+    for (Bot* watcher : {&first, &second})
+        Check(watcher->lines_heard == expected, watcher->name + " heard all " + std::to_string(LINES) +
+                                                    " lines once and in order (heard " +
+                                                    std::to_string(watcher->lines_heard.size()) + ")");
+
+    if (late_entered) {
+        const To_Client::Welcome_Player* on_server = nullptr;
+        for (const auto& player : late.welcome->players)
+            if (player.player_id == walker.welcome->player_id)
+                on_server = &player;
+        Check(on_server && !on_server->walking, "the server has the walker standing");
+        for (Bot* watcher : {&first, &second}) {
+            float px = 0, py = 0;
+            if (watcher->walker_move)
+                watcher->walker_move->Position_At(GetTime(), px, py);
+            const bool near = on_server && watcher->walker_move && std::fabs(px - on_server->x) <= 1 &&
+                              std::fabs(py - on_server->y) <= 1;
+            char where[160];
+            std::snprintf(where, sizeof where, " (watcher %.1f, %.1f; server %.1f, %.1f)", px, py,
+                          on_server ? on_server->x : -1.0f, on_server ? on_server->y : -1.0f);
+            Check(near, watcher->name + " holds the walker where the server has it" + where);
+        }
+    }
+
+    for (Bot* bot : bots) {
+        Check(bot->losses == 0 && bot->host.Is_Connected(bot->server), bot->name + " was never disconnected");
+        const std::string offsets = " (worst " + std::to_string(bot->worst_settled_offset) + " ms over " +
+                                    std::to_string(bot->settled_samples) + " samples; before that " +
+                                    std::to_string(bot->worst_offset) + " ms)";
+        if (bot == &late)
+            std::printf("%s clock offset estimate, too short a stay to settle: worst %d ms\n", bot->name.c_str(),
+                        bot->worst_offset);
+        else
+            Check(bot->settled_samples > 0 && bot->worst_settled_offset <= OFFSET_LIMIT_MS,
+                  bot->name + " clock offset estimate within " + std::to_string(OFFSET_LIMIT_MS) +
+                      " ms once settled" + offsets);
+    }
+    std::printf("round trip measured by the walker's clock pings: %u ms\n", walker.host.Last_Ping(walker.server));
+    std::printf("impaired network: %s\n", failures ? "FAILED" : "passed");
+    return failures ? 1 : 0;
+}
