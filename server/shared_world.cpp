@@ -17,20 +17,6 @@ constexpr int STEP_MS = 10;
 constexpr int LONGEST_STEP_MS = 250; // a stalled server does not warp everyone at once
 // A message's stamp counts for at most this much catching up: older ones are treated as this old.
 constexpr uint32_t MAX_LAG_MS = 1000;
-// How far a client's report may be from the server's model: what a walker covers in the
-// message's transit time plus this, and a few pixels of rounding and bumping.
-constexpr float MOVE_TOLERANCE_MS = 300;
-constexpr float MOVE_SLACK_PX = 12;
-
-float Reach(uint32_t lag_ms)
-{
-    return WALK_SPEED * (float(lag_ms) + MOVE_TOLERANCE_MS) / 1000.0f + MOVE_SLACK_PX;
-}
-
-float Distance(float ax, float ay, float bx, float by)
-{
-    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 std::string Point(float x, float y)
 {
@@ -134,6 +120,7 @@ void Shared_World::Enter(Online_Player& player)
     body->x = player.x;
     body->y = player.y;
     Sync(player, *body);
+    tracks[player.player_id].Restart(player.x, player.y, GetTime());
     bodies[player.player_id] = std::move(body);
     last_shot[player.player_id] = {};
     if (!maps.Find(player.map_id))
@@ -202,18 +189,23 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
         target_y = std::min(target_y, map->Pixel_Height() - 1);
     }
 
-    const bool near = Distance(move.x, move.y, body->x, body->y) <= Reach(lag);
-    const bool plausible = near && map->Clear_Path(body->x, body->y, move.x, move.y, body->width, body->height);
-    uint32_t relayed_stamp = now - lag;
+    Claimed_Track& track = tracks[player.player_id];
+    const uint32_t reported_at = now - lag;
+    const bool near = track.Allows(move.x, move.y, reported_at);
+    const bool plausible = near && map->Clear_Path(track.x, track.y, move.x, move.y, body->width, body->height);
+    uint32_t relayed_stamp = reported_at;
     if (plausible) {
         body->Order(move.x, move.y, target_x, target_y);
         body->Walk(int(lag));
+        track.Use(move.x, move.y, reported_at);
+        track.Restart(move.x, move.y, reported_at, target_x, target_y);
     } else {
         // The server keeps where it has the player; the others see the walk start from there.
         Log_Warning(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
-                    Point(move.x, move.y) + (near ? " behind a wall from " : " too far from ") +
-                    Point(body->x, body->y) + "; relayed from the server's position");
+                    Point(move.x, move.y) + (near ? " behind a wall from " : " out of its reach from ") +
+                    Point(track.x, track.y) + "; relayed from the server's position " + Point(body->x, body->y));
         body->Order(body->x, body->y, target_x, target_y);
+        track.Restart(body->x, body->y, now, target_x, target_y);
         relayed_stamp = now;
     }
 
@@ -244,6 +236,7 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
     body.y = portal.arrival_y;
     body.On_Moved();
     Sync(player, body);
+    tracks[player.player_id].Restart(body.x, body.y, GetTime());
 
     Bit_Stream leaving;
     Write_Message(leaving, To_Client::Player_Leaving_Your_Map{player.player_id, to});

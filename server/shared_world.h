@@ -8,6 +8,7 @@
 // world_chat.cpp (chat and the operator's rights).
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
+#include "server/claimed_track.h"
 #include "server/walker.h"
 #include "server/world_maps.h"
 
@@ -108,6 +109,7 @@ private:
     const World_Rules rules;
 
     std::array<std::unique_ptr<Walker>, 255> bodies;
+    std::array<Claimed_Track, 255> tracks; // where each client can be by its own reports
     // Last shot time of each weapon kind of each player (server clock); nothing before the first.
     std::array<std::array<std::optional<uint32_t>, 3>, 255> last_shot;
     std::vector<std::unique_ptr<Flying_Shot>> shots;

@@ -15,8 +15,6 @@ namespace {
 // The clocks of client and server drift by the estimate's error between two pongs.
 constexpr uint32_t INTERVAL_TOLERANCE_MS = 50;
 constexpr float SPAWN_OFFSET_X = 5, SPAWN_OFFSET_Y = 10;
-constexpr float SPAWN_TOLERANCE_MS = 300;
-constexpr float SPAWN_SLACK_PX = 12;
 
 std::string Who(const Online_Player& player)
 {
@@ -47,11 +45,14 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     }
     const float dx = shot.aim_x - shot.spawn_x, dy = shot.aim_y - shot.spawn_y;
     const float distance = std::sqrt(dx * dx + dy * dy);
-    const float off = std::hypot(shot.spawn_x - (body->x + SPAWN_OFFSET_X), shot.spawn_y - (body->y + SPAWN_OFFSET_Y));
-    const float reach = WALK_SPEED * (float(lag) + SPAWN_TOLERANCE_MS) / 1000.0f + SPAWN_SLACK_PX;
-    if (!std::isfinite(distance) || !(distance >= 0.0001f) || !(off <= reach)) {
+    const bool from_shooter =
+        tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
+    if (!std::isfinite(distance) || !(distance >= 0.0001f) || !from_shooter) {
+        const Claimed_Track& track = tracks[player.player_id];
         Log_Warning(Who(player) + " fired from (" + std::to_string(int(shot.spawn_x)) + ", " +
-                    std::to_string(int(shot.spawn_y)) + "), not from where the server has it; not relayed");
+                    std::to_string(int(shot.spawn_y)) + "), out of its reach from (" + std::to_string(int(track.x)) +
+                    ", " + std::to_string(int(track.y)) + ") " + std::to_string(int32_t(fired_at - track.at)) +
+                    " ms before; not relayed");
         return;
     }
     last = fired_at;
@@ -142,6 +143,7 @@ void Shared_World::Die(Online_Player& victim, Walker& body)
     body.On_Moved();
     victim.health = 100;
     Sync(victim, body);
+    tracks[victim.player_id].Restart(body.x, body.y, GetTime());
     Send_To(Audience(victim.map_id, victim.player_id), To_Client::Player_Died{victim.player_id, body.x, body.y});
     Log_Info(Who(victim) + " died and stands again at " + std::to_string(int(body.x)) + ", " +
              std::to_string(int(body.y)) + " of map " + std::to_string(victim.map_id));

@@ -1,6 +1,7 @@
 #include "server/world_maps.h"
 
 #include "server/server_log.h"
+#include "world/character.h"
 #include "world/map_file.h"
 #include "world/map_ids.h"
 
@@ -10,8 +11,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr float FOOT_OFFSET = 20; // the top of a character never touches the tiles
 
 std::optional<Map_Description> Read_Map(const std::string& path)
 {
@@ -106,7 +105,7 @@ const World_Map* World_Maps::Find(uint8_t id) const
 const Map_Portal* World_Map::Portal_Under(float x, float y, float width, float height) const
 {
     for (const Map_Portal& portal : portals) {
-        if (x < float(portal.right) && x + width > float(portal.left) && y + FOOT_OFFSET < float(portal.bottom) &&
+        if (x < float(portal.right) && x + width > float(portal.left) && y + FOOT_TOP < float(portal.bottom) &&
             y + height > float(portal.top))
             return &portal;
     }
@@ -119,7 +118,7 @@ bool World_Map::Feet_Clear(float x, float y, float width, float height) const
         y + height >= Pixel_Height())
         return false;
     const int first_column = int(x) / TILE_SIZE, last_column = int(x + width) / TILE_SIZE;
-    const int first_row = int(y + FOOT_OFFSET) / TILE_SIZE, last_row = int(y + height) / TILE_SIZE;
+    const int first_row = int(y + FOOT_TOP) / TILE_SIZE, last_row = int(y + height) / TILE_SIZE;
     for (int row = first_row; row <= last_row; ++row)
         for (int column = first_column; column <= last_column; ++column)
             if (Tile_Flags(grid, column, row) & TILE_SOLID)

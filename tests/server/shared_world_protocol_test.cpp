@@ -158,11 +158,17 @@ TEST_F(Shared_World_Protocol, AnImplausibleReportIsRelayedFromTheServersPosition
 {
     struct Case {
         const char* what;
-        float from_x, from_y, reported_x, reported_y;
+        float from_x, from_y;
+        bool walks_first;   // ordered toward (600, 118.5) first, then reports after wait_ms
+        int wait_ms;
+        float reported_x, reported_y;
+        float server_x_low, server_x_high; // where the server has Alice meanwhile
     };
     const Case cases[] = {
-        {"a jump across the map", 100, 100, 700, 500},
-        {"a short step through the wall", 440, 100, 516, 100},
+        {"a jump across the map", 100, 100, false, 0, 700, 500, 100, 100},
+        // The wall at column 15 stops the walk at x = 480 - 19 - 1.
+        {"a walk through the wall", 440, 100, true, 400, 516, 100, 460, 460},
+        {"faster than walking", 100, 100, true, 200, 200, 100, 130, 170},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,14 +176,20 @@ TEST_F(Shared_World_Protocol, AnImplausibleReportIsRelayedFromTheServersPosition
         Player alice = Enter("Alice", CITY, c.from_x, c.from_y);
         Player bob = Enter("Bob", CITY, 100, 300);
         Drain_All({&alice, &bob});
+        if (c.walks_first) {
+            alice.client->Send(Move_Bytes(c.from_x, c.from_y, 600, 118.5f));
+            ASSERT_TRUE(Next_Of<To_Client::Player_Moving>(*bob.client).has_value());
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.wait_ms));
+        }
 
-        alice.client->Send(Move_Bytes(c.reported_x, c.reported_y, 600, 100));
+        alice.client->Send(Move_Bytes(c.reported_x, c.reported_y, 300, 300));
         auto relayed = Next_Of<To_Client::Player_Moving>(*bob.client);
         ASSERT_TRUE(relayed.has_value());
         EXPECT_EQ(relayed->player_id, alice.id);
-        EXPECT_NEAR(relayed->x, c.from_x, 1.0);
+        EXPECT_GE(relayed->x, c.server_x_low - 1);
+        EXPECT_LE(relayed->x, c.server_x_high + 1);
         EXPECT_NEAR(relayed->y, c.from_y, 1.0);
-        EXPECT_EQ(relayed->target_x, 600);
+        EXPECT_EQ(relayed->target_x, 300);
         EXPECT_TRUE(server->Wait_For_Line("relayed from the server's position"));
     }
 }

@@ -1,0 +1,91 @@
+#pragma once
+// Bot: one headless player over the game's own transport and catalogue. It creates its account
+// (an existing one answers 1, which is fine) and then logs in, so that bots sharing an address
+// never fail a login and trip the server's throttle; creates its character if the account has
+// none of that name; enters the world; then walks between random reachable points, fires now and
+// then at the nearest player of its map and says a line now and then. Many bots run in one
+// process, each with its own connection; Update drives one of them.
+#include "net/transport_client.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+class Walker;
+class World_Maps;
+struct Message_Header;
+class Bit_Reader;
+
+struct Bot_Settings {
+    std::string host = "127.0.0.1";
+    uint16_t port = 50000;
+    std::string user;     // account name (3 to 14 characters)
+    std::string password; // 3 to 14 characters
+    std::string character;
+    std::string version = "0_488";
+    // Mean pauses between a bot's actions, in milliseconds; 0 never.
+    uint32_t walk_pause_ms = 2000;
+    uint32_t fire_pause_ms = 3000;
+    uint32_t chat_pause_ms = 20000;
+    float fire_range = 500; // pixels to the nearest player
+};
+
+class Bot {
+public:
+    enum class State { Connecting, Creating_Account, Logging_In, Listing, Creating_Character, Entering, Playing, Gone };
+
+    Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    void Start();              // starts connecting
+    void Update(uint32_t now); // every waiting packet, then walking and acting
+    void Stop();               // leaves the server
+
+    State Current_State() const { return state; }
+    const std::string& Problem() const { return problem; } // why it is Gone, when it is
+    uint8_t Player_Id() const { return player_id; }
+    uint8_t Map_Id() const { return map_id; }
+    uint32_t Moves_Sent() const { return moves_sent; }
+    uint32_t Shots_Sent() const { return shots_sent; }
+    Transport_Client& Connection() { return client; }
+
+    // Called with every game message received while playing (id, header, the bytes after the id).
+    std::function<void(uint8_t id, const Message_Header& header, Bit_Reader& body)> on_message;
+
+private:
+    struct Seen_Player {
+        float x = 0, y = 0;
+    };
+    void Handle(const uint8_t* data, size_t length, uint32_t now);
+    void Handle_Reply(uint8_t id, Bit_Reader& in);
+    void Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, uint32_t now);
+    void Play(uint32_t now);
+    void Walk_Somewhere();
+    void Fire_At_Nearest(uint32_t now);
+    void Say_Something();
+    void Give_Up(const std::string& why);
+    template <typename Message> void Send(const Message& message);
+    uint32_t Pause(uint32_t mean_ms); // a random pause around the mean
+
+    Bot_Settings settings;
+    const World_Maps& maps;
+    std::minstd_rand random;
+    Transport_Client client;
+    State state = State::Connecting;
+    std::string problem;
+
+    uint8_t player_id = 0;
+    uint8_t map_id = 0;
+    std::unique_ptr<Walker> body;
+    std::map<uint8_t, Seen_Player> others; // the players of this bot's map
+    uint32_t last_update = 0;
+    uint32_t next_walk = 0, next_fire = 0, next_chat = 0;
+    uint32_t last_shot[3] = {0, 0, 0};
+    bool fired[3] = {false, false, false};
+    uint32_t moves_sent = 0, shots_sent = 0;
+};

@@ -1,0 +1,85 @@
+// zorva-bot: headless players for a living world and for load tests. See docs/bots.md.
+#include "net/clock.h"
+#include "server/bot.h"
+#include "server/bot_options.h"
+#include "server/server_log.h"
+#include "server/world_maps.h"
+#include "world/collision.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+volatile std::sig_atomic_t stop_requested = 0;
+void Request_Stop(int)
+{
+    stop_requested = 1;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const Parsed_Bot_Options parsed = Parse_Bot_Options(std::vector<std::string>(argv + 1, argv + argc), ZORVA_DATA_DIR);
+    if (parsed.help) {
+        std::cout << Bot_Usage(argv[0]);
+        return 0;
+    }
+    if (!parsed.ok) {
+        std::cerr << argv[0] << ": " << parsed.error << "\n" << Bot_Usage(argv[0]);
+        return 2;
+    }
+    const Bot_Options& options = parsed.options;
+    const World_Maps maps = World_Maps::Load(options.data_dir);
+    if (maps.Count() == 0) {
+        Log_Error("no map files in " + options.data_dir + " (see --data-dir)");
+        return 1;
+    }
+    Set_Collision_Diagnostics(false);
+    std::signal(SIGINT, Request_Stop);
+    std::signal(SIGTERM, Request_Stop);
+
+    std::vector<std::unique_ptr<Bot>> bots;
+    std::random_device seed;
+    for (int i = 0; i < options.count; ++i) {
+        Bot_Settings settings;
+        settings.host = options.host;
+        settings.port = options.port;
+        settings.user = settings.character = options.prefix + std::to_string(options.first + i);
+        settings.password = options.password;
+        settings.walk_pause_ms = options.walk_ms;
+        settings.fire_pause_ms = options.fire_ms;
+        settings.chat_pause_ms = options.chat_ms;
+        bots.push_back(std::make_unique<Bot>(settings, maps, seed()));
+        bots.back()->Start();
+    }
+    Log_Info(std::to_string(bots.size()) + " bots connecting to " + options.host + " port " + std::to_string(options.port));
+
+    const uint32_t started = GetTime();
+    size_t playing_told = 0;
+    while (!stop_requested && (options.seconds == 0 || GetTime() - started < options.seconds * 1000u)) {
+        const uint32_t now = GetTime();
+        size_t playing = 0, gone = 0;
+        for (auto& bot : bots) {
+            bot->Update(now);
+            playing += bot->Current_State() == Bot::State::Playing;
+            gone += bot->Current_State() == Bot::State::Gone;
+        }
+        if (playing != playing_told && (playing == bots.size() || playing % 25 == 0)) {
+            Log_Info(std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots in the world");
+            playing_told = playing;
+        }
+        if (gone == bots.size()) {
+            Log_Error("every bot has gone");
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto& bot : bots)
+        bot->Stop();
+    Log_Info("bots stopped");
+    return 0;
+}

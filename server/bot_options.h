@@ -1,0 +1,26 @@
+#pragma once
+// The command line of zorva-bot.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Bot_Options {
+    std::string host = "127.0.0.1";
+    uint16_t port = 50000;
+    int count = 1;
+    std::string prefix = "bot";     // bot n plays account and character PREFIX + n
+    int first = 1;                  // n of the first bot
+    std::string password = "botpass";
+    std::string data_dir;           // the map files
+    uint32_t seconds = 0;           // 0: until SIGINT or SIGTERM
+    uint32_t walk_ms = 2000, fire_ms = 3000, chat_ms = 20000;
+};
+
+struct Parsed_Bot_Options {
+    bool ok = true, help = false;
+    std::string error;
+    Bot_Options options;
+};
+
+Parsed_Bot_Options Parse_Bot_Options(const std::vector<std::string>& args, const std::string& default_data_dir);
+std::string Bot_Usage(const std::string& program);
