@@ -162,6 +162,13 @@ bool Transport_Host::Send(Peer_Id id, const uint8_t* data, size_t length, int pr
     return true;
 }
 
+void Transport_Host::Flush()
+{
+    std::lock_guard lock(mutex);
+    if (host)
+        enet_host_flush(host);
+}
+
 void Transport_Host::Close_Peer(Peer_Id id, uint32_t reason)
 {
     std::lock_guard lock(mutex);

@@ -57,6 +57,8 @@ public:
     // Close_Peer, then waits up to wait_ms for the goodbye to be acknowledged before dropping
     // the peer outright.
     void Close_Peer_And_Wait(Peer_Id peer, uint32_t reason, uint32_t wait_ms);
+    // Sends everything queued now, instead of with the next service call.
+    void Flush();
 
     Packet* Receive();
     static void Deallocate(Packet* packet);

@@ -69,6 +69,11 @@ void Transport_Server::DeallocatePacket(Packet* packet)
     Transport_Host::Deallocate(packet);
 }
 
+void Transport_Server::Flush()
+{
+    host->Flush();
+}
+
 void Transport_Server::Close_Peer(Peer_Id peer, uint32_t reason)
 {
     host->Close_Peer(peer, reason);

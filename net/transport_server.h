@@ -42,6 +42,10 @@ public:
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
 
+    // Sends what medium and low priority sends have queued now: many messages to one peer then
+    // leave in one datagram.
+    void Flush();
+
     // The peer leaves with reason (1 on purpose, 3 refused) once what was sent to it is out.
     void Close_Peer(Peer_Id peer, uint32_t reason);
 

@@ -35,6 +35,15 @@ Bot::~Bot()
     Stop();
 }
 
+bool Bot::Position(float& x, float& y) const
+{
+    if (!body)
+        return false;
+    x = body->x;
+    y = body->y;
+    return true;
+}
+
 void Bot::Start()
 {
     client.SetStaticClientData(UNASSIGNED_PLAYER_ID, settings.version.c_str(), settings.version.size() + 1);

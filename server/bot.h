@@ -50,6 +50,8 @@ public:
     const std::string& Problem() const { return problem; } // why it is Gone, when it is
     uint8_t Player_Id() const { return player_id; }
     uint8_t Map_Id() const { return map_id; }
+    // Where its character stands or walks, once it plays.
+    bool Position(float& x, float& y) const;
     uint32_t Moves_Sent() const { return moves_sent; }
     uint32_t Shots_Sent() const { return shots_sent; }
     Transport_Client& Connection() { return client; }

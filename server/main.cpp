@@ -20,6 +20,7 @@ extern char** environ;
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
+constexpr int PACKETS_PER_PASS = 256;
 
 void Request_Stop(int)
 {
@@ -99,12 +100,18 @@ int main(int argc, char** argv)
         bool busy = false;
         for (const std::string& line : commands.Take())
             Run_Operator_Command(line, server.World(), server.Players());
-        while (Packet* packet = transport.Receive()) {
+        // A bounded batch, so that a flood of packets never starves the password replies and the
+        // world's walking done by Tick.
+        for (int handled = 0; handled < PACKETS_PER_PASS; ++handled) {
+            Packet* packet = transport.Receive();
+            if (!packet)
+                break;
             server.Handle(*packet);
             transport.DeallocatePacket(packet);
             busy = true;
         }
         server.Tick();
+        transport.Flush();
         if (!busy)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -99,18 +99,17 @@ std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t playe
     return audience;
 }
 
+// Queued, not flushed: the server's loop flushes once after each batch of packets, so that what
+// a busy moment sends one client leaves in one datagram rather than one each.
 void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
 {
-    // Queued without a flush but for the last, which sends them all at once.
-    for (size_t i = 0; i < to.size(); ++i) {
-        const int priority = i + 1 == to.size() ? HIGH_PRIORITY : MEDIUM_PRIORITY;
-        transport.Send(message, priority, RELIABLE_ORDERED, APPLICATION_CHANNEL, to[i]->peer);
-    }
+    for (const Online_Player* player : to)
+        transport.Send(message, MEDIUM_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, player->peer);
 }
 
 void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
 {
-    transport.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, to.peer);
+    transport.Send(message, MEDIUM_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, to.peer);
 }
 
 void Shared_World::Enter(Online_Player& player)

@@ -21,6 +21,7 @@ public:
 
     uint16_t Port() const { return port; }
     bool Running() const { return pid > 0; }
+    pid_t Pid() const { return pid; }
 
     // Waits for a log line containing text (searching every line so far); true when found.
     bool Wait_For_Line(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
