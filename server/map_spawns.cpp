@@ -2,19 +2,19 @@
 
 #include "server/server_log.h"
 #include "world/map_file.h"
+#include "world/map_ids.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace {
-// New characters start in the city: map id 0 is "cityA.map".
+// New characters start in the city, map 0.
 constexpr uint8_t CITY_MAP_ID = 0;
-const char* const CITY_MAP_FILE = "cityA.map";
 }
 
 std::unique_ptr<Map_Spawns> Map_Spawns::Load(const std::string& data_dir, std::string& error)
 {
-    const std::string path = (data_dir.empty() ? std::string(".") : data_dir) + "/" + CITY_MAP_FILE;
+    const std::string path = (data_dir.empty() ? std::string(".") : data_dir) + "/" + Map_Files().at(CITY_MAP_ID);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path + " for its spawn regions (see --data-dir)";

@@ -6,10 +6,13 @@
 
 #include "net/clock.h"
 #include "server/game_store.h"
+#include "world/map_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -272,6 +275,50 @@ TEST_F(Shared_World_Protocol, WalkingThroughTheCityDoorChangesMap)
     ASSERT_TRUE(bob_sees.has_value());
     EXPECT_TRUE(bob_sees->known);
     EXPECT_TRUE(bob_sees->name.empty());
+}
+
+// Every door of the shipped city, walked into from where its travellers come back out.
+TEST_F(Shared_World_Protocol, TheShippedCityDoorsLeadIntoTheirBuildings)
+{
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::string(ZORVA_DATA_DIR) + "/" + file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return Read_Map_File(bytes.str(), file).map;
+    };
+    const auto city = read("cityA.map");
+    ASSERT_TRUE(city.has_value());
+    server.reset();
+    server = std::make_unique<Server_Process>(folder.File("shipped.db"), ZORVA_DATA_DIR);
+    database = folder.File("shipped.db");
+    int doors = 0;
+    for (const Map_Region& door : city->regions) {
+        if (door.kind != "portal")
+            continue;
+        SCOPED_TRACE(door.name);
+        const auto building = read(door.target_map);
+        ASSERT_TRUE(building.has_value());
+        const Map_Region* inside = nullptr;
+        for (const Map_Region& region : building->regions)
+            if (region.name == door.target_region)
+                inside = &region;
+        ASSERT_NE(inside, nullptr);
+
+        Player walker = Enter("Door" + std::to_string(++doors), CITY, float(door.arrival_x), float(door.arrival_y));
+        float centre_x = 0, centre_y = 0;
+        for (const auto& [x, y] : door.points) {
+            centre_x += float(x) / float(door.points.size());
+            centre_y += float(y) / float(door.points.size());
+        }
+        walker.client->Send(Move_Bytes(walker.x, walker.y, centre_x, centre_y));
+        auto entering = Next_Of<To_Client::Your_Entering_A_Map>(*walker.client);
+        ASSERT_TRUE(entering.has_value());
+        EXPECT_EQ(entering->map_id, Map_Id_Of(door.target_map));
+        EXPECT_FLOAT_EQ(entering->x, float(inside->arrival_x));
+        EXPECT_FLOAT_EQ(entering->y, float(inside->arrival_y));
+        walker.client->Leave();
+    }
+    EXPECT_EQ(doors, 5);
 }
 
 TEST_F(Shared_World_Protocol, ThreeRocketsKillAndTheDeadStandsAgainWithFullHealth)
