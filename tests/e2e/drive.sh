@@ -186,18 +186,25 @@ Colour_Count() { "$SHOT_CHECK" colour "$shot" "$@"; }
 Differ_Count() { "$SHOT_CHECK" differ "$shot" "$@"; }
 Image_Mismatch() { "$SHOT_CHECK" match "$shot" "$@"; }
 
-# Shoots client NAME until CHECK... holds (it reads $shot), at most SECONDS; fails with WHAT.
-Wait_For_Screen() {
-  local name=$1 label=$2 seconds=$3 what=$4; shift 4
+# Shoots client NAME until CHECK... holds (it reads $shot), at most SECONDS; answers whether it
+# did. Only the last screenshot is kept.
+Screen_Within() {
+  local name=$1 label=$2 seconds=$3; shift 3
   local deadline=$((SECONDS + seconds))
   while true; do
     Shot "$name" "$label"
     "$@" && return 0
-    ((SECONDS < deadline)) || Fail "client $name: $what (see $shot)"
+    ((SECONDS < deadline)) || return 1
     rm -f "$shot"
     e2e_shot_number=$((e2e_shot_number - 1))
     sleep 0.3
   done
+}
+
+# The same, failing with WHAT when the screen never shows it.
+Wait_For_Screen() {
+  local name=$1 label=$2 seconds=$3 what=$4; shift 4
+  Screen_Within "$name" "$label" "$seconds" "$@" || Fail "client $name: $what (see $shot)"
 }
 
 # True when the image IMAGE (a path under data/) shows unscaled at X Y in $shot.
