@@ -15,7 +15,8 @@ source "$here/in_game.sh"
 Start_Display display_one
 Start_Display display_two
 Start_Keyring
-Start_Server
+# The server lets a hit be evaded now and then; here every hit must land.
+Start_Server --evade-percent 0
 
 Join() {
   local name=$1 display=$2 user=$3 character=$4
