@@ -70,14 +70,8 @@ Shot two before-rocket
 two_before=$shot
 # two's own bar in the panel: 100 pixels wide at (585, 515), 15 high; 60 are left after a hit.
 Bar_Lost_40() { View_Differs_From "$two_before" 400 646 516 38 13; }
-# A person fires again when a rocket does not hit; say so, since each one should.
-hit=false
-for rocket in 1 2 3; do
-  Click one 301 350
-  if Screen_Within two after-rocket 4 Bar_Lost_40; then hit=true; break; fi
-  Say "rocket $rocket brought no hit; firing again"
-done
-$hit || Fail "two's health bar did not lose 40 of its 100 pixels"
+Click one 301 350
+Screen_Within two after-rocket 6 Bar_Lost_40 || Fail "two's health bar did not lose 40 of its 100 pixels"
 View_Differs_From "$two_before" 20 586 516 58 13 && Fail "two's health bar lost more than 40 pixels"
 # two's bar over its head on one's view: 32 pixels at (287, 315); 19.2 are left.
 Shot one after-rocket
