@@ -59,6 +59,7 @@ TEST_F(Hostile_Client, BrokenPacketsAreThrownOut)
         EXPECT_EQ(hostile.Wait_For_Disconnect(), 3u);
         Expect_Bystander_Served();
     }
+    EXPECT_TRUE(server->Wait_For_Lines("thrown out", std::size(cases)));
     size_t thrown_out = 0;
     for (const auto& line : server->Lines())
         thrown_out += line.find("thrown out") != std::string::npos;

@@ -83,15 +83,20 @@ void Server_Process::Read_Output(int fd)
 
 bool Server_Process::Wait_For_Line(const std::string& text, std::chrono::milliseconds limit)
 {
+    return Wait_For_Lines(text, 1, limit);
+}
+
+bool Server_Process::Wait_For_Lines(const std::string& text, size_t count, std::chrono::milliseconds limit)
+{
     std::unique_lock<std::mutex> lock(mutex);
-    auto seen = [&] {
+    auto enough = [&] {
+        size_t found = 0;
         for (const auto& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
+            found += line.find(text) != std::string::npos;
+        return found >= count;
     };
-    changed.wait_for(lock, limit, [&] { return seen() || ended; });
-    return seen();
+    changed.wait_for(lock, limit, [&] { return enough() || ended; });
+    return enough();
 }
 
 std::vector<std::string> Server_Process::Lines()

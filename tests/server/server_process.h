@@ -25,6 +25,9 @@ public:
 
     // Waits for a log line containing text (searching every line so far); true when found.
     bool Wait_For_Line(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Waits until at least count lines hold text (the server logs after it acts, so a line may
+    // still be on its way when the client has already seen the effect).
+    bool Wait_For_Lines(const std::string& text, size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
     std::vector<std::string> Lines();
 
     // Writes one line to the server's standard input (its operator commands).
