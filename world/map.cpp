@@ -1,10 +1,12 @@
 #include "world/map.h"
 
+
 #include "core/log.h"
 #include "core/strings.h"
 #include "entities/npc.h"
 #include "graphics/texture.h"
 #include "world/collision_grid.h"
+#include "world/map_ids.h"
 #include "world/tileset_info.h"
 #include "world/world.h"
 
@@ -32,10 +34,7 @@ bool Read_Whole_File(const std::string& path, std::string& bytes, std::ios::open
 
 Map::Map()
 {
-    map_names = {
-        {0, "cityA.map"},     {1, "buildingA.map"}, {2, "buildingB.map"},
-        {3, "buildingC.map"}, {4, "buildingD.map"}, {5, "buildingE.map"},
-    };
+    map_names = Map_Files(); // the table the server and the bot share
     The_Map = this;
     Set_Collision_Grid(&grid);
 }
@@ -64,7 +63,6 @@ int32_t Map::Tile_Flags(int column, int row) const
 
 void Map::Load_Map(uint8_t map_id)
 {
-    regions.clear();
     const std::string name = MapID_To_String(map_id);
 
     std::string bytes;
