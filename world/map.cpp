@@ -1,6 +1,5 @@
 #include "world/map.h"
 
-
 #include "core/log.h"
 #include "core/strings.h"
 #include "entities/npc.h"
