@@ -73,10 +73,13 @@ Bar_Lost_40() { View_Differs_From "$two_before" 400 646 516 38 13; }
 Click one 301 350
 Screen_Within two after-rocket 6 Bar_Lost_40 || Fail "two's health bar did not lose 40 of its 100 pixels"
 View_Differs_From "$two_before" 20 586 516 58 13 && Fail "two's health bar lost more than 40 pixels"
-# two's bar over its head on one's view: 32 pixels at (287, 315); 19.2 are left.
-Shot one after-rocket
-View_Differs_From "$one_before" 60 308 316 10 8 || Fail "one does not see two's health bar shrink"
-View_Differs_From "$one_before" 10 288 316 15 8 && Fail "one sees two's health bar shrink by more than 40 health"
+# two's bar over its head on one's view: 32 pixels at (287, 315); 19.2 are left once the hit's
+# sparks, which fly over it for a moment, are gone.
+Bar_Over_Two_Lost_40() {
+  View_Differs_From "$one_before" 60 308 316 10 8 && ! View_Differs_From "$one_before" 10 288 316 15 8
+}
+Screen_Within one after-rocket 6 Bar_Over_Two_Lost_40 ||
+  Fail "one does not see two's health bar over its head lose 40 of its 100"
 grep -q '^60 < -- current health after damage done' "$E2E_ARTEFACTS/two-stdout.txt" ||
   Fail "two's client did not take 40 damage"
 
