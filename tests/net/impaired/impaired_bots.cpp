@@ -29,12 +29,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
-// The goal for the clock offset estimate, and the bound its design guarantees on this link: the
+// The goal for the clock offset estimate, and the bound its design holds to on this link: the
 // pong with the smallest round trip of the last 8 can still have had its two ways delayed
-// unequally, by up to the 30 ms of jitter. Beyond the bound is a fault; between the two, the goal
-// is missed and said so.
+// unequally, by the 30 ms of jitter and the queueing the link adds on top (round trips up to
+// 270 ms are seen). Beyond the bound is a fault (a wrong sign or a whole round trip would be far
+// beyond); between the two, the goal is missed and said so.
 constexpr int32_t OFFSET_GOAL_MS = 20;
-constexpr int32_t OFFSET_BOUND_MS = 30;
+constexpr int32_t OFFSET_BOUND_MS = 40;
 // One pong a second fills the window of 8 in about 9 s; before that, one pong's jitter goes
 // straight into the estimate.
 constexpr auto SETTLING = std::chrono::seconds(9);
