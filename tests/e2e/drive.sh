@@ -49,6 +49,9 @@ Clean_Up() {
   exit $status
 }
 trap Clean_Up EXIT
+# A time-out (ctest sends SIGTERM) or Ctrl-C still cleans up.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # Waits up to SECONDS for COMMAND... to succeed; answers whether it did.
 Wait_For() {
