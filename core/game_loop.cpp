@@ -25,6 +25,13 @@ void Start_Up()
     new Engine();
     The_Engine->persistent = true;
 
+    Create_Game_Singletons();
+
+    new Script_Engine();
+}
+
+void Create_Game_Singletons()
+{
     The_Player = new Player();
     Local_Character = The_Player;
     The_Player->persistent = true;
@@ -40,8 +47,6 @@ void Start_Up()
     The_World.Register(The_Messages, 1);
 
     new Network();
-
-    new Script_Engine();
 }
 
 void Run_In_Game_Pass()

@@ -4,6 +4,10 @@
 // Seeds the random generator, makes the World's layers and creates the singletons in order.
 void Start_Up();
 
+// The singletons between the Engine and the script engine, in their order: Player (layer 0),
+// Map (layer -1), Messages (layer 1), all persistent, and the Network. Needs the Engine.
+void Create_Game_Singletons();
+
 // One pass of the main loop for the current Game_State.
 void Run_Pass();
 

@@ -7,6 +7,7 @@
 // the same arithmetic, wall test, range test, overlap test and drawing. The hit test is also
 // measured alone.
 #include "core/engine.h"
+#include "core/game_loop.h"
 #include "entities/bullet.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
@@ -45,18 +46,7 @@ void Set_Up_Game_Once()
         return;
     done = true;
     Test_Engine();
-    The_Player = new Player();
-    Local_Character = The_Player;
-    The_Player->persistent = true;
-    The_World.Register(The_Player, 0);
-    The_Map = new Map();
-    The_Map->persistent = true;
-    The_World.Register(The_Map, -1);
-    The_Map->Set_Overlay(Draw_Player_Overlay);
-    auto* messages = new Messages();
-    messages->persistent = true;
-    The_World.Register(messages, 1);
-    new Network();
+    Create_Game_Singletons();
     The_Map->Load_Map(0);
 }
 

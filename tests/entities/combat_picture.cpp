@@ -4,6 +4,7 @@
 // and the explosion of an earlier rocket. Writes the whole 800 x 600 screen as a PNG.
 // Run it on a display (scripts/with-xvfb); it works in a scratch folder that links data/.
 #include "core/engine.h"
+#include "core/game_loop.h"
 #include "entities/explosion.h"
 #include "entities/npc.h"
 #include "entities/player.h"
@@ -52,18 +53,7 @@ int main(int argc, char** argv)
     std::srand(20);
     Test_Engine();
 
-    The_Player = new Player();
-    Local_Character = The_Player;
-    The_Player->persistent = true;
-    The_World.Register(The_Player, 0);
-    The_Map = new Map();
-    The_Map->persistent = true;
-    The_World.Register(The_Map, -1);
-    The_Map->Set_Overlay(Draw_Player_Overlay);
-    auto* messages = new Messages();
-    messages->persistent = true;
-    The_World.Register(messages, 1);
-    new Network();
+    Create_Game_Singletons();
 
     The_Map->Load_Map(0);
     if (Npcs.empty()) {
