@@ -13,9 +13,9 @@
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "net/network.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
 #include "tools/art/canvas.h"
-#include "tools/art/png_file.h"
 #include "world/camera.h"
 #include "world/character.h"
 #include "world/map.h"
@@ -84,25 +84,13 @@ int main(int argc, char** argv)
     Pass(30);
     Pass(30);
 
-    std::vector<unsigned char> rgba(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            const unsigned char* p = &rgba[(size_t(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + size_t(x)) * 4];
-            screen.Set(x, y, Colour{p[0], p[1], p[2], 255});
-        }
+    const Canvas screen = Read_Back_Buffer(SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_GL_SwapBuffers();
     The_World.Clear();
     delete The_Network;
 
     std::string error;
-    const std::vector<uint8_t> png = Encode_Png(screen, error);
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    out.close();
-    if (png.empty() || !out) {
+    if (!Write_Png_File(screen, output, error)) {
         std::fprintf(stderr, "zorva_combat_picture: cannot write %s %s\n", output.c_str(), error.c_str());
         return 1;
     }

@@ -8,8 +8,7 @@
 #include "screens/credential_store.h"
 #include "tests/screens/recording_link.h"
 #include "tests/screens/screen_script.h"
-#include "tools/art/canvas.h"
-#include "tools/art/png_file.h"
+#include "tests/support/screenshot.h"
 #include "world/character.h"
 
 #include <GL/gl.h>
@@ -34,23 +33,9 @@ public:
 
 void Write_Back_Buffer(const std::string& name)
 {
-    std::vector<uint8_t> rgba(SCREEN_WIDTH * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    Canvas page(SCREEN_WIDTH, SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            const uint8_t* p = &rgba[(static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x) * 4];
-            page.Set(x, y, Colour{p[0], p[1], p[2], 255});
-        }
-    std::string error;
-    const std::vector<uint8_t> png = Encode_Png(page, error);
     const std::string path = folder + "/" + name + ".png";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (png.empty() || !out) {
+    std::string error;
+    if (!Save_Screenshot(path, error)) {
         std::fprintf(stderr, "zorva_screen_shots: cannot write %s %s\n", path.c_str(), error.c_str());
         all_written = false;
     }

@@ -10,9 +10,8 @@
 #include "net/network.h"
 #include "script/script_engine.h"
 #include "tests/script/scripted_game_screen.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
-#include "tools/art/canvas.h"
-#include "tools/art/png_file.h"
 #include "world/camera.h"
 #include "world/character.h"
 #include "world/map.h"
@@ -35,22 +34,8 @@ constexpr float GUIDE_Y = 960.0f;
 
 void Save_Screen(const std::string& path)
 {
-    std::vector<uint8_t> rgba(SCREEN_WIDTH * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    Canvas shot(SCREEN_WIDTH, SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            const uint8_t* p = &rgba[(static_cast<std::size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x) * 4];
-            shot.Set(x, y, Colour{p[0], p[1], p[2], 255});
-        }
     std::string error;
-    const std::vector<uint8_t> png = Encode_Png(shot, error);
-    ASSERT_FALSE(png.empty()) << error;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(Save_Screenshot(path, error)) << error;
 }
 
 class Talk_To_Npc_Test : public Windowed_Test {

@@ -3,9 +3,9 @@
 // tree, one in front of it and one walking behind a roof. Writes the 800 x 500 map view as a PNG.
 // Run it on a display (scripts/with-xvfb); it works in a scratch folder that links data/.
 #include "core/engine.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
 #include "tools/art/canvas.h"
-#include "tools/art/png_file.h"
 #include "world/camera.h"
 #include "world/character.h"
 #include "world/map.h"
@@ -60,24 +60,12 @@ int main(int argc, char** argv)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     map.Update();
 
-    std::vector<unsigned char> rgba(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    Canvas view(VIEW_WIDTH, VIEW_HEIGHT);
-    for (int y = 0; y < VIEW_HEIGHT; ++y)
-        for (int x = 0; x < VIEW_WIDTH; ++x) {
-            const unsigned char* p = &rgba[(size_t(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + size_t(x)) * 4];
-            view.Set(x, y, Colour{p[0], p[1], p[2], 255});
-        }
+    const Canvas view = Read_Back_Buffer(VIEW_WIDTH, VIEW_HEIGHT);
     SDL_GL_SwapBuffers();
     The_World.Clear(); // the city's NPC
 
     std::string error;
-    const std::vector<uint8_t> png = Encode_Png(view, error);
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    out.close();
-    if (png.empty() || !out) {
+    if (!Write_Png_File(view, output, error)) {
         std::fprintf(stderr, "zorva_city_picture: cannot write %s %s\n", output.c_str(), error.c_str());
         return 1;
     }
