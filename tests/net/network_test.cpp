@@ -13,6 +13,7 @@
 #include "net/transport_client.h"
 #include "net/transport_server.h"
 #include "tests/net/hex.h"
+#include "tests/net/waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -42,34 +43,6 @@ std::string Literal(const std::string& text)
         pattern += c;
     }
     return pattern;
-}
-
-std::shared_ptr<Packet> Next_Packet(Transport_Server& server, int ms = 3000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        if (Packet* packet = server.Receive())
-            return std::shared_ptr<Packet>(packet, [&server](Packet* p) { server.DeallocatePacket(p); });
-        std::this_thread::sleep_for(1ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-std::string Hex_Of(const std::shared_ptr<Packet>& packet)
-{
-    return packet ? Hex(packet->data, packet->length) : "(nothing)";
-}
-
-template <typename Predicate>
-bool Eventually(Predicate predicate, int ms = 3000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 // A packet as the transport hands it over.

@@ -9,6 +9,7 @@
 #include "net/transport_wire.h"
 #include "tests/net/hex.h"
 #include "tests/net/raw_enet_peer.h"
+#include "tests/net/waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,35 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename Host>
-std::shared_ptr<Packet> Next_Packet(Host& host, int ms = 3000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        if (Packet* packet = host.Receive())
-            return std::shared_ptr<Packet>(packet, [&host](Packet* p) { host.DeallocatePacket(p); });
-        std::this_thread::sleep_for(1ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-std::string Hex_Of(const std::shared_ptr<Packet>& packet)
-{
-    return packet ? Hex(packet->data, packet->length) : "(nothing)";
-}
-
-template <typename Predicate>
-bool Eventually(Predicate predicate, int ms = 3000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 const char GAME_VERSION[] = "0_488"; // sent with its terminating zero
 
