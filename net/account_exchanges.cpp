@@ -32,17 +32,11 @@ void Network_Mediator::Send_Account_Creation_Request(const std::string& user_nam
                 return;
             }
             if (reading.kind == Exchange_Packet::CONNECTION_LOST) {
-                screen.status = Waiting_Screen::CONNECTION_LOST_TEXT;
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, Waiting_Screen::CONNECTION_LOST_TEXT);
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 0) {
-                screen.status = "ACCOUNT CREATED SUCSESSFULY!!";
-                screen.success = true;
-                screen.done = true;
+                screen.Finish(true, "ACCOUNT CREATED SUCSESSFULY!!");
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 1) {
-                screen.status = "USERNAME IS ALREADY TAKEN";
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, "USERNAME IS ALREADY TAKEN");
             }
             Release(packet);
         }
@@ -77,17 +71,12 @@ void Network_Mediator::Send_Login_Request()
                 return;
             }
             if (reading.kind == Exchange_Packet::CONNECTION_LOST) {
-                screen.status = Waiting_Screen::CONNECTION_LOST_TEXT;
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, Waiting_Screen::CONNECTION_LOST_TEXT);
             } else if (reading.kind == Exchange_Packet::REPLY) {
                 if (reading.result == 0) {
-                    screen.success = true;
-                    screen.done = true;
+                    screen.Finish(true);
                 } else if (reading.result == 1 || reading.result == 2) {
-                    screen.status = reading.result == 1 ? "INVALID USERNAME AND/OR PASSWORD" : "ACCOUNT ALREADY LOGGED IN";
-                    screen.success = false;
-                    screen.done = true;
+                    screen.Finish(false, reading.result == 1 ? "INVALID USERNAME AND/OR PASSWORD" : "ACCOUNT ALREADY LOGGED IN");
                 }
             }
             Release(packet);

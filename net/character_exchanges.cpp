@@ -33,16 +33,11 @@ void Network_Mediator::Send_Character_Selection_Request()
         while (Packet* packet = The_Network->client->Receive()) {
             const Exchange_Packet reading = Take_Packet(Exchange::CHARACTER_SELECTION, packet);
             if (reading.kind == Exchange_Packet::CONNECTION_LOST) {
-                screen.status = Waiting_Screen::CONNECTION_LOST_TEXT;
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, Waiting_Screen::CONNECTION_LOST_TEXT);
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 1) {
-                screen.status = "failed to retreive characters. you must be a hacker! you suck at it =)";
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, "failed to retreive characters. you must be a hacker! you suck at it =)");
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 0) {
-                screen.success = true;
-                screen.done = true;
+                screen.Finish(true);
                 // Appended: the selection screen empties the list when it leaves.
                 for (const std::string& name : reading.names)
                     The_Network->character_names.push_back(name);
@@ -75,16 +70,11 @@ void Network_Mediator::Send_Character_Creation_Request(const std::string& name)
         while (Packet* packet = The_Network->client->Receive()) {
             const Exchange_Packet reading = Take_Packet(Exchange::CHARACTER_CREATION, packet);
             if (reading.kind == Exchange_Packet::CONNECTION_LOST) {
-                screen.status = Waiting_Screen::CONNECTION_LOST_TEXT;
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, Waiting_Screen::CONNECTION_LOST_TEXT);
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 1) {
-                screen.status = "CHARACTER NAME ALREADY USED!!!";
-                screen.success = false;
-                screen.done = true;
+                screen.Finish(false, "CHARACTER NAME ALREADY USED!!!");
             } else if (reading.kind == Exchange_Packet::REPLY && reading.result == 0) {
-                screen.success = true;
-                screen.done = true;
+                screen.Finish(true);
             }
             Release(packet);
         }

@@ -105,3 +105,15 @@ void Go_Out_Of_Date(const std::string& file_name)
         Log("Could not write the patch file name \"" + file_name + "\" to patchinfo.txt");
     Game_State = GAME_STATE_OUT_OF_DATE;
 }
+
+void Waiting_Screen::Finish(bool succeeded)
+{
+    success = succeeded;
+    done = true;
+}
+
+void Waiting_Screen::Finish(bool succeeded, const std::string& text)
+{
+    status = text;
+    Finish(succeeded);
+}

@@ -31,6 +31,10 @@ public:
     // Draws the OK button; false in the frame it is clicked.
     bool Ok_Not_Clicked();
 
+    // The exchange has its answer: done, succeeded or not, optionally with the text to show.
+    void Finish(bool succeeded);
+    void Finish(bool succeeded, const std::string& text);
+
     std::string status;
     std::string dots;
     bool done = false;
