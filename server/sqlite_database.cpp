@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 Sqlite_Statement::Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement)
     : db(db), statement(statement)
 {
@@ -70,8 +77,40 @@ void Sqlite_Statement::Reset()
     needs_reset = false;
 }
 
+namespace {
+
+// The file holds password hashes and e-mail addresses: readable by the server's user only,
+// whatever the umask and whatever an earlier run or another program left there. SQLite gives
+// the -wal, -shm and -journal files it makes the mode of the database file.
+bool Make_Files_Private(const std::string& path, std::string& error)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool made_private = fd >= 0 && fchmod(fd, 0600) == 0;
+    const int problem = errno;
+    if (fd >= 0)
+        close(fd);
+    if (!made_private) {
+        error = "cannot open database '" + path + "' as a file private to this user: " + std::strerror(problem);
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string beside = path + suffix;
+        struct stat info {};
+        if (lstat(beside.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) != 0600 &&
+            chmod(beside.c_str(), 0600) != 0) {
+            error = "cannot make '" + beside + "' private to this user: " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<Sqlite_Database> Sqlite_Database::Open(const std::string& path, std::string& error)
 {
+    if (!Make_Files_Private(path, error))
+        return nullptr;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

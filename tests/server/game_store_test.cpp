@@ -133,6 +133,50 @@ TEST(Game_Store_Open, MakesMissingFoldersPrivateToTheUser)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// The database and the files SQLite keeps beside it while it runs hold password hashes: 0600
+// whatever the umask and whatever was there before.
+TEST(Game_Store_Open, TheDatabaseFilesAreReadableByTheUserOnly)
+{
+    struct Umask_Zero {
+        mode_t before = umask(0);
+        ~Umask_Zero() { umask(before); }
+    } open_umask;
+    const struct {
+        const char* what;
+        bool folder_made_by_another_program;
+        bool files_left_open_to_all;
+    } cases[] = {
+        {"nothing there", false, false},
+        {"the folder made world-readable by the client", true, false},
+        {"the files of an earlier run, readable by all", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_Folder folder;
+        const std::string path = folder.File("zorva/zorva.db");
+        if (c.folder_made_by_another_program) {
+            ASSERT_EQ(mkdir(folder.File("zorva").c_str(), 0755), 0);
+        }
+        std::string error;
+        if (c.files_left_open_to_all) {
+            auto earlier = Game_Store::Open(path, error);
+            ASSERT_NE(earlier, nullptr) << error;
+            ASSERT_EQ(earlier->Create_Account(Fields("early"), "h"), Create_Result::Created);
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                ASSERT_EQ(chmod((path + suffix).c_str(), 0644), 0) << suffix;
+            }
+        }
+        auto store = Game_Store::Open(path, error);
+        ASSERT_NE(store, nullptr) << error;
+        ASSERT_EQ(store->Create_Account(Fields("wanderer"), "h"), Create_Result::Created);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(stat((path + suffix).c_str(), &info), 0) << suffix;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << "zorva.db" << suffix;
+        }
+    }
+}
+
 TEST(Game_Store_Open, NamesTheFileItCannotUse)
 {
     Temp_Folder folder;
