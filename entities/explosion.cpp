@@ -4,11 +4,14 @@
 
 Explosion::Explosion(int x, int y, int count)
 {
-    const int sixth = count / 6;
+    if (Room_For(1) == 0)
+        return; // the screen is full of particles already
+    const int sixth = Room_For(count) / 6;
     Add_Flash(x, y, 2 * sixth);
     Add_Cloud(x, y, sixth);
     Add_Embers(x, y, 2 * sixth);
     Add_Smoke(x, y);
+    Count();
 }
 
 // In every family the dice are thrown in a fixed order, so one seed always gives the same blast.

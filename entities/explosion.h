@@ -7,7 +7,8 @@
 class Explosion : public Particle_Group {
 public:
     // From screen point (x, y); count sets the size of the first three families (count / 6,
-    // twice or once each); the smoke has 5 to 10 puffs whatever the count.
+    // twice or once each, within Room_For); the smoke has 5 to 10 puffs whatever the count.
+    // Nothing at all while every live group together holds MOST_LIVE particles.
     Explosion(int x, int y, int count);
 
 private:

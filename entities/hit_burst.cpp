@@ -4,6 +4,7 @@
 
 Hit_Burst::Hit_Burst(int x, int y, int count)
 {
+    count = Room_For(count);
     for (int i = 0; i < count; ++i) {
         // The dice are thrown in this order so that one seed always gives the same burst.
         const int red = Random_Int(30) - 31;
@@ -15,4 +16,5 @@ Hit_Burst::Hit_Burst(int x, int y, int count)
         particles.emplace_back(x, y, Pack_Colour(red, green, blue), static_cast<float>(speed),
                                angle, 400.0f, 2, lifetime, 25.0f);
     }
+    Count();
 }

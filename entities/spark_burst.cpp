@@ -4,6 +4,7 @@
 
 Spark_Burst::Spark_Burst(int x, int y, int count)
 {
+    count = Room_For(count);
     for (int i = 0; i < count; ++i) {
         const int red = Random_Int(100) - 101;
         const int green = Random_Int(100) - 101;
@@ -14,4 +15,5 @@ Spark_Burst::Spark_Burst(int x, int y, int count)
         particles.emplace_back(x, y, Pack_Colour(red, green, blue), static_cast<float>(speed),
                                angle, 0.0f, 2, lifetime, 20.0f);
     }
+    Count();
 }

@@ -134,6 +134,28 @@ TEST_F(In_Game_Test, HitsMakeABurstOfFiveParticlesPerPointAndDamageTheOneHit)
     EXPECT_EQ(The_Player->Stats[0], health - 10);
 }
 
+// A hostile server's hits cannot make the client allocate without bound: one hit of 65535 points
+// still sprays a full burst, but no more than one burst's worth, and a stream of hits stops
+// adding drops once the screen holds the most it may.
+TEST_F(In_Game_Test, HitsOfAnyDamageMakeBoundedBursts)
+{
+    ASSERT_TRUE(Deliver({Joined(5, 100, 100, "Ann"), {MSGID_HIT, 5, 0xff, 0xff}}));
+    std::vector<Hit_Burst*> bursts = Objects_Of_Layer_1<Hit_Burst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->particles.size(), size_t(Particle_Group::MOST_PER_BURST));
+
+    // Each of these would be 500 drops: more of them than the screen may hold.
+    const size_t hits = Particle_Group::MOST_LIVE / Particle_Group::MOST_PER_BURST + 5;
+    ASSERT_TRUE(Deliver(std::vector<Bytes>(hits, Bytes{MSGID_HIT, 5, 100, 0})));
+    bursts = Objects_Of_Layer_1<Hit_Burst>();
+    ASSERT_EQ(bursts.size(), hits + 1);
+    size_t drops = 0;
+    for (const Hit_Burst* burst : bursts)
+        drops += burst->particles.size();
+    EXPECT_EQ(drops, size_t(Particle_Group::MOST_LIVE));
+    EXPECT_EQ(Particle_Group::Live(), drops);
+}
+
 TEST_F(In_Game_Test, AMissShowsOverTheOneMissed)
 {
     ASSERT_TRUE(Deliver({Joined(5, 100, 120, "Ann"), {MSGID_MISSED, 5}}));
