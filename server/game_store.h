@@ -1,6 +1,7 @@
 #pragma once
-// The server's persistent store: accounts and their characters in one SQLite file. Every call
-// commits before it answers, so whatever a client has been told is on disk.
+// The server's persistent store of accounts and their characters, behind one interface with a
+// backend per kind of database. Every call commits before it answers, so whatever a client has
+// been told is kept even if the server is killed the next moment.
 // Runs on the server's main thread only.
 #include "server/store_records.h"
 
@@ -9,46 +10,40 @@
 #include <string>
 #include <vector>
 
-class Sqlite_Database;
-class Sqlite_Statement;
-
 class Game_Store {
 public:
     static constexpr int MAX_CHARACTERS_PER_ACCOUNT = 5;
 
-    // Opens or creates the file (and its folder) and its tables. nullptr with error filled
-    // when that fails.
-    static std::unique_ptr<Game_Store> Open(const std::string& path, std::string& error);
-    ~Game_Store();
+    // Opens the store named by database: a postgresql:// or postgres:// URI is a PostgreSQL
+    // database, anything else the path of a SQLite file (made with its folder when missing).
+    // Brings the tables up to this program's schema. nullptr with error filled when that fails.
+    static std::unique_ptr<Game_Store> Open(const std::string& database, std::string& error);
+    virtual ~Game_Store() = default;
 
     // User names are unique regardless of letter case.
-    Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash);
-    std::optional<Account_Record> Find_Account(const std::string& user_name);
-    int Account_Count();
+    virtual Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) = 0;
+    virtual std::optional<Account_Record> Find_Account(const std::string& user_name) = 0;
+    virtual int Account_Count() = 0;
 
     // Names are unique over all accounts regardless of letter case; an account holds at most
     // MAX_CHARACTERS_PER_ACCOUNT.
-    Create_Result Create_Character(int64_t account_id, const std::string& name,
-                                   const Character_Place& place, int32_t health);
+    virtual Create_Result Create_Character(int64_t account_id, const std::string& name,
+                                           const Character_Place& place, int32_t health) = 0;
     // The account's character names, oldest first.
-    std::vector<std::string> Character_Names(int64_t account_id);
+    virtual std::vector<std::string> Character_Names(int64_t account_id) = 0;
     // Only a character of that account; answers whether one was removed.
-    bool Delete_Character(int64_t account_id, const std::string& name);
-    std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name);
-    bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health);
+    virtual bool Delete_Character(int64_t account_id, const std::string& name) = 0;
+    virtual std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) = 0;
+    virtual bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) = 0;
 
-    std::string Integrity_Check();
+    // "ok" when the stored data passes the database's own check, else the first problem found.
+    virtual std::string Integrity_Check() = 0;
+    // What the last failed call ran into, for the log.
     std::string Last_Error() const { return last_error; }
 
-private:
-    Game_Store() = default;
-    bool Prepare_All(std::string& error);
-    void Note_Failure(const char* what);
-
-    std::unique_ptr<Sqlite_Database> db;
-    std::unique_ptr<Sqlite_Statement> insert_account, find_account, count_accounts;
-    std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
-    std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
-    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character;
+protected:
     std::string last_error;
 };
+
+// Whether database names a PostgreSQL database rather than a SQLite file.
+bool Is_Postgresql_Uri(const std::string& database);

@@ -1,0 +1,279 @@
+#include "server/sqlite_store.h"
+
+#include "server/sqlite_database.h"
+#include "server/store_migrations.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Makes the missing folders of path's parent, readable by the server's user only: the file
+// holds password hashes and e-mail addresses.
+bool Make_Parent_Folders(const std::string& path, std::string& error)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    if (parent.empty())
+        return true;
+    fs::path built;
+    for (const auto& part : parent) {
+        built /= part;
+        std::error_code ignored;
+        if (fs::is_directory(built, ignored))
+            continue;
+        if (mkdir(built.c_str(), 0700) != 0 && !fs::is_directory(built, ignored)) {
+            error = "cannot make the folder '" + built.string() + "' for the database";
+            return false;
+        }
+    }
+    return true;
+}
+
+// SQLite keeps the schema version in the file's header (PRAGMA user_version), which a
+// transaction covers like any table.
+class Sqlite_Migration_Target final : public Migration_Target {
+public:
+    explicit Sqlite_Migration_Target(Sqlite_Database& db) : db(db) {}
+
+    int Schema_Version(std::string& error) override
+    {
+        auto version = db.Prepare("PRAGMA user_version;", error);
+        if (!version)
+            return -1;
+        if (version->Next() != Sqlite_Statement::Step::Row) {
+            error = db.Last_Error();
+            return -1;
+        }
+        return int(version->Column_Int(0));
+    }
+
+    bool Apply(const Store_Migration& step, std::string& error) override
+    {
+        if (!db.Execute("BEGIN IMMEDIATE;", error))
+            return false;
+        const std::string record = "PRAGMA user_version = " + std::to_string(step.version) + ";";
+        if (db.Execute(step.sqlite, error) && db.Execute(record.c_str(), error) && db.Execute("COMMIT;", error))
+            return true;
+        std::string ignored;
+        db.Execute("ROLLBACK;", ignored);
+        return false;
+    }
+
+private:
+    Sqlite_Database& db;
+};
+
+} // namespace
+
+std::unique_ptr<Sqlite_Store> Sqlite_Store::Open(const std::string& path, std::string& error)
+{
+    if (!Make_Parent_Folders(path, error))
+        return nullptr;
+    std::unique_ptr<Sqlite_Store> store(new Sqlite_Store());
+    store->db = Sqlite_Database::Open(path, error);
+    if (!store->db)
+        return nullptr;
+    std::string why;
+    Sqlite_Migration_Target target(*store->db);
+    if (!Migrate(target, why)) {
+        error = "cannot bring the tables of '" + path + "' up to date: " + why;
+        return nullptr;
+    }
+    if (!store->Prepare_All(why)) {
+        error = "cannot prepare the queries on '" + path + "': " + why;
+        return nullptr;
+    }
+    return store;
+}
+
+Sqlite_Store::~Sqlite_Store() = default;
+
+bool Sqlite_Store::Prepare_All(std::string& error)
+{
+    struct Query {
+        std::unique_ptr<Sqlite_Statement>* slot;
+        const char* sql;
+    };
+    const Query queries[] = {
+        {&insert_account, "INSERT INTO accounts (user_name, password_hash, first_name, last_name, email)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&find_account, "SELECT id, user_name, password_hash FROM accounts WHERE user_name = ?1"},
+        {&count_accounts, "SELECT count(*) FROM accounts"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+        {&count_characters, "SELECT count(*) FROM characters WHERE account_id = ?1"},
+        {&insert_character, "INSERT INTO characters (account_id, name, map_id, x, y, health)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
+        {&list_characters, "SELECT name FROM characters WHERE account_id = ?1 ORDER BY id"},
+        {&delete_character, "DELETE FROM characters WHERE account_id = ?1 AND name = ?2"},
+        {&find_character, "SELECT id, name, map_id, x, y, health FROM characters"
+                          " WHERE account_id = ?1 AND name = ?2"},
+        {&save_character, "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5 WHERE id = ?1"},
+    };
+    for (const Query& query : queries) {
+        *query.slot = db->Prepare(query.sql, error);
+        if (!*query.slot)
+            return false;
+    }
+    return true;
+}
+
+void Sqlite_Store::Note_Failure(const char* what)
+{
+    last_error = std::string(what) + ": " + db->Last_Error();
+}
+
+Create_Result Sqlite_Store::Create_Account(const Account_Fields& fields, const std::string& password_hash)
+{
+    Sqlite_Statement& insert = *insert_account;
+    insert.Bind(1, fields.user_name);
+    insert.Bind(2, password_hash);
+    insert.Bind(3, fields.first_name);
+    insert.Bind(4, fields.last_name);
+    insert.Bind(5, fields.email);
+    switch (insert.Next()) {
+    case Sqlite_Statement::Step::Done:
+        insert.Reset();
+        return Create_Result::Created;
+    case Sqlite_Statement::Step::Constraint:
+        insert.Reset();
+        return Create_Result::Name_Taken;
+    default:
+        Note_Failure("creating an account");
+        insert.Reset();
+        return Create_Result::Failed;
+    }
+}
+
+std::optional<Account_Record> Sqlite_Store::Find_Account(const std::string& user_name)
+{
+    Sqlite_Statement& find = *find_account;
+    find.Bind(1, user_name);
+    std::optional<Account_Record> found;
+    if (find.Next() == Sqlite_Statement::Step::Row)
+        found = Account_Record{find.Column_Int(0), find.Column_Text(1), find.Column_Text(2)};
+    find.Reset();
+    return found;
+}
+
+int Sqlite_Store::Account_Count()
+{
+    int count = -1;
+    if (count_accounts->Next() == Sqlite_Statement::Step::Row)
+        count = int(count_accounts->Column_Int(0));
+    count_accounts->Reset();
+    return count;
+}
+
+Create_Result Sqlite_Store::Create_Character(int64_t account_id, const std::string& name,
+                                           const Character_Place& place, int32_t health)
+{
+    // The count and the insert form one transaction, so the limit holds whatever else writes.
+    if (begin->Next() != Sqlite_Statement::Step::Done) {
+        Note_Failure("starting a character creation");
+        begin->Reset();
+        return Create_Result::Failed;
+    }
+    begin->Reset();
+    auto finish = [this](bool keep, Create_Result result) {
+        Sqlite_Statement& end = keep ? *commit : *rollback;
+        if (end.Next() != Sqlite_Statement::Step::Done) {
+            Note_Failure("ending a character creation");
+            result = Create_Result::Failed;
+        }
+        end.Reset();
+        return result;
+    };
+
+    count_characters->Bind(1, account_id);
+    const bool counted = count_characters->Next() == Sqlite_Statement::Step::Row;
+    const int64_t count = counted ? count_characters->Column_Int(0) : 0;
+    count_characters->Reset();
+    if (!counted) {
+        Note_Failure("counting characters");
+        return finish(false, Create_Result::Failed);
+    }
+    if (count >= MAX_CHARACTERS_PER_ACCOUNT)
+        return finish(false, Create_Result::Limit_Reached);
+
+    Sqlite_Statement& insert = *insert_character;
+    insert.Bind(1, account_id);
+    insert.Bind(2, name);
+    insert.Bind(3, int64_t(place.map_id));
+    insert.Bind(4, double(place.x));
+    insert.Bind(5, double(place.y));
+    insert.Bind(6, int64_t(health));
+    const auto step = insert.Next();
+    insert.Reset();
+    if (step == Sqlite_Statement::Step::Done)
+        return finish(true, Create_Result::Created);
+    if (step == Sqlite_Statement::Step::Constraint)
+        return finish(false, Create_Result::Name_Taken);
+    Note_Failure("creating a character");
+    return finish(false, Create_Result::Failed);
+}
+
+std::vector<std::string> Sqlite_Store::Character_Names(int64_t account_id)
+{
+    std::vector<std::string> names;
+    list_characters->Bind(1, account_id);
+    while (list_characters->Next() == Sqlite_Statement::Step::Row)
+        names.push_back(list_characters->Column_Text(0));
+    list_characters->Reset();
+    return names;
+}
+
+bool Sqlite_Store::Delete_Character(int64_t account_id, const std::string& name)
+{
+    delete_character->Bind(1, account_id);
+    delete_character->Bind(2, name);
+    const bool done = delete_character->Next() == Sqlite_Statement::Step::Done;
+    delete_character->Reset();
+    if (!done)
+        Note_Failure("deleting a character");
+    return done && db->Changes() == 1;
+}
+
+std::optional<Character_Record> Sqlite_Store::Find_Character(int64_t account_id, const std::string& name)
+{
+    Sqlite_Statement& find = *find_character;
+    find.Bind(1, account_id);
+    find.Bind(2, name);
+    std::optional<Character_Record> found;
+    if (find.Next() == Sqlite_Statement::Step::Row) {
+        Character_Record record;
+        record.id = find.Column_Int(0);
+        record.account_id = account_id;
+        record.name = find.Column_Text(1);
+        record.place.map_id = uint8_t(find.Column_Int(2));
+        record.place.x = float(find.Column_Double(3));
+        record.place.y = float(find.Column_Double(4));
+        record.health = int32_t(find.Column_Int(5));
+        found = record;
+    }
+    find.Reset();
+    return found;
+}
+
+bool Sqlite_Store::Save_Character(int64_t character_id, const Character_Place& place, int32_t health)
+{
+    Sqlite_Statement& save = *save_character;
+    save.Bind(1, character_id);
+    save.Bind(2, int64_t(place.map_id));
+    save.Bind(3, double(place.x));
+    save.Bind(4, double(place.y));
+    save.Bind(5, int64_t(health));
+    const bool done = save.Next() == Sqlite_Statement::Step::Done;
+    save.Reset();
+    if (!done)
+        Note_Failure("saving a character");
+    return done && db->Changes() == 1;
+}
+
+std::string Sqlite_Store::Integrity_Check()
+{
+    return db->Integrity_Check();
+}

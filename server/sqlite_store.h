@@ -1,0 +1,35 @@
+#pragma once
+// The store in one SQLite file: the default, with no database server to run.
+#include "server/game_store.h"
+
+class Sqlite_Database;
+class Sqlite_Statement;
+
+class Sqlite_Store final : public Game_Store {
+public:
+    // Opens or creates the file (and its folder) and brings its tables up to date.
+    static std::unique_ptr<Sqlite_Store> Open(const std::string& path, std::string& error);
+    ~Sqlite_Store() override;
+
+    Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) override;
+    std::optional<Account_Record> Find_Account(const std::string& user_name) override;
+    int Account_Count() override;
+    Create_Result Create_Character(int64_t account_id, const std::string& name,
+                                   const Character_Place& place, int32_t health) override;
+    std::vector<std::string> Character_Names(int64_t account_id) override;
+    bool Delete_Character(int64_t account_id, const std::string& name) override;
+    std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
+    bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
+    std::string Integrity_Check() override;
+
+private:
+    Sqlite_Store() = default;
+    bool Prepare_All(std::string& error);
+    void Note_Failure(const char* what);
+
+    std::unique_ptr<Sqlite_Database> db;
+    std::unique_ptr<Sqlite_Statement> insert_account, find_account, count_accounts;
+    std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
+    std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
+    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character;
+};
