@@ -26,21 +26,8 @@ void Welcome(const Exchange_Packet& reading, const std::string& name)
     The_Player->map_id = welcome.map_id;
     The_Messages->Add_Chat_Text(welcome.welcome_text, 0.0f, 1.0f, 0.0f);
     Client_Game_Target target(*The_Network);
-    for (const To_Client::Welcome_Player& player : welcome.players) {
-        Remote_Player_Record record;
-        record.player_id = player.player_id;
-        record.x = player.x;
-        record.y = player.y;
-        record.name = player.name;
-        record.map_id = welcome.map_id;
-        record.walking = player.walking;
-        record.time_stamp = reading.time_stamp;
-        record.vx = player.vx;
-        record.vy = player.vy;
-        record.target_x = player.target_x;
-        record.target_y = player.target_y;
-        target.Add_Remote_Player(record);
-    }
+    for (const To_Client::Welcome_Player& player : welcome.players)
+        target.Add_Remote_Player(Record_Of(player, welcome.map_id, reading.time_stamp));
 }
 }
 

@@ -4,9 +4,10 @@
 #include "net/bit_reader.h"
 #include "net/message_ids.h"
 #include "net/packet.h"
-#include "net/string_field.h"
 
 #include <sstream>
+#include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -86,57 +87,42 @@ bool Is_Connection_Loss(uint8_t id)
     return id == ID_DISCONNECTION_NOTIFICATION || id == ID_CONNECTION_LOST;
 }
 
-// 65 after its result 0: u8 N, N x str(256).
-bool Read_Character_Names(Bit_Reader& stream, std::vector<std::string>& names)
+// The reply of an exchange other than entering the world: its result, and for the selection
+// its names.
+template <class Reply>
+bool Read_Reply(Bit_Reader& stream, Exchange_Packet& packet)
 {
-    uint8_t count;
-    if (!stream.Read_U8(count))
-        return false;
-    for (unsigned i = 0; i < count; ++i) {
-        std::string name;
-        Decode_String(name, NAME_LIMIT, stream);
-        names.push_back(name);
-    }
-    return true;
+    Reply reply;
+    const bool whole = Read_Message(stream, reply);
+    packet.result = reply.result;
+    if constexpr (std::is_same_v<Reply, To_Client::Character_Selection_Reply>)
+        packet.names = std::move(reply.names);
+    return whole;
 }
 
-// 71 after its id: u8 own id, u8 map id, f32 x, f32 y, str(256) text, u8 N, N records of u8 id,
-// f32 x, f32 y, bool walking, [f32 vx, f32 vy, u16 tx, u16 ty when walking], str(256) name.
-bool Read_Welcome(Bit_Reader& stream, Exchange_Packet& packet)
-{
-    To_Client::Welcome_To_The_Game& welcome = packet.welcome;
-    if (!(stream.Read_U8(welcome.player_id) && stream.Read_U8(welcome.map_id) && stream.Read_F32(welcome.x) &&
-          stream.Read_F32(welcome.y)))
-        return false;
-    Decode_String(welcome.welcome_text, NAME_LIMIT, stream);
-    uint8_t count;
-    if (!stream.Read_U8(count))
-        return false;
-    std::ostringstream line;
-    line << welcome.x << " " << welcome.y << " <--- X,Y received when entering game";
-    packet.console.push_back(line.str());
-    for (unsigned i = 0; i < count; ++i) {
-        To_Client::Welcome_Player player;
-        if (!(stream.Read_U8(player.player_id) && stream.Read_F32(player.x) && stream.Read_F32(player.y) &&
-              stream.Read_Bool(player.walking)))
-            return false;
-        if (player.walking && !(stream.Read_F32(player.vx) && stream.Read_F32(player.vy) &&
-                                stream.Read_U16(player.target_x) && stream.Read_U16(player.target_y)))
-            return false;
-        Decode_String(player.name, NAME_LIMIT, stream);
-        welcome.players.push_back(player);
-    }
-    return true;
-}
-
-// The exchange's reply after its id: a result, and for the selection its names.
 bool Read_Reply(Exchange exchange, Bit_Reader& stream, Exchange_Packet& packet)
 {
-    if (!stream.Read_U8(packet.result))
-        return false;
-    if (exchange == Exchange::CHARACTER_SELECTION && packet.result == 0)
-        return Read_Character_Names(stream, packet.names);
-    return true;
+    switch (exchange) {
+    case Exchange::ACCOUNT_CREATION: return Read_Reply<To_Client::Account_Creation_Reply>(stream, packet);
+    case Exchange::LOGIN: return Read_Reply<To_Client::Login_Request_Reply>(stream, packet);
+    case Exchange::CHARACTER_SELECTION: return Read_Reply<To_Client::Character_Selection_Reply>(stream, packet);
+    case Exchange::CHARACTER_CREATION: return Read_Reply<To_Client::Character_Creation_Reply>(stream, packet);
+    case Exchange::CHARACTER_DELETION: return Read_Reply<To_Client::Character_Deletion_Reply>(stream, packet);
+    case Exchange::ENTERING_WORLD: break;
+    }
+    throw std::logic_error("entering the world has a welcome, not a reply");
+}
+
+// The position line comes once the player count is read, before the records.
+bool Read_Welcome(Bit_Reader& stream, Exchange_Packet& packet)
+{
+    const auto take_head = [&](const To_Client::Welcome_To_The_Game& welcome) {
+        std::ostringstream line;
+        line << welcome.x << " " << welcome.y << " <--- X,Y received when entering game";
+        packet.console.push_back(line.str());
+        return true;
+    };
+    return Read_Message(stream, packet.welcome, take_head);
 }
 
 Exchange_Packet Fatal(Exchange_Packet packet, const char* report)
@@ -152,13 +138,14 @@ Exchange_Packet Read_Exchange_Packet(Exchange exchange, const uint8_t* bytes, si
     const Exchange_Texts& texts = Texts_Of(exchange);
     Bit_Reader stream(bytes, length);
     Exchange_Packet packet;
-    if (!stream.Read_U8(packet.id))
-        return Fatal(packet, texts.id_read_failure);
     // Only the welcome may come with a time stamp; elsewhere 23 is an id like any other.
-    if (exchange == Exchange::ENTERING_WORLD && packet.id == ID_TIMESTAMP) {
-        if (!(stream.Read_U32(packet.time_stamp) && stream.Read_U8(packet.id)))
-            return Fatal(packet, texts.id_read_failure);
-    }
+    const Stamp stamp = exchange == Exchange::ENTERING_WORLD ? Stamp::MAY_COME : Stamp::NOT_EXPECTED;
+    Message_Header header;
+    const bool whole_header = Read_Header(stream, header, stamp) == Header_Read::WHOLE;
+    packet.id = header.id;
+    packet.time_stamp = header.time_stamp;
+    if (!whole_header)
+        return Fatal(packet, texts.id_read_failure);
 
     if (Is_Connection_Loss(packet.id)) {
         packet.kind = Exchange_Packet::CONNECTION_LOST;
@@ -176,7 +163,9 @@ Exchange_Packet Read_Exchange_Packet(Exchange exchange, const uint8_t* bytes, si
         }
     } else if (texts.takes_static_data && packet.id == MSGID_STATIC_DATA) {
         packet.kind = Exchange_Packet::STATIC_DATA;
-        Decode_String(packet.file_name, NAME_LIMIT, stream);
+        To_Client::Static_Data notice;
+        Read_Message(stream, notice);
+        packet.file_name = notice.file_name;
         std::ostringstream line;
         line << packet.file_name << " <-- file to download ";
         packet.console.push_back(line.str());

@@ -1,6 +1,7 @@
 #pragma once
-// The in-game message handlers: one per message id the server sends during play, each reading
-// its fields in order (layouts in message_catalogue.h) and telling the target what changed.
+// The in-game message handlers: one per message id the server sends during play, each acting
+// on the message the catalogue's reader fills (message_catalogue.h) and telling the target what
+// changed. Their fatal reports stand in one table, by message id.
 // Bytes in, changes and an answer out: a read past the end or bytes left unread give the text
 // of the fatal report that ends the client; the caller reports it. Nothing here ends the
 // program, so a fuzz target can feed it anything.

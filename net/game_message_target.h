@@ -19,6 +19,26 @@ struct Remote_Player_Record {
     float target_x = 65535, target_y = 65535;
 };
 
+// A player listed by the welcome or by a map change (the catalogue's Welcome_Player and
+// Map_Player), on map_id, walking since time_stamp when it walks.
+template <class Listed_Player>
+Remote_Player_Record Record_Of(const Listed_Player& player, uint8_t map_id, uint32_t time_stamp)
+{
+    Remote_Player_Record record;
+    record.player_id = player.player_id;
+    record.x = player.x;
+    record.y = player.y;
+    record.name = player.name;
+    record.map_id = map_id;
+    record.walking = player.walking;
+    record.time_stamp = time_stamp;
+    record.vx = player.vx;
+    record.vy = player.vy;
+    record.target_x = player.target_x;
+    record.target_y = player.target_y;
+    return record;
+}
+
 class Game_Message_Target {
 public:
     virtual ~Game_Message_Target() = default;

@@ -29,7 +29,8 @@
 //   49 MSGID_NEW_PLAYER_JOINED         u8 id, f32 x, f32 y, str(256) name
 //   55 MSGID_PLAYER_DISCONNECTED       u8 id
 //   57 MSGID_CHAT_TEXT                 u8 type; u8 speaker id if type is 0, 3 or 4;
-//                                      str(256) text if type <= 4
+//                                      str(256) text if type <= 4 (a type above 4 has nothing
+//                                      after it; the client ends on it, Chat_Type_Is_Known)
 //   58 MSGID_WEAPON_FIRED              u8 shooter id, u8 kind, f32 spawn x, spawn y, aim x, aim y
 //   79 MSGID_PLAYER_MOVING             u8 id, f32 x, f32 y, u16 target x, u16 target y
 //   72 MSGID_YOUR_ENTERING_A_MAP       f32 x, f32 y, u8 map id, u8 N, N times:
@@ -57,6 +58,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,19 @@ struct Message_Header {
 };
 
 void Write_Time_Stamp(Bit_Stream& stream, uint32_t time);
+
+// Where a header read stopped.
+enum class Header_Read {
+    WHOLE,
+    NO_ID,             // not even the first byte
+    STAMP_CUT,         // 23, then fewer than four bytes of stamp
+    NO_ID_AFTER_STAMP, // a whole stamp and nothing after it
+};
+// A stamp is read in front of the id only where one may come: elsewhere a first byte of 23 is
+// the id itself (the front-end exchanges other than entering the world hand it on as such).
+enum class Stamp { MAY_COME, NOT_EXPECTED };
+Header_Read Read_Header(Bit_Reader& stream, Message_Header& header, Stamp stamp);
+// The whole header, with a stamp read when there is one.
 bool Read_Header(Bit_Reader& stream, Message_Header& header);
 
 namespace To_Server {
@@ -159,6 +174,10 @@ struct Chat_Text {
     std::string text;       // types 0 to 4
     bool operator==(const Chat_Text&) const = default;
 };
+constexpr bool Chat_Type_Is_Known(uint8_t chat_type)
+{
+    return chat_type <= 4;
+}
 struct Weapon_Fired {
     static constexpr uint8_t ID = MSGID_WEAPON_FIRED;
     uint8_t shooter_id = 0;
@@ -346,6 +365,28 @@ bool Read_Message(Bit_Reader& stream, To_Client::Character_Selection_Reply& mess
 bool Read_Message(Bit_Reader& stream, To_Client::Character_Creation_Reply& message);
 bool Read_Message(Bit_Reader& stream, To_Client::Character_Deletion_Reply& message);
 bool Read_Message(Bit_Reader& stream, To_Client::Welcome_To_The_Game& message);
+
+// The client acts on some messages part by part while they are read, so that what it does
+// before a bad part stays in the order the parts came. These readers hand each part over as soon
+// as they have it, and stop, answering true with the rest unread, where take answers false.
+template <class Part>
+using Take_Part = std::function<bool(const Part&)>;
+template <class Part>
+bool Take_Every(const Part&)
+{
+    return true;
+}
+// Each player record in turn.
+bool Read_Message(Bit_Reader& stream, To_Client::Your_Entering_A_Map& message,
+                  const Take_Part<To_Client::Map_Player>& take_player);
+// The player id; the map byte is read only when take answers true.
+bool Read_Message(Bit_Reader& stream, To_Client::Player_Leaving_Your_Map& message,
+                  const Take_Part<uint8_t>& take_player_id);
+// Each value in turn.
+bool Read_Message(Bit_Reader& stream, To_Client::Reliability_Test& message, const Take_Part<uint8_t>& take_value);
+// The message up to its player count, before the first record.
+bool Read_Message(Bit_Reader& stream, To_Client::Welcome_To_The_Game& message,
+                  const Take_Part<To_Client::Welcome_To_The_Game>& take_head);
 
 // The client's three senders build their bytes here, so the server's tests and the bot send
 // exactly what the client does.

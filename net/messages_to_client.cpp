@@ -14,11 +14,6 @@ bool Chat_Type_Has_Speaker(uint8_t type)
     return type == 0 || type == 3 || type == 4;
 }
 
-bool Chat_Type_Has_Text(uint8_t type)
-{
-    return type <= 4;
-}
-
 uint8_t Count_Written(size_t size)
 {
     return static_cast<uint8_t>(std::min<size_t>(size, 255));
@@ -72,7 +67,7 @@ void Write_Message(Bit_Stream& stream, const To_Client::Chat_Text& message)
     stream.Write_U8(message.chat_type);
     if (Chat_Type_Has_Speaker(message.chat_type))
         stream.Write_U8(message.speaker_id);
-    if (Chat_Type_Has_Text(message.chat_type))
+    if (To_Client::Chat_Type_Is_Known(message.chat_type))
         Encode_String(message.text, stream);
 }
 
@@ -84,7 +79,7 @@ bool Read_Message(Bit_Reader& stream, To_Client::Chat_Text& message)
         return false;
     if (Chat_Type_Has_Speaker(message.chat_type) && !stream.Read_U8(message.speaker_id))
         return false;
-    if (Chat_Type_Has_Text(message.chat_type))
+    if (To_Client::Chat_Type_Is_Known(message.chat_type))
         Decode_String(message.text, NAME_LIMIT, stream);
     return true;
 }
@@ -148,6 +143,12 @@ void Write_Message(Bit_Stream& stream, const To_Client::Your_Entering_A_Map& mes
 
 bool Read_Message(Bit_Reader& stream, To_Client::Your_Entering_A_Map& message)
 {
+    return Read_Message(stream, message, Take_Every<To_Client::Map_Player>);
+}
+
+bool Read_Message(Bit_Reader& stream, To_Client::Your_Entering_A_Map& message,
+                  const Take_Part<To_Client::Map_Player>& take_player)
+{
     message.players.clear();
     uint8_t count;
     if (!stream.Read_F32(message.x) || !stream.Read_F32(message.y) ||
@@ -164,6 +165,8 @@ bool Read_Message(Bit_Reader& stream, To_Client::Your_Entering_A_Map& message)
         if (player.walking && !Read_Walk(stream, player.vx, player.vy, player.target_x, player.target_y))
             return false;
         message.players.push_back(std::move(player));
+        if (!take_player(message.players.back()))
+            break;
     }
     return true;
 }
@@ -198,7 +201,15 @@ void Write_Message(Bit_Stream& stream, const To_Client::Player_Leaving_Your_Map&
 
 bool Read_Message(Bit_Reader& stream, To_Client::Player_Leaving_Your_Map& message)
 {
-    return stream.Read_U8(message.player_id) && stream.Read_U8(message.map_id);
+    return Read_Message(stream, message, Take_Every<uint8_t>);
+}
+
+bool Read_Message(Bit_Reader& stream, To_Client::Player_Leaving_Your_Map& message,
+                  const Take_Part<uint8_t>& take_player_id)
+{
+    if (!stream.Read_U8(message.player_id))
+        return false;
+    return !take_player_id(message.player_id) || stream.Read_U8(message.map_id);
 }
 
 void Write_Message(Bit_Stream& stream, const To_Client::Hit& message)
@@ -256,9 +267,17 @@ void Write_Message(Bit_Stream& stream, const To_Client::Reliability_Test& messag
 
 bool Read_Message(Bit_Reader& stream, To_Client::Reliability_Test& message)
 {
-    for (uint8_t& value : message.values)
+    return Read_Message(stream, message, Take_Every<uint8_t>);
+}
+
+bool Read_Message(Bit_Reader& stream, To_Client::Reliability_Test& message, const Take_Part<uint8_t>& take_value)
+{
+    for (uint8_t& value : message.values) {
         if (!stream.Read_U8(value))
             return false;
+        if (!take_value(value))
+            break;
+    }
     return true;
 }
 
@@ -371,6 +390,12 @@ void Write_Message(Bit_Stream& stream, const To_Client::Welcome_To_The_Game& mes
 
 bool Read_Message(Bit_Reader& stream, To_Client::Welcome_To_The_Game& message)
 {
+    return Read_Message(stream, message, Take_Every<To_Client::Welcome_To_The_Game>);
+}
+
+bool Read_Message(Bit_Reader& stream, To_Client::Welcome_To_The_Game& message,
+                  const Take_Part<To_Client::Welcome_To_The_Game>& take_head)
+{
     message.players.clear();
     if (!stream.Read_U8(message.player_id) || !stream.Read_U8(message.map_id) ||
         !stream.Read_F32(message.x) || !stream.Read_F32(message.y))
@@ -379,6 +404,8 @@ bool Read_Message(Bit_Reader& stream, To_Client::Welcome_To_The_Game& message)
     uint8_t count;
     if (!stream.Read_U8(count))
         return false;
+    if (!take_head(message))
+        return true;
     for (uint8_t i = 0; i < count; ++i) {
         To_Client::Welcome_Player player;
         if (!stream.Read_U8(player.player_id) || !stream.Read_F32(player.x) ||

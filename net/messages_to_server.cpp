@@ -15,15 +15,24 @@ void Write_Time_Stamp(Bit_Stream& stream, uint32_t time)
     stream.Write_U32(time);
 }
 
-bool Read_Header(Bit_Reader& stream, Message_Header& header)
+Header_Read Read_Header(Bit_Reader& stream, Message_Header& header, Stamp stamp)
 {
     header = Message_Header{};
     if (!stream.Read_U8(header.id))
-        return false;
-    if (header.id != ID_TIMESTAMP)
-        return true;
+        return Header_Read::NO_ID;
+    if (header.id != ID_TIMESTAMP || stamp == Stamp::NOT_EXPECTED)
+        return Header_Read::WHOLE;
     header.time_stamped = true;
-    return stream.Read_U32(header.time_stamp) && stream.Read_U8(header.id);
+    if (!stream.Read_U32(header.time_stamp))
+        return Header_Read::STAMP_CUT;
+    if (!stream.Read_U8(header.id))
+        return Header_Read::NO_ID_AFTER_STAMP;
+    return Header_Read::WHOLE;
+}
+
+bool Read_Header(Bit_Reader& stream, Message_Header& header)
+{
+    return Read_Header(stream, header, Stamp::MAY_COME) == Header_Read::WHOLE;
 }
 
 void Write_Message(Bit_Stream& stream, const To_Server::Chat_Text& message)

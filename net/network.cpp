@@ -6,6 +6,7 @@
 #include "entities/player.h"
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
+#include "net/message_catalogue.h"
 #include "net/transport_client.h"
 
 #include <algorithm>
@@ -135,21 +136,25 @@ void Network::Process_System_Message(Packet* packet)
 void Network::Proccess_Message(Packet* packet)
 {
     Bit_Reader stream(packet->data, packet->length);
-    uint32_t t = 0;
-    uint8_t id;
-    if (!stream.Read_U8(id))
+    Message_Header header;
+    switch (Read_Header(stream, header, Stamp::MAY_COME)) {
+    case Header_Read::WHOLE:
+        break;
+    case Header_Read::NO_ID:
         Report("TRYING TO READ() IN TOO MUCH INSIDE NETWORK::PROCCESS_MESSAGE()!! (READING IN MSGID)", REPORT_FATAL);
-    if (id == ID_TIMESTAMP) {
-        if (!stream.Read_U32(t))
-            Report("TRYING TO READ() IN TOO MUCH INSIDE NETWORK::PROCCESS_MESSAGE() (READING IN TIMESTAMP)!!",
-                   REPORT_FATAL);
-        if (!stream.Read_U8(id))
-            Report("TRYING TO READ() IN TOO MUCH INSIDE NETWORK::PROCCESS_MESSAGE()!! (READING IN MSGID AFTER TIMESTAMP)",
-                   REPORT_FATAL);
+        break;
+    case Header_Read::STAMP_CUT:
+        Report("TRYING TO READ() IN TOO MUCH INSIDE NETWORK::PROCCESS_MESSAGE() (READING IN TIMESTAMP)!!",
+               REPORT_FATAL);
+        break;
+    case Header_Read::NO_ID_AFTER_STAMP:
+        Report("TRYING TO READ() IN TOO MUCH INSIDE NETWORK::PROCCESS_MESSAGE()!! (READING IN MSGID AFTER TIMESTAMP)",
+               REPORT_FATAL);
+        break;
     }
-    Proccess_Game_Message(id, stream, t);
+    Proccess_Game_Message(header.id, stream, header.time_stamp);
     if (stream.Unread_Bits() > 0)
-        Report("DID NOT READ IN ALL OF A GIVEN PACKET!!! MSGID = " + Int_To_String(id) +
+        Report("DID NOT READ IN ALL OF A GIVEN PACKET!!! MSGID = " + Int_To_String(header.id) +
                    "  SIZE IN BYTES: " + Uint_To_String(packet->length),
                REPORT_FATAL);
 }

@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n1.5 2 <--- X,Y received when entering game\n8 <--- number of unread bits\n",
                    "DID NOT READ IN ALL OF PACKET INSIDE Network_Mediator::Send_Entering_World_Request()!!!"},
         // Ends inside the walker's vx: the name, both targets, vy and half of vx are missing.
-        Fatal_Case{"WelcomeCutInARecord", Cut(Welcome(7, 0, 0, 0, "hi", {{4, 1, 1, true, 1, 1, "A"}}), 3 + 4 + 4 + 2), "",
+        Fatal_Case{"WelcomeCutInARecord", Cut(Welcome(7, 0, 0, 0, "hi", {{4, 1, 1, true, 1, 1, "A"}}), 3 + 4 + 4 + 2),
+                   "\n0 0 <--- X,Y received when entering game\n",
                    "READ() IS READING IN TOO MUCH FROM A MSGID_WELCOME_TO_THE_GAME PACKET!!"},
         Fatal_Case{"WelcomeWithoutCount", Bytes{MSGID_WELCOME_TO_THE_GAME, 7, 0} + F32(0) + F32(0) + Str("hi"), "",
                    "READ() IS READING IN TOO MUCH FROM A MSGID_WELCOME_TO_THE_GAME PACKET!!"},

@@ -175,6 +175,83 @@ TEST(Message_Catalogue, TheClientsMessagesHaveTheirSizes)
     EXPECT_EQ(Hex(weapon.Bytes()), "17 05 00 00 00 3a 00 00 00 80 3f 00 00 00 40 00 00 40 40 00 00 80 40");
 }
 
+// The readers that hand a message over part by part: each part comes as it is read, and a
+// receiver that answers false ends the reading there, the rest unread and no read failure.
+TEST(Message_Catalogue, PartReadersStopWhereTheReceiverSays)
+{
+    using namespace To_Client;
+    struct Case {
+        const char* name;
+        std::function<void(Bit_Stream&)> write;
+        // Reads with a receiver that stops at the given part; answers the parts it was given.
+        std::function<size_t(Bit_Reader&, size_t stop_at, bool& whole)> read;
+        size_t parts;
+        size_t unread_after_stop; // bytes left when it stops at the first part
+    };
+    const Map_Player standing{4, true, "", 1, 2, false};
+    const Map_Player newcomer{5, false, "Cy", 1, 2, true, 3, 4, 5, 6};
+    Reliability_Test values;
+    const Case cases[] = {
+        {"entering a map", [&](Bit_Stream& s) { Write_Message(s, Your_Entering_A_Map{1, 2, 3, {standing, newcomer}}); },
+         [](Bit_Reader& in, size_t stop_at, bool& whole) {
+             Your_Entering_A_Map m;
+             size_t given = 0;
+             whole = Read_Message(in, m, [&](const Map_Player&) { return ++given != stop_at; });
+             EXPECT_EQ(m.players.size(), given);
+             return given;
+         },
+         2, 1 + 1 + 2 + 2 + 4 + 4 + 1 + 4 + 4 + 2 + 2},
+        {"leaving our map", [](Bit_Stream& s) { Write_Message(s, Player_Leaving_Your_Map{7, 2}); },
+         [](Bit_Reader& in, size_t stop_at, bool& whole) {
+             Player_Leaving_Your_Map m;
+             size_t given = 0;
+             whole = Read_Message(in, m, [&](uint8_t id) {
+                 EXPECT_EQ(id, 7);
+                 return ++given != stop_at;
+             });
+             return given;
+         },
+         1, 1},
+        {"reliability test", [&](Bit_Stream& s) { Write_Message(s, values); },
+         [](Bit_Reader& in, size_t stop_at, bool& whole) {
+             Reliability_Test m;
+             size_t given = 0;
+             whole = Read_Message(in, m, [&](uint8_t) { return ++given != stop_at; });
+             return given;
+         },
+         RELIABILITY_TEST_VALUES, RELIABILITY_TEST_VALUES - 1},
+        {"welcome", [&](Bit_Stream& s) { Write_Message(s, Welcome_To_The_Game{1, 2, 3, 4, "hi", {{6, 1, 2}}}); },
+         [](Bit_Reader& in, size_t stop_at, bool& whole) {
+             Welcome_To_The_Game m;
+             size_t given = 0;
+             whole = Read_Message(in, m, [&](const Welcome_To_The_Game& head) {
+                 EXPECT_EQ(head.welcome_text, "hi");
+                 EXPECT_TRUE(head.players.empty()); // the head comes before the records
+                 return ++given != stop_at;
+             });
+             EXPECT_EQ(m.players.size(), given == stop_at ? 0u : 1u);
+             return given;
+         },
+         1, 1 + 4 + 4 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bit_Stream stream;
+        c.write(stream);
+        const std::vector<uint8_t> bytes = stream.Bytes();
+        bool whole = false;
+        Bit_Reader all(bytes.data() + 1, bytes.size() - 1);
+        EXPECT_EQ(c.read(all, 0, whole), c.parts);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(all.Unread_Bytes(), 0u);
+
+        Bit_Reader stopped(bytes.data() + 1, bytes.size() - 1);
+        EXPECT_EQ(c.read(stopped, 1, whole), 1u);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(stopped.Unread_Bytes(), c.unread_after_stop);
+    }
+}
+
 TEST(Message_Catalogue, MoveTargetsConvertByTruncationWithinMinusOneTo65536)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
