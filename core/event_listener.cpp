@@ -18,3 +18,8 @@ Event_Listener::~Event_Listener()
 }
 
 void Event_Listener::Handle_Event(const SDL_Event&) {}
+
+bool Event_Listener::Holds_Keyboard() const
+{
+    return false;
+}

@@ -15,6 +15,9 @@ public:
 
     // One event from the queue (keyboard, mouse or window); the base ignores it.
     virtual void Handle_Event(const SDL_Event& event);
+
+    // A text line with the focus holds the keyboard: every key is its own, Escape included.
+    virtual bool Holds_Keyboard() const;
 };
 
 extern std::vector<Event_Listener*> Event_Listeners;

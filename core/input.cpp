@@ -26,14 +26,16 @@ void Input::Poll()
 {
     SDL_EnableUNICODE(1);
     SDL_Event event;
+    keyboard_held_in_poll = Keyboard_Held();
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             The_Engine->quit = true;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && !Keyboard_Held())
             The_Engine->quit = true;
         // Indexed, not iterated: a listener may be created while the list is walked.
         for (size_t i = 0; i < Event_Listeners.size(); ++i)
             Event_Listeners[i]->Handle_Event(event);
+        keyboard_held_in_poll = keyboard_held_in_poll || Keyboard_Held();
     }
     SDL_EnableUNICODE(0);
 
@@ -69,4 +71,30 @@ bool Input::Mouse_Button_Held(int button) const
 bool Input::Key_Pressed(int key) const
 {
     return key >= 0 && key < key_count && keys[key] && !previous_keys[key];
+}
+
+bool Input::Keyboard_Held()
+{
+    return std::any_of(Event_Listeners.begin(), Event_Listeners.end(),
+                       [](const Event_Listener* listener) { return listener->Holds_Keyboard(); });
+}
+
+bool Input::Keys_For_The_Game() const
+{
+    return !keyboard_held_in_poll && !Keyboard_Held();
+}
+
+bool Input::Game_Key_Pressed(int key) const
+{
+    return Keys_For_The_Game() && Key_Pressed(key);
+}
+
+bool Input::Game_Key_Down(int key) const
+{
+    return Keys_For_The_Game() && key >= 0 && key < key_count && keys[key];
+}
+
+void Input::Forget_Presses()
+{
+    std::memcpy(previous_keys, keys, key_count);
 }

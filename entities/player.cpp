@@ -123,7 +123,7 @@ bool Player::Handle_Input()
     SDL_GetMouseState(&mx, &my);
 
     // 1. Weapon cycling.
-    if (input.Key_Pressed(SDLK_c) && weapon != nullptr) {
+    if (input.Game_Key_Pressed(SDLK_c) && weapon != nullptr) {
         weapon_index = weapon_index < weapons.size() - 1 ? weapon_index + 1 : 0;
         weapon = weapons[weapon_index].get();
     }
@@ -153,7 +153,7 @@ bool Player::Handle_Input()
     Rebuild_Nearby_Npcs();
 
     // 8. Next target.
-    if (input.Key_Pressed(SDLK_x) && !targetable.empty()) {
+    if (input.Game_Key_Pressed(SDLK_x) && !targetable.empty()) {
         if (target_cycle_index > targetable.size() - 1)
             target_cycle_index = 0;
         target = targetable[target_cycle_index];
@@ -161,7 +161,7 @@ bool Player::Handle_Input()
     }
 
     // 9. Next NPC: the same c press that changed the weapon.
-    if (input.Key_Pressed(SDLK_c) && !nearby_npcs.empty()) {
+    if (input.Game_Key_Pressed(SDLK_c) && !nearby_npcs.empty()) {
         if (npc_cycle_index >= nearby_npcs.size())
             npc_cycle_index = 0;
         selected_npc = nearby_npcs[npc_cycle_index];
@@ -172,7 +172,7 @@ bool Player::Handle_Input()
     const bool target_alive = target != nullptr && !targetable.empty() && Health(*target) > 0;
     if (target_alive)
         Draw_Marker(*target);
-    if (input.keys[SDLK_z] && target_alive)
+    if (input.Game_Key_Down(SDLK_z) && target_alive)
         weapon->Fire(*this, target->x + target->width * 0.5f, target->y + target->height * 0.5f);
 
     // 12. The selected NPC's marker.
@@ -181,10 +181,12 @@ bool Player::Handle_Input()
 
     // 13. Talking: t runs the selected NPC's script; a conversation holds the whole game until
     // it ends.
-    if (input.Key_Pressed(SDLK_t) && selected_npc != nullptr && !nearby_npcs.empty()) {
+    if (input.Game_Key_Pressed(SDLK_t) && selected_npc != nullptr && !nearby_npcs.empty()) {
         if (The_Script_Engine != nullptr)
             The_Script_Engine->Run_Script(selected_npc->Get_Script());
         selected_npc = nullptr;
+        // The t was the talk's: the chat line must not take it as its own T.
+        The_Engine->input.Forget_Presses();
     }
 
     return true;

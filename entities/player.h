@@ -2,7 +2,8 @@
 // Player: the character the person at the keyboard plays. One exists (The_Player), made at
 // start-up, run by the World on layer 0 and spared by map changes. Each pass it reads the mouse
 // and keys: right button walks (click to move), left button fires at the pointer, z fires at
-// the target, x cycles the targets, c cycles the weapons and the nearby NPCs, t talks. It keeps
+// the target, x cycles the targets, c cycles the weapons and the nearby NPCs, t talks; these keys
+// do nothing while a text line (the chat line) holds the keyboard. It keeps
 // the camera on itself. It is also the base of the other players' characters (Remote_Player),
 // which share its sizes, stats, weapons, drawing and walking.
 #include "world/character.h"

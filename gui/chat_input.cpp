@@ -1,5 +1,6 @@
 #include "gui/chat_input.h"
 
+#include "core/engine.h"
 #include "graphics/texture.h"
 #include "gui/messages.h"
 #include "net/message_senders.h"
@@ -29,8 +30,9 @@ bool Chat_Input::Update()
     const std::string shown = Get_Text().substr(static_cast<std::size_t>(scroll), SHOWN);
     The_Messages->Draw_Text_Coloured(x, y + 5.0f, shown.c_str(), 0, text_scale, 1.0f, 1.0f, 1.0f, 1.0f);
     // Poll has already handed this key press to Handle_Event, while the line was not yet
-    // focused, so the t itself is not typed.
-    if (Key_Went_Down(KEY_T))
+    // focused, so the t itself is not typed. A t typed into the line, or one a talk has taken
+    // (it forgets the presses), is not the game's and focuses nothing.
+    if (The_Engine->input.Game_Key_Pressed(KEY_T))
         focused = true;
     return true;
 }
@@ -53,9 +55,14 @@ void Chat_Input::Handle_Event(const SDL_Event& event)
         }
         if (event.key.keysym.sym == SDLK_RETURN)
             Send_And_Clear();
+        else if (event.key.keysym.sym == SDLK_ESCAPE)
+            Clear_Line();
     }
-    if (Key_Went_Down(SDLK_ESCAPE))
-        Clear_Line();
+}
+
+bool Chat_Input::Holds_Keyboard() const
+{
+    return focused;
 }
 
 void Chat_Input::Send_And_Clear()

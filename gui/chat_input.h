@@ -2,7 +2,8 @@
 // Chat_Input: the line under the chat window. It holds up to 255 characters and shows a window
 // of at most 50 of them that follows the end of the text. A click on it or the T key gives it
 // the focus; Return sends the line (also an empty one) and Escape throws it away, and both drop
-// the focus.
+// the focus. While it has the focus it holds the keyboard: the game's keys and the quit key
+// are letters and commands of the line only.
 #include "gui/text_box.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ public:
     bool Update() override;
     void Draw() override;
     void Handle_Event(const SDL_Event& event) override;
+    bool Holds_Keyboard() const override;
 
     // Index of the first character shown: always max(0, length - 49).
     int32_t scroll = 0;

@@ -8,6 +8,8 @@
 // open, and the next login goes straight to its request.
 void Messages::Do_Disconnected_Screen()
 {
+    // A line being typed when the connection went holds the keyboard no longer: Escape quits here.
+    chat_window.input.focused = false;
     Button ok(325, 275, 150, 50, "images/misc/ok1.png", "images/misc/ok2.png");
     for (bool clicked = false; !clicked;) {
         if (Begin_Screen_Frame())

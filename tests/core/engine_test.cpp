@@ -212,4 +212,72 @@ TEST_F(Poll_Test, HeldButtonIsPressedInTheFirstPassAndHeldInTheLaterOnes)
     EXPECT_FALSE(input.Mouse_Button_Held(1));
 }
 
+// A text line stand-in: holds the keyboard while focused and lets go on Return, as a chat line.
+struct Holder : Event_Listener {
+    void Handle_Event(const SDL_Event& event) override
+    {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN)
+            focused = false;
+    }
+    bool Holds_Keyboard() const override { return focused; }
+    bool focused = true;
+};
+
+TEST_F(Poll_Test, EscapeBelongsToAListenerHoldingTheKeyboardAndQuitsOnceItLetsGo)
+{
+    Holder holder;
+    Recorder listener;
+    Press_Key(SDLK_ESCAPE, 27);
+    The_Engine->input.Poll();
+    EXPECT_FALSE(The_Engine->quit);
+    EXPECT_EQ(listener.types, (std::vector<int>{SDL_KEYDOWN, SDL_KEYUP})) << "the holder still sees it";
+
+    holder.focused = false;
+    Press_Key(SDLK_ESCAPE, 27);
+    The_Engine->input.Poll();
+    EXPECT_TRUE(The_Engine->quit);
+}
+
+TEST_F(Poll_Test, GameKeysAreDeadWhileAndInThePollThatAListenerHoldsTheKeyboard)
+{
+    Input& input = The_Engine->input;
+    Holder holder;
+    struct Pass {
+        bool focused_before;
+        bool press_return;
+        bool game_pressed, game_down, pressed;
+    };
+    // x is pressed afresh before every Poll and held through it.
+    const Pass passes[] = {
+        {true, false, false, false, true},  // typing: x is the line's
+        {true, true, false, false, true},   // x then Return in one Poll: still the line's
+        {false, false, true, true, true},   // nobody holds the keyboard: the game's
+    };
+    for (const Pass& pass : passes) {
+        holder.focused = pass.focused_before;
+        Real_Key(SDLK_x, true);
+        if (pass.press_return)
+            Press_Key(SDLK_RETURN, 13);
+        input.Poll();
+        EXPECT_EQ(input.Game_Key_Pressed(SDLK_x), pass.game_pressed) << pass.focused_before << pass.press_return;
+        EXPECT_EQ(input.Game_Key_Down(SDLK_x), pass.game_down) << pass.focused_before << pass.press_return;
+        EXPECT_EQ(input.Key_Pressed(SDLK_x), pass.pressed);
+        Real_Key(SDLK_x, false);
+        input.Poll();
+    }
+}
+
+TEST_F(Poll_Test, ForgottenPressesAreNoLongerPressedButStillDown)
+{
+    Input& input = The_Engine->input;
+    Real_Key(SDLK_t, true);
+    input.Poll();
+    ASSERT_TRUE(input.Game_Key_Pressed(SDLK_t));
+    input.Forget_Presses();
+    EXPECT_FALSE(input.Game_Key_Pressed(SDLK_t));
+    EXPECT_TRUE(input.Game_Key_Down(SDLK_t));
+    Real_Key(SDLK_t, false);
+    input.Poll();
+}
+
 } // namespace

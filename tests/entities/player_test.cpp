@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "entities/remote_player.h"
 #include "entities/weapon.h"
+#include "gui/chat_input.h"
 #include "net/network.h"
 #include "tests/entities/arena.h"
 #include "tests/entities/server_ear.h"
@@ -335,6 +336,36 @@ TEST_F(Player_Test, CNextToAnNpcChangesTheWeaponAndTheNpcAtOnce)
     player->x += 500; // walked away from all of them
     Pass(10);
     EXPECT_EQ(player->selected_npc, nullptr);
+}
+
+TEST_F(Player_Test, KeysTypedIntoAFocusedChatLineDoNothingInTheGame)
+{
+    Remote_Player& first = Add_Remote(7, 900, 400);
+    Add_Remote(8, 600, 700);
+    Npc guide("scripts/city_guide.lua", 650, 400);
+    Npc keeper("scripts/keeper_a.lua", 550, 400);
+    Pass_With_Key(SDLK_x);
+    Pass_With_Key(SDLK_c);
+    ASSERT_EQ(player->target, &first);
+    ASSERT_EQ(player->selected_npc, &guide);
+    Weapon* const weapon = player->weapon;
+
+    Chat_Input line;
+    line.focused = true;
+    for (int key : {SDLK_c, SDLK_x, SDLK_t})
+        Pass_With_Key(key);
+    Real_Key(SDLK_z, true);
+    Pass(400);
+    Real_Key(SDLK_z, false);
+    Pass(10);
+    EXPECT_EQ(player->weapon, weapon) << "c changed the weapon";
+    EXPECT_EQ(player->selected_npc, &guide) << "c or t acted on the NPCs";
+    EXPECT_EQ(player->target, &first) << "x changed the target";
+    EXPECT_TRUE(The_World.Layer(1).empty()) << "z fired";
+
+    line.focused = false;
+    Pass_With_Key(SDLK_x);
+    EXPECT_NE(player->target, &first) << "with the line unfocused x is the game's again";
 }
 
 TEST_F(Player_Test, TheSelectedNpcIsForgottenWhenAMapChangeDeletesIt)

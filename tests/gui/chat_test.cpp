@@ -388,6 +388,18 @@ TEST_F(Chat_Sending_Test, TheWholeLineIsSentNotOnlyWhatIsShown)
     EXPECT_EQ(Next_Packet_Hex(), expected);
 }
 
+TEST_F(Chat_Sending_Test, ATTypedJustBeforeReturnIsSentAndFocusesNothing)
+{
+    window.input.focused = true;
+    Real_Key(SDLK_t, true);
+    Push_Key(SDLK_t, true, 't');
+    Press_Key(SDLK_RETURN, 13);
+    Frame();
+    Real_Key(SDLK_t, false);
+    EXPECT_EQ(Next_Packet_Hex(), "39 01 00 74");
+    EXPECT_FALSE(window.input.focused) << "the t before Return focused the line again";
+}
+
 TEST_F(Chat_Test, DigitKeysScrollEvenWhileTheyAreTyped)
 {
     Add_Numbered_Lines(20);
@@ -409,14 +421,20 @@ TEST_F(Chat_Test, EscapeThrowsTheLineAwayAndDropsTheFocus)
     ASSERT_EQ(window.input.scroll, 6);
     Real_Key(SDLK_ESCAPE, true);
     Frame();
-    Real_Key(SDLK_ESCAPE, false); // the next event the line sees finds Escape newly down
-    Frame();
-    The_Engine->quit = false;
+    Real_Key(SDLK_ESCAPE, false);
+    EXPECT_FALSE(The_Engine->quit) << "the Escape was the line's";
     EXPECT_EQ(window.input.Get_Text(), "");
     EXPECT_EQ(window.input.length, 0u);
     EXPECT_EQ(window.input.scroll, 0);
     EXPECT_FALSE(window.input.focused);
+
+    Real_Key(SDLK_ESCAPE, true);
+    Frame();
+    Real_Key(SDLK_ESCAPE, false);
+    EXPECT_TRUE(The_Engine->quit) << "without a focused line Escape ends the client";
+    The_Engine->quit = false;
 }
+
 
 // ---- Messages: chat texts -------------------------------------------------------------------
 

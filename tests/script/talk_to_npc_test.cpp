@@ -71,12 +71,13 @@ protected:
         Set_Clock_Source(nullptr);
     }
 
-    // One in-game pass, 16 ms after the last.
+    // One in-game pass, 16 ms after the last, with the chat line as the HUD runs it.
     void Pass()
     {
         clock.Advance(16);
         The_Engine->Update();
         The_World.Run_Frame();
+        The_Messages->chat_window.Update();
         SDL_GL_SwapBuffers();
     }
 
@@ -149,6 +150,7 @@ TEST_F(Talk_To_Npc_Test, WalkSelectTalkAndAnswerTwoLevelsDeep)
     EXPECT_EQ(screen.texts[3], screen.texts[2]) << "3 frames of the same node until q";
     EXPECT_EQ(The_Player->selected_npc, nullptr);
     EXPECT_FALSE(The_Engine->quit);
+    EXPECT_FALSE(The_Messages->chat_window.input.focused) << "the t that started the talk focused the chat line";
 
     // The game goes on: the next pass runs, and no new talk starts without a new selection.
     Pass();
