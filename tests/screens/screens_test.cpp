@@ -490,6 +490,18 @@ TEST_F(Screens_Test, DisconnectedScreenLeadsToTheMainMenu)
     EXPECT_THAT(link.calls, IsEmpty()) << "the connection is left alone";
 }
 
+TEST_F(Screens_Test, EscapeOnTheDisconnectedScreenEndsTheClientThoughTheChatLineWasBeingTyped)
+{
+    Game_State = GAME_STATE_DISCONNECTED;
+    The_Messages->chat_window.input.focused = true; // the connection went mid-sentence
+    Screen_Script script;
+    script.Escape().Idle(2);
+    script.Run([] { The_Messages->Do_Disconnected_Screen(); });
+    EXPECT_TRUE(The_Engine->quit);
+    EXPECT_EQ(script.frames, 1u) << "the first Escape went to the chat line";
+    The_Engine->quit = false;
+}
+
 TEST_F(Screens_Test, OutOfDateScreenEndsTheClientByOkOrEscape)
 {
     bool lines = false;
