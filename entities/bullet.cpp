@@ -10,8 +10,6 @@
 #include "world/world.h"
 
 namespace {
-constexpr float SIZE = 5.0f;
-constexpr int32_t RANGE = 1000;
 constexpr int SPARKS = 10;
 
 unsigned bullet_texture = 0;
@@ -22,7 +20,7 @@ Bullet::Bullet(float x_, float y_, float aim_x, float aim_y, Character* shooter,
 {
     x = x_;
     y = y_;
-    Aim_Projectile(*this, aim_x, aim_y, SPEED);
+    Aim_Projectile(*this, aim_x, aim_y, BULLET_SHOT.speed);
     Start(x_, y_, shooter, timestamp);
 }
 
@@ -35,12 +33,8 @@ Bullet::Bullet(Character* shooter, float x_, float y_, float vx_, float vy_, uin
 
 void Bullet::Start(float x_, float y_, Character* shooter, uint32_t timestamp)
 {
-    x = start_x = x_;
-    y = start_y = y_;
-    width = height = SIZE;
+    Start_Flight(BULLET_SHOT, x_, y_);
     owner = shooter;
-    range = RANGE;
-    hit = false;
     if (timestamp != 0)
         Catch_Up(*this, Latency_Since(timestamp));
 }
@@ -53,7 +47,7 @@ bool Bullet::Update()
         Hit_Wall();
         return false;
     }
-    if (Distance_Flown(*this) >= float(range))
+    if (Distance_Flown() >= float(range))
         return false;
     // Another player's bullet that reaches us just ends: the server says what it did.
     if (Local_Character != nullptr && owner != Local_Character && Boxes_Overlap(*Local_Character, *this)) {

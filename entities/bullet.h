@@ -1,5 +1,5 @@
 #pragma once
-// Bullet: a 5 x 5 shot at 1000 px/s that flies 1000 px at most. It ends at a wall (sparks), at
+// Bullet: the shot of the two guns (BULLET_SHOT: its size, speed and range). It ends at a wall (sparks), at
 // the end of its range, or on touching a character other than its shooter; damage is the
 // server's business, never decided here.
 #include "world/projectile.h"
@@ -10,8 +10,6 @@ class Character;
 
 class Bullet : public Projectile {
 public:
-    static constexpr float SPEED = 1000.0f;
-
     // From (x, y) towards the aim point. A shot from a message carries its time stamp and is
     // flown on for the time it spent on the way; 0 means fired now.
     Bullet(float x, float y, float aim_x, float aim_y, Character* shooter, uint32_t timestamp);

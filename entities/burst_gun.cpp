@@ -3,21 +3,19 @@
 #include "entities/bullet.h"
 #include "entities/projectile_flight.h"
 
-#include <cmath>
 
 std::vector<Game_Object*> Make_Burst(Character& shooter, float spawn_x, float spawn_y, float aim_x,
                                      float aim_y, uint32_t timestamp)
 {
-    const float dx = aim_x - spawn_x;
-    const float dy = aim_y - spawn_y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (distance < 0.0001f)
+    const Weapon_Rule& rule = Weapon_Rule_Of(Weapon_Kind::Burst_Gun);
+    float vx = 0, vy = 0;
+    if (!Aim_Shot(rule.shot->speed, spawn_x, spawn_y, aim_x, aim_y, vx, vy))
         Report_Zero_Aim();
-    const float vx = dx * Bullet::SPEED / distance;
-    const float vy = dy * Bullet::SPEED / distance;
     std::vector<Game_Object*> bullets;
-    for (float lead : {0.0f, 0.02f, 0.04f})
+    for (int i = 0; i < rule.shots; ++i) {
+        const float lead = SHOT_SPACING_SECONDS * float(i);
         bullets.push_back(new Bullet(&shooter, spawn_x + lead * vx, spawn_y + lead * vy, vx, vy, timestamp));
+    }
     return bullets;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// Burst_Gun: three bullets in a short column, at most one shot per 300 ms.
+// Burst_Gun: a short column of bullets (the rules' Burst_Gun: how many, how often).
 #include "entities/weapon.h"
 
 class Burst_Gun : public Weapon {
 public:
-    Burst_Gun() : Weapon(4, 300) {}
+    Burst_Gun() : Weapon(Weapon_Kind::Burst_Gun) {}
 
     std::unique_ptr<Weapon> Clone() const override { return std::make_unique<Burst_Gun>(*this); }
-    uint8_t Kind() const override { return 1; }
 
 protected:
     std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y,

@@ -10,8 +10,8 @@ Npc::Npc(const std::string& script, float x_, float y_) : script_file(script)
 {
     x = x_;
     y = y_;
-    width = 19.0f;
-    height = 37.0f;
+    width = CHARACTER_WIDTH;
+    height = CHARACTER_HEIGHT;
     vx = vy = 0;
     persistent = false;
     sprites.Load("images/enemy/enemy");

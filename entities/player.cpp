@@ -26,7 +26,6 @@ Player* The_Player = nullptr;
 
 namespace {
 constexpr uint32_t MOVE_ORDER_REPEAT_MS = 500;
-constexpr float SAME_POINT = 0.0001f;
 constexpr int TALKING_DISTANCE = 200;
 constexpr int TARGETING_DISTANCE = 2;
 
@@ -74,7 +73,7 @@ Player::Player()
     sprites.Load("images/player/player");
 }
 
-Player::Player(const Player& other) : Character(), Game_Object()
+Player::Player(const Player& other) : Walking_Character(), Game_Object()
 {
     Set_Up();
     x = other.x;
@@ -92,11 +91,11 @@ Player::Player(const Player& other) : Character(), Game_Object()
 
 void Player::Set_Up()
 {
-    height = 37.0f;
-    width = 19.0f;
+    height = CHARACTER_HEIGHT;
+    width = CHARACTER_WIDTH;
     vx = vy = 0.0f;
-    Stats[STAT_HEALTH] = 100;
-    Stats[STAT_MAX_HEALTH] = 100;
+    Stats[STAT_HEALTH] = FULL_HEALTH;
+    Stats[STAT_MAX_HEALTH] = FULL_HEALTH;
     // Kept for the server's character sheet; the client never reads them.
     Stats[2] = 150;
     Stats[3] = 250;
@@ -194,19 +193,9 @@ bool Player::Handle_Input()
 
 void Player::Order_Move(int mouse_x, int mouse_y)
 {
-    const float aim_x = float(mouse_x + Camera_X);
-    const float aim_y = float(mouse_y + Camera_Y);
-    const float dx = aim_x - (x + width * 0.5f);
-    const float dy = aim_y - (y + height * 0.5f);
     // A click on the player's own centre has no direction: nothing is ordered.
-    if (std::fabs(dx) < SAME_POINT && std::fabs(dy) < SAME_POINT)
-        return;
-    move_target_x = aim_x;
-    move_target_y = aim_y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    vx = dx * PLAYER_SPEED / length;
-    vy = dy * PLAYER_SPEED / length;
-    Send_Player_Moving(GetTime(), x, y, move_target_x, move_target_y);
+    if (Order_Walk(float(mouse_x + Camera_X), float(mouse_y + Camera_Y)))
+        Send_Player_Moving(GetTime(), x, y, move_target_x, move_target_y);
 }
 
 void Player::Rebuild_Targetable()
@@ -251,25 +240,7 @@ void Player::Draw_Marker(const Character& on) const
 
 void Player::Move_To_Target()
 {
-    if (move_target_x < 0 && move_target_y < 0)
-        return;
-    Sweep_Move_Seconds(*this, Time_Step, vx, vy);
-    if (move_target_x < 0 && move_target_y < 0)
-        return; // a wall or a character stopped the walk
-    const float centre_x = x + width * 0.5f;
-    const float centre_y = y + height * 0.5f;
-    // Reached or passed along the direction of travel: stand exactly on the target.
-    if ((centre_x - move_target_x) * vx + (centre_y - move_target_y) * vy >= 0) {
-        x = move_target_x - width * 0.5f;
-        y = move_target_y - height * 0.5f;
-        On_Moved();
-    }
-}
-
-void Player::On_Moved()
-{
-    vx = vy = 0.0f;
-    move_target_x = move_target_y = -1.0f;
+    Walk(Whole_Milliseconds(Time_Step));
 }
 
 int Player::Direction_Frame() const

@@ -6,7 +6,7 @@
 // do nothing while a text line (the chat line) holds the keyboard. It keeps
 // the camera on itself. It is also the base of the other players' characters (Remote_Player),
 // which share its sizes, stats, weapons, drawing and walking.
-#include "world/character.h"
+#include "rules/walking_character.h"
 #include "world/game_object.h"
 
 #include <cstdint>
@@ -17,10 +17,7 @@
 class Npc;
 class Weapon;
 
-// Walking speed of every player, pixels per second.
-constexpr float PLAYER_SPEED = 200.0f;
-
-class Player : public Character, public Game_Object {
+class Player : public Walking_Character, public Game_Object {
 public:
     Player();
     // Copies keep the picture of a player (position, id, sheet, name, walk and map) and start
@@ -33,11 +30,9 @@ public:
     bool Handle_Input();
     bool Update() override { return Handle_Input(); }
 
-    // Walks one pass towards the move target, and stops on it.
+    // Walks one pass (Time_Step) towards the move target, and stops on it.
     void Move_To_Target();
     void Move() override { Move_To_Target(); }
-    // Stops: no velocity and no move target.
-    void On_Moved() override;
     // The local player is always in view.
     bool Is_On_Screen() override { return true; }
 
@@ -55,8 +50,6 @@ public:
 
     Character* target = nullptr; // combat target
     Weapon* weapon = nullptr;    // one of weapons
-    float move_target_x = -1.0f; // both -1: not walking
-    float move_target_y = -1.0f;
     uint8_t player_id = 0;
     std::string name;
     unsigned target_marker_texture = 0;

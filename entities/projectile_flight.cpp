@@ -4,6 +4,7 @@
 #include "net/clock.h"
 #include "world/camera.h"
 #include "world/collision.h"
+#include "rules/weapon_rules.h"
 #include "world/projectile.h"
 
 #include <cmath>
@@ -19,13 +20,8 @@ void Report_Zero_Aim()
 
 void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
 {
-    const float dx = aim_x - p.x;
-    const float dy = aim_y - p.y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    if (distance < 0.0001f)
+    if (!Aim_Shot(speed, p.x, p.y, aim_x, aim_y, p.vx, p.vy))
         Report_Zero_Aim();
-    p.vx = dx * speed / distance;
-    p.vy = dy * speed / distance;
 }
 
 uint32_t Latency_Since(uint32_t timestamp)
@@ -48,9 +44,3 @@ bool Strictly_On_Screen(const Projectile& p)
            float(Camera_Y) < p.y + p.height && p.y < float(Camera_Y + VIEW_HEIGHT);
 }
 
-float Distance_Flown(const Projectile& p)
-{
-    const float dx = p.x - p.start_x;
-    const float dy = p.y - p.start_y;
-    return std::sqrt(dx * dx + dy * dy);
-}

@@ -20,6 +20,3 @@ void Catch_Up(Projectile& p, uint32_t latency);
 
 // The rectangle lies inside the map view, edges excluded.
 bool Strictly_On_Screen(const Projectile& p);
-
-// Straight-line distance flown since the start point.
-float Distance_Flown(const Projectile& p);

@@ -5,7 +5,6 @@
 #include "world/collision.h"
 #include "world/health_bar.h"
 
-#include <cmath>
 #include <iostream>
 
 namespace {
@@ -48,26 +47,19 @@ void Remote_Player::Set_Identity(uint8_t id, float x_, float y_, const std::stri
 
 void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float target_x, float target_y)
 {
-    move_target_x = target_x;
-    move_target_y = target_y;
     x = x_;
     y = y_;
-    const float dx = target_x - (x + width * 0.5f);
-    const float dy = target_y - (y + height * 0.5f);
-    const float length = std::sqrt(dx * dx + dy * dy);
     // A target on the centre has no direction: the player stands where it was reported.
-    if (length > 0.0f) {
-        vx = dx * PLAYER_SPEED / length;
-        vy = dy * PLAYER_SPEED / length;
-    } else {
-        vx = vy = 0.0f;
-    }
+    if (!Order_Walk(target_x, target_y))
+        On_Moved();
     const uint32_t latency = Elapsed_Since(timestamp);
     std::cout << latency << " <--- how many MS it took to get a player moving message from him" << std::endl;
     std::cout << x << "  " << y << " <--- X,Y we get when receiving another players movement message"
               << std::endl;
+    // Caught up as the server walks it: on to the target at the most, or the first wall or
+    // character before it.
     if (latency != 0)
-        Sweep_Move(*this, static_cast<int>(latency), vx, vy);
+        Walk(static_cast<int>(latency));
 }
 
 bool Remote_Player::Update()

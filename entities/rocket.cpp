@@ -15,9 +15,6 @@
 #include <iostream>
 
 namespace {
-constexpr float WIDTH = 16.0f;
-constexpr float HEIGHT = 8.0f;
-constexpr int32_t RANGE = 10000;
 constexpr int EXPLOSION_PARTICLES = 500;
 constexpr int SHAKE_MAGNITUDE = 15;
 
@@ -55,14 +52,9 @@ float Flight_Angle(float dx, float dy)
 
 Rocket::Rocket(float x_, float y_, float aim_x, float aim_y, Character* shooter, uint32_t timestamp)
 {
-    x = start_x = x_;
-    y = start_y = y_;
-    width = WIDTH;
-    height = HEIGHT;
+    Start_Flight(ROCKET_SHOT, x_, y_);
     owner = shooter;
-    range = RANGE;
-    hit = false;
-    Aim_Projectile(*this, aim_x, aim_y, SPEED);
+    Aim_Projectile(*this, aim_x, aim_y, ROCKET_SHOT.speed);
     angle = Flight_Angle(aim_x - x_, aim_y - y_);
     if (timestamp != 0) {
         const uint32_t latency = Latency_Since(timestamp);
@@ -88,7 +80,7 @@ bool Rocket::Update()
         Hit_Wall();
         return false;
     }
-    return Distance_Flown(*this) < float(range) ? !hit : false;
+    return Distance_Flown() < float(range) ? !hit : false;
 }
 
 void Rocket::Draw()

@@ -1,5 +1,5 @@
 #pragma once
-// Rocket: a 16 x 8 missile at 450 px/s, drawn turned along its flight with a flickering glow
+// Rocket: the launcher's missile (ROCKET_SHOT: its size, speed and range), drawn turned along its flight with a flickering glow
 // behind it. It ends at a wall (explosion and screen shake) or when a character is hit.
 #include "world/projectile.h"
 
@@ -9,8 +9,6 @@ class Character;
 
 class Rocket : public Projectile {
 public:
-    static constexpr float SPEED = 450.0f;
-
     // From (x, y) towards the aim point; timestamp as for Bullet.
     Rocket(float x, float y, float aim_x, float aim_y, Character* shooter, uint32_t timestamp);
 

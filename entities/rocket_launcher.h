@@ -1,13 +1,12 @@
 #pragma once
-// Rocket_Launcher: one rocket, at most one shot per 1000 ms.
+// Rocket_Launcher: one rocket (the rules' Rocket_Launcher: how often).
 #include "entities/weapon.h"
 
 class Rocket_Launcher : public Weapon {
 public:
-    Rocket_Launcher() : Weapon(40, 1000) {}
+    Rocket_Launcher() : Weapon(Weapon_Kind::Rocket_Launcher) {}
 
     std::unique_ptr<Weapon> Clone() const override { return std::make_unique<Rocket_Launcher>(*this); }
-    uint8_t Kind() const override { return 2; }
 
 protected:
     std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y,

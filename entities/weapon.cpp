@@ -10,8 +10,9 @@
 
 #include <cmath>
 
-Weapon::Weapon(int32_t damage_, uint32_t fire_interval_)
-    : damage(damage_), fire_interval(fire_interval_), last_fire_time(Current_Time)
+Weapon::Weapon(Weapon_Kind kind_)
+    : kind(kind_), damage(Weapon_Rule_Of(kind_).damage), fire_interval(Weapon_Rule_Of(kind_).interval_ms),
+      last_fire_time(Current_Time)
 {
 }
 
@@ -22,7 +23,7 @@ void Weapon::Fire(Character& shooter, float aim_x, float aim_y)
         return;
     const float spawn_x = shooter.x + SPAWN_OFFSET_X;
     const float spawn_y = shooter.y + SPAWN_OFFSET_Y;
-    if (std::fabs(spawn_x - aim_x) < 0.0001f && std::fabs(spawn_y - aim_y) < 0.0001f)
+    if (std::fabs(spawn_x - aim_x) < SAME_POINT && std::fabs(spawn_y - aim_y) < SAME_POINT)
         return;
     const std::vector<Game_Object*> shot = Make_Shot(shooter, spawn_x, spawn_y, aim_x, aim_y);
     // Other clients learn of our own shots only; theirs reach us the same way.

@@ -3,6 +3,8 @@
 // (a gun, a burst gun and a rocket launcher), each with its own timer, so switching weapons
 // never resets a rate. The local player's shots are told to the server so that other clients
 // show them too; what a shot does is the server's decision.
+#include "rules/weapon_rules.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,13 +12,10 @@
 class Character;
 class Game_Object;
 
-// Where a character's shots leave from, relative to its top-left corner.
-constexpr float SPAWN_OFFSET_X = 5.0f;
-constexpr float SPAWN_OFFSET_Y = 10.0f;
-
 class Weapon {
 public:
-    Weapon(int32_t damage, uint32_t fire_interval);
+    // Damage and interval from the weapon table.
+    explicit Weapon(Weapon_Kind kind);
     virtual ~Weapon() = default;
 
     // Fires at the aim point (map pixels) from the shooter's spawn point, unless the interval
@@ -26,8 +25,9 @@ public:
     virtual std::unique_ptr<Weapon> Clone() const = 0;
 
     // The number that names this kind of weapon on the wire.
-    virtual uint8_t Kind() const = 0;
+    uint8_t Kind() const { return static_cast<uint8_t>(kind); }
 
+    const Weapon_Kind kind;
     int32_t damage;
     uint32_t fire_interval; // milliseconds
     uint32_t last_fire_time; // clock value; the frame time when the weapon was made

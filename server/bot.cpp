@@ -4,7 +4,7 @@
 #include "net/bit_stream.h"
 #include "net/clock.h"
 #include "net/message_catalogue.h"
-#include "server/flying_shot.h"
+#include "rules/weapon_rules.h"
 #include "server/walker.h"
 #include "server/world_maps.h"
 #include "world/collision_grid.h"
@@ -327,9 +327,9 @@ void Bot::Fire_At_Nearest(uint32_t now)
     const int kind = any_kind(random);
     if (fired[kind] && now - last_shot[kind] < WEAPON_RULES[kind].interval_ms)
         return;
-    const float spawn_x = body->x + 5, spawn_y = body->y + 10;
+    const float spawn_x = body->x + SPAWN_OFFSET_X, spawn_y = body->y + SPAWN_OFFSET_Y;
     const float aim_x = nearest->x + body->width * 0.5f, aim_y = nearest->y + body->height * 0.5f;
-    if (std::fabs(aim_x - spawn_x) < 0.0001f && std::fabs(aim_y - spawn_y) < 0.0001f)
+    if (std::fabs(aim_x - spawn_x) < SAME_POINT && std::fabs(aim_y - spawn_y) < SAME_POINT)
         return;
     Bit_Stream stream;
     Build_Weapon_Fired(stream, GetTime(), uint8_t(kind), spawn_x, spawn_y, aim_x, aim_y);

@@ -1,11 +1,13 @@
 #include "server/claimed_track.h"
 
+#include "rules/character_rules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-constexpr float SPEED = 200 / 1000.0f; // pixels per millisecond
+constexpr float SPEED = WALK_SPEED / 1000.0f; // pixels per millisecond
 constexpr float BASE_PX = 4;
 constexpr float PX_PER_MS = 0.02f;     // the clocks drift apart between two reports
 constexpr float MOST_ROOM_PX = 32;
@@ -30,7 +32,7 @@ float Claimed_Track::Excess(float px, float py, uint32_t t) const
     if (walking) {
         const float to_x = target_x - width * 0.5f - x, to_y = target_y - height * 0.5f - y;
         const float to_target = std::sqrt(to_x * to_x + to_y * to_y);
-        if (to_target > 0.0001f) {
+        if (to_target > SAME_POINT) {
             dx = to_x / to_target;
             dy = to_y / to_target;
             length = std::min(SPEED * elapsed, to_target);

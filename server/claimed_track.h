@@ -1,5 +1,5 @@
 #pragma once
-// Where a client can be: since its last accepted report it has walked at most 200 px/s straight
+// Where a client can be: since its last accepted report it has walked at most WALK_SPEED straight
 // toward the target it ordered then, and stopped early if it bumped into something. So a new
 // report must lie near that stretch of the straight line; a client that claims to be elsewhere
 // jumped. The server's own model walks with its own view of the other players and so strays a
@@ -9,6 +9,8 @@
 // a client's character is pushed up to 15 pixels aside when another bumps into it, without a
 // report of its own. The spare is used up by what it covers and comes back at 16 px/s, so that a
 // client cannot walk faster than the game's speed by reporting often.
+#include "rules/character_rules.h"
+
 #include <cstdint>
 
 struct Claimed_Track {
@@ -16,7 +18,7 @@ struct Claimed_Track {
     uint32_t at = 0;           // when it was there (server clock)
     bool walking = false;      // it was walking toward the target
     float target_x = 0, target_y = 0; // the order's target, for the character's centre
-    float width = 19, height = 37;
+    float width = CHARACTER_WIDTH, height = CHARACTER_HEIGHT;
     float spare = 32;          // pixels of pushes it may still claim, as of spare_at
     uint32_t spare_at = 0;
 

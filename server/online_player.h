@@ -2,6 +2,7 @@
 // A character in the world: where it is, how it walks, and which other players its client has
 // been told about (the known flags of the map-change messages depend on that).
 #include "net/packet.h"
+#include "rules/character_rules.h"
 
 #include <bitset>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct Online_Player {
     uint16_t target_x = 0, target_y = 0;
     bool walking = false;
     uint32_t moved_at = 0; // server clock of the position above
-    int32_t health = 100;
+    int32_t health = FULL_HEALTH;
 
     // Ids of the players this player's client has been told about.
     std::bitset<MAX_PLAYER_IDS> knows;

@@ -84,8 +84,8 @@ void Shared_World::Sync(Online_Player& player, const Walker& body)
     player.walking = body.Walking();
     player.vx = player.walking ? body.vx : 0;
     player.vy = player.walking ? body.vy : 0;
-    player.target_x = player.walking ? Wire_Target(body.target_x) : 65535;
-    player.target_y = player.walking ? Wire_Target(body.target_y) : 65535;
+    player.target_x = player.walking ? Wire_Target(body.move_target_x) : 65535;
+    player.target_y = player.walking ? Wire_Target(body.move_target_y) : 65535;
     player.moved_at = GetTime();
 }
 

@@ -3,6 +3,8 @@
 #include "server/shared_world.h"
 
 #include "net/clock.h"
+#include "rules/character_rules.h"
+#include "rules/weapon_rules.h"
 #include "server/flying_shot.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
@@ -14,7 +16,6 @@ namespace {
 
 // The clocks of client and server drift by the estimate's error between two pongs.
 constexpr uint32_t INTERVAL_TOLERANCE_MS = 50;
-constexpr float SPAWN_OFFSET_X = 5, SPAWN_OFFSET_Y = 10;
 
 std::string Who(const Online_Player& player)
 {
@@ -28,26 +29,27 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     Walker* body = Body_Of(player);
     if (!body)
         return;
-    if (shot.kind > 2) {
+    const Weapon_Rule* weapon = Weapon_Rule_Of(shot.kind);
+    if (!weapon) {
         Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
         return;
     }
     const uint32_t now = GetTime();
     const uint32_t lag = Lag_Of(stamp, now);
     const uint32_t fired_at = now - lag;
-    const Weapon_Rules& weapon = WEAPON_RULES[shot.kind];
 
     std::optional<uint32_t>& last = last_shot[player.player_id][shot.kind];
-    if (last && int32_t(fired_at - *last) < int32_t(weapon.interval_ms - INTERVAL_TOLERANCE_MS)) {
+    if (last && int32_t(fired_at - *last) < int32_t(weapon->interval_ms - INTERVAL_TOLERANCE_MS)) {
         Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
                     std::to_string(int32_t(fired_at - *last)) + " ms after its last shot; not relayed");
         return;
     }
-    const float dx = shot.aim_x - shot.spawn_x, dy = shot.aim_y - shot.spawn_y;
-    const float distance = std::sqrt(dx * dx + dy * dy);
+    float vx = 0, vy = 0;
+    const bool aimed = Aim_Shot(weapon->shot->speed, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y, vx, vy) &&
+                       std::isfinite(vx) && std::isfinite(vy);
     const bool from_shooter =
         tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
-    if (!std::isfinite(distance) || !(distance >= 0.0001f) || !from_shooter) {
+    if (!aimed || !from_shooter) {
         const Claimed_Track& track = tracks[player.player_id];
         Log_Warning(Who(player) + " fired from (" + std::to_string(int(shot.spawn_x)) + ", " +
                     std::to_string(int(shot.spawn_y)) + "), out of its reach from (" + std::to_string(int(track.x)) +
@@ -65,14 +67,11 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     std::erase(audience, &player);
     Send_To(audience, stream);
 
-    const Shot_Kind kind = Shot_Kind(shot.kind);
-    const float speed = Shot_Speed(kind);
-    const float vx = dx * speed / distance, vy = dy * speed / distance;
-    const int count = kind == Shot_Kind::Burst_Gun ? 3 : 1;
-    for (int i = 0; i < count; ++i) {
-        // The burst flies as a short column: each bullet 20 pixels of flight behind the one before.
-        const float ahead = 0.02f * float(i);
-        auto flying = std::make_unique<Flying_Shot>(kind, shot.spawn_x + vx * ahead, shot.spawn_y + vy * ahead, vx, vy,
+    for (int i = 0; i < weapon->shots; ++i) {
+        // A burst flies as a short column, each bullet ahead of the one before.
+        const float ahead = SHOT_SPACING_SECONDS * float(i);
+        auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), shot.spawn_x + vx * ahead,
+                                                    shot.spawn_y + vy * ahead, vx, vy,
                                                     player.map_id, player.player_id);
         flying->owner = body;
         Fly(*flying, int(lag));
@@ -116,7 +115,7 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
 
 void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
 {
-    const int damage = WEAPON_RULES[uint8_t(shot.kind)].damage;
+    const int damage = Weapon_Rule_Of(shot.kind).damage;
     const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
     std::uniform_int_distribution<int> percent(0, 99);
     if (percent(random) < rules.evade_percent) {
@@ -141,7 +140,7 @@ void Shared_World::Die(Online_Player& victim, Walker& body)
         body.y = spawn.y;
     }
     body.On_Moved();
-    victim.health = 100;
+    victim.health = FULL_HEALTH;
     Sync(victim, body);
     tracks[victim.player_id].Restart(body.x, body.y, GetTime());
     Send_To(Audience(victim.map_id, victim.player_id), To_Client::Player_Died{victim.player_id, body.x, body.y});

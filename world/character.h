@@ -4,19 +4,13 @@
 // appends it; destroying one removes it). Walking into tiles is decided here; drawing is left to
 // the derived classes, so the server can move characters without a window.
 #include "graphics/sprite_sheet.h"
+#include "rules/character_rules.h"
 #include "world/body.h"
 #include "world/drawable.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
-
-// The parts of a character's rectangle that collide: its feet (x .. x + width, y + FOOT_TOP ..
-// y + height) with the tiles, its body (x + BODY_LEFT .. x + width, y + BODY_TOP .. y + height)
-// with other characters. Head and shoulders overlap walls and people.
-constexpr float FOOT_TOP = 20;
-constexpr float BODY_LEFT = 5;
-constexpr float BODY_TOP = 25;
 
 // Keys of Character::Stats.
 constexpr int STAT_HEALTH = 0;

@@ -4,6 +4,7 @@
 #include "world/projectile.h"
 #include "world/tile.h"
 
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -107,7 +108,19 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
 
 bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy)
 {
-    return Sweep_Move(c, static_cast<int>(seconds * 1000.0f), vx, vy);
+    return Sweep_Move(c, Whole_Milliseconds(seconds), vx, vy);
+}
+
+int Whole_Milliseconds(float seconds)
+{
+    const float ms = seconds * 1000.0f;
+    if (std::isnan(ms))
+        return 0;
+    if (ms >= float(INT_MAX))
+        return INT_MAX;
+    if (ms <= float(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(ms);
 }
 
 namespace {

@@ -10,8 +10,11 @@ class Projectile;
 // Moves c along (vx, vy) for ms milliseconds, testing every 10 ms; true when a wall or another
 // character on c's map stopped it (or c stands still).
 bool Sweep_Move(Character& c, int ms, float vx, float vy);
-// The same, with the duration in seconds (truncated to whole milliseconds).
+// The same, with the duration in seconds (Whole_Milliseconds).
 bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy);
+// Seconds as whole milliseconds, truncated, held to what an int holds: the first pass's step is the
+// machine's uptime, which passes 2^31 ms after 24.8 days.
+int Whole_Milliseconds(float seconds);
 
 // Moves p along (vx, vy) for ms milliseconds in 10 ms steps; true when it reached a wall or hit a
 // character of map_id other than its owner (then its hit flag is set and Hit_Character ran).

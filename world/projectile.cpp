@@ -3,6 +3,7 @@
 #include "world/collision_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::vector<Projectile*> Projectiles;
 
@@ -16,6 +17,22 @@ Projectile::~Projectile()
     const auto it = std::find(Projectiles.begin(), Projectiles.end(), this);
     if (it != Projectiles.end())
         Projectiles.erase(it);
+}
+
+void Projectile::Start_Flight(const Shot_Rule& rule, float from_x, float from_y)
+{
+    x = start_x = from_x;
+    y = start_y = from_y;
+    width = rule.width;
+    height = rule.height;
+    range = rule.range;
+    hit = false;
+}
+
+float Projectile::Distance_Flown() const
+{
+    const float dx = x - start_x, dy = y - start_y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool Projectile::In_Wall() const

@@ -2,6 +2,7 @@
 // Projectile: a shot in flight, run by the World (layer 1). Its rectangle is a Body, so the
 // character overlap tests apply to it. Every live Projectile is in the Projectiles list
 // (constructing one appends it, destroying one removes it); the list never owns.
+#include "rules/weapon_rules.h"
 #include "world/body.h"
 #include "world/game_object.h"
 
@@ -23,9 +24,15 @@ public:
     // A character other than the owner was touched (the hit flag is already set).
     virtual void Hit_Character() = 0;
 
+    // Starts a flight at (x, y) with the rule's rectangle and range; no hit yet.
+    void Start_Flight(const Shot_Rule& rule, float x, float y);
+
     // The wall test: the left edge's column, rows trunc(y) / 32 through (trunc(y) + trunc(height))
     // / 32 of the collision grid; true when any of them is solid.
     bool In_Wall() const;
+
+    // Straight-line distance flown since the start point.
+    float Distance_Flown() const;
 
     Character* owner = nullptr; // the shooter, not owned
     float start_x = 0, start_y = 0;

@@ -200,6 +200,19 @@ TEST_F(Player_Test, AWallOnTheWayEndsTheWalk)
     EXPECT_FLOAT_EQ(player->vx, 0);
 }
 
+TEST_F(Player_Test, APassAfterAPauseEndsTheWalkOnItsTargetNotAtTheWallBeyond)
+{
+    arena->Make_Solid(25, 12); // pixels 800..831 across, 384..447 down: 190 px beyond the target
+    arena->Make_Solid(25, 13);
+    Real_Mouse_Button(500, 250, SDL_BUTTON_RIGHT, true); // 100 px to the right of the centre
+    Pass(10);
+    Real_Mouse_Button(500, 250, SDL_BUTTON_RIGHT, false);
+    const float target_x = player->move_target_x;
+    Pass(30000); // the first pass after a conversation
+    EXPECT_FLOAT_EQ(player->x + player->width * 0.5f, target_x);
+    EXPECT_FLOAT_EQ(player->move_target_x, -1);
+}
+
 TEST_F(Player_Test, ShotsAtThePointerAndAtTheTargetAreToldToTheServer)
 {
     Server_Ear ear;

@@ -86,6 +86,25 @@ TEST_F(Remote_Player_Test, TheCatchUpStopsAtAWall)
     EXPECT_FLOAT_EQ(other.move_target_x, -1) << "the bump stops it";
 }
 
+TEST_F(Remote_Player_Test, ALongCatchUpOrPassEndsOnTheTargetNotAtTheWallBeyond)
+{
+    arena->Make_Solid(13, 9); // pixels 416..447 across, 288..351 down: 207 px beyond the target
+    arena->Make_Solid(13, 10);
+    {
+        Remote_Player caught_up(9, 0, 0, "walker", 0);
+        caught_up.Set_Movement(Now() - 30000, 100, 300, 209.5f, 318.5f);
+        EXPECT_FLOAT_EQ(caught_up.x, 200);
+        EXPECT_FLOAT_EQ(caught_up.move_target_x, -1);
+    }
+
+    Remote_Player walking(10, 0, 0, "walker", 0);
+    walking.Set_Movement(Now(), 100, 300, 209.5f, 318.5f);
+    arena->Advance(30000);
+    walking.Update();
+    EXPECT_FLOAT_EQ(walking.x, 200);
+    EXPECT_FLOAT_EQ(walking.move_target_x, -1);
+}
+
 TEST_F(Remote_Player_Test, ATargetOnTheReportedCentreLeavesThePlayerStanding)
 {
     Remote_Player other(9, 0, 0, "walker", 0);

@@ -84,7 +84,7 @@ struct Relayed_Walk {
     float x = 0, y = 0, target_x = 0, target_y = 0;
     void Position_At(uint32_t now, float& px, float& py) const
     {
-        const float dx = target_x - (x + PLAYER_WIDTH / 2), dy = target_y - (y + PLAYER_HEIGHT / 2);
+        const float dx = target_x - (x + CHARACTER_WIDTH / 2), dy = target_y - (y + CHARACTER_HEIGHT / 2);
         const float length = std::sqrt(dx * dx + dy * dy);
         const float walked = std::min(length, WALK_SPEED * float(int32_t(now - stamp)) / 1000.0f);
         px = length > 0 ? x + dx / length * walked : x;
@@ -276,11 +276,11 @@ int main(int argc, char** argv)
     int line = 0;
     for (const auto& leg : legs) {
         // The target is where the centre goes; the position sent is the body's top-left.
-        const float centre_x = x + PLAYER_WIDTH / 2, centre_y = y + PLAYER_HEIGHT / 2;
+        const float centre_x = x + CHARACTER_WIDTH / 2, centre_y = y + CHARACTER_HEIGHT / 2;
         To_Server::Player_Moving move{x, y, uint16_t(centre_x + leg[0]), uint16_t(centre_y + leg[1])};
         walker.Send(Bytes_Of(move, true), HIGH_PRIORITY);
-        x = float(move.target_x) - PLAYER_WIDTH / 2;
-        y = float(move.target_y) - PLAYER_HEIGHT / 2;
+        x = float(move.target_x) - CHARACTER_WIDTH / 2;
+        y = float(move.target_y) - CHARACTER_HEIGHT / 2;
         const auto walk = std::chrono::milliseconds(int(std::hypot(leg[0], leg[1]) / WALK_SPEED * 1000) + 600);
         const auto end = std::chrono::steady_clock::now() + walk;
         while (std::chrono::steady_clock::now() < end) {
