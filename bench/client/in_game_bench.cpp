@@ -1,6 +1,6 @@
 // The client's in-game pass on the city map against the cost of drawing itself, loading the city
 // against reading its file and uploading its pictures, and handling a move and a shot from the
-// server against copying their bytes. Needs a window:
+// server against reading their fields and formatting their console lines. Needs a window:
 //   scripts/with-xvfb build/bench/client/in_game_bench
 // The bare loop draws as many textured quads as the pass draws primitives, counted by the GL
 // itself (GL_PRIMITIVES_GENERATED) over one pass of the same scene.
@@ -14,6 +14,7 @@
 #include "entities/spark_burst.h"
 #include "graphics/texture.h"
 #include "gui/messages.h"
+#include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/clock.h"
 #include "net/message_catalogue.h"
@@ -31,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -297,8 +299,17 @@ Packet Shot_Packet()
     return Stamped_Packet(shot);
 }
 
+// The transport stamps each packet as it hands it over: every iteration gets a fresh stamp, so the
+// catch-up a handler does for the time since is the same short one all through the run.
+void Stamp_Now(Packet& packet)
+{
+    const uint32_t now = GetTime();
+    for (size_t i = 0; i < 4; ++i)
+        packet.bytes[1 + i] = uint8_t(now >> (8 * i));
+}
+
 // One packet handled by the client's Proccess_Message: header, handler, the change it makes
-// (a remote player set walking; a bullet made and registered).
+// (a remote player set walking; a bullet made and registered) and its console lines.
 void Handle_Packet(benchmark::State& state, Packet (*make)())
 {
     The_Client();
@@ -306,6 +317,7 @@ void Handle_Packet(benchmark::State& state, Packet (*make)())
     Packet packet = make();
     int since_sweep = 0;
     for (auto _ : state) {
+        Stamp_Now(packet);
         The_Network->Proccess_Message(&packet);
         if (++since_sweep == 1000) { // the shots made so far leave, as they would in flight
             state.PauseTiming();
@@ -323,23 +335,55 @@ void Handle_Weapon_Fired(benchmark::State& state) { Handle_Packet(state, Shot_Pa
 BENCHMARK(Handle_Player_Moving);
 BENCHMARK(Handle_Weapon_Fired);
 
-// The floor: copying the same bytes out of the packet.
-void Copy_Packet(benchmark::State& state, Packet (*make)())
+// The floor of handling a packet: the fresh stamp, the header and the message's fields read with
+// the catalogue's reader, and the handler's console lines formatted into a buffer.
+template <typename Message>
+void Decode_And_Format(benchmark::State& state, Packet (*make)(),
+                       int (*format)(char* buffer, size_t size, const Message& message, uint32_t latency))
 {
     The_Client();
-    const Packet packet = make();
-    uint8_t copy[64];
+    Packet packet = make();
+    char lines[512];
     for (auto _ : state) {
-        std::memcpy(copy, packet.data, packet.length);
-        benchmark::DoNotOptimize(copy);
+        Stamp_Now(packet);
+        Bit_Reader in(packet.data, packet.length);
+        Message_Header header;
+        Message message;
+        if (!(Read_Header(in, header) && Read_Message(in, message))) {
+            state.SkipWithError("the packet does not read");
+            break;
+        }
+        benchmark::DoNotOptimize(format(lines, sizeof lines, message, GetTime() - header.time_stamp));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * packet.length);
 }
-void Copy_Player_Moving(benchmark::State& state) { Copy_Packet(state, Move_Packet); }
-void Copy_Weapon_Fired(benchmark::State& state) { Copy_Packet(state, Shot_Packet); }
-BENCHMARK(Copy_Player_Moving);
-BENCHMARK(Copy_Weapon_Fired);
+
+// The lines handling a move prints: the reported spot, the delay and the spot again.
+int Move_Lines(char* buffer, size_t size, const To_Client::Player_Moving& move, uint32_t latency)
+{
+    return std::snprintf(buffer, size,
+                         "%g %g <--- x/y\n%u <--- how many MS it took to get a player moving message from him\n"
+                         "%g  %g <--- X,Y we get when receiving another players movement message\n",
+                         double(move.x), double(move.y), latency, double(move.x), double(move.y));
+}
+
+// The line handling a shot prints: its weapon kind.
+int Shot_Lines(char* buffer, size_t size, const To_Client::Weapon_Fired& shot, uint32_t)
+{
+    return std::snprintf(buffer, size, "%d <--- wpnid \n", int(shot.kind));
+}
+
+void Decode_And_Format_Player_Moving(benchmark::State& state)
+{
+    Decode_And_Format<To_Client::Player_Moving>(state, Move_Packet, Move_Lines);
+}
+void Decode_And_Format_Weapon_Fired(benchmark::State& state)
+{
+    Decode_And_Format<To_Client::Weapon_Fired>(state, Shot_Packet, Shot_Lines);
+}
+BENCHMARK(Decode_And_Format_Player_Moving);
+BENCHMARK(Decode_And_Format_Weapon_Fired);
 
 } // namespace
 

@@ -1,11 +1,16 @@
-// The server under a full world: 250 bots walking and firing on one server (the player id space
-// holds 255), two probes besides them. Reports the server's CPU per second of play and its memory,
-// and the relay latency of moves (probe A's move order until probe B has its relay) next to the
-// transport's own round trip (B's clock pings) measured in the same run.
+// The server under a full world: zorva-server alone in its process, 250 bots (the player id space
+// holds 255) playing from zorva-bot processes of their own, and two probes in this one. Over the
+// measured play it reports the server's share of one core, its memory, the datagrams it sends a
+// second (its sendmsg calls, counted by perf), and the relay latency of a move (probe A's send
+// until probe B has the relay) next to the round trip of a bare ENet echo server
+// (enet_echo_server, its own process) probed at the same pace in the same seconds.
+#include "child_process.h"
+
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/clock.h"
 #include "net/message_catalogue.h"
+#include "net/transport_wire.h"
 #include "server/bot.h"
 #include "server/game_store.h"
 #include "server/password_hash.h"
@@ -15,14 +20,17 @@
 #include "world/collision.h"
 
 #include <benchmark/benchmark.h>
+#include <enet/enet.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -30,8 +38,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int BOTS = 250;
+constexpr int BOT_PROCESSES = 5;
+constexpr auto PROBE_INTERVAL = std::chrono::milliseconds(100);
 
-double Server_Cpu_Seconds(pid_t pid)
+double Milliseconds_Since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int Environment_Number(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+double Cpu_Seconds(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -45,7 +66,7 @@ double Server_Cpu_Seconds(pid_t pid)
 }
 
 // A line of /proc/PID/status in MiB ("VmRSS", "VmHWM").
-double Server_Memory_Mib(pid_t pid, const std::string& key)
+double Memory_Mib(pid_t pid, const std::string& key)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -63,11 +84,89 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
-void Update_All(std::vector<std::unique_ptr<Bot>>& bots)
+std::vector<uint8_t> Probe_Move(float x, float y, float target_x, float target_y)
 {
-    const uint32_t now = GetTime();
-    for (auto& bot : bots)
-        bot->Update(now);
+    Bit_Stream stream;
+    std::string error;
+    Build_Player_Moving(stream, GetTime(), x, y, target_x, target_y, error);
+    return stream.Bytes();
+}
+
+// perf counting the sendmsg and sendto calls of a process over the measured seconds; the sum of
+// its counts, or nothing when perf is missing or may not look (not root, no tracepoints).
+class Datagram_Counter {
+public:
+    Datagram_Counter(pid_t pid, int seconds, const std::string& folder) : output(folder + "/perf.csv")
+    {
+        process = std::make_unique<Child_Process>(
+            std::vector<std::string>{"/usr/bin/perf", "stat", "-x", ",", "-o", output, "-e",
+                                     "syscalls:sys_enter_sendmsg,syscalls:sys_enter_sendto", "-p",
+                                     std::to_string(pid), "--", "sleep", std::to_string(seconds)},
+            folder + "/perf.log");
+    }
+    std::optional<double> Sent()
+    {
+        if (process->Wait(0) != 0)
+            return std::nullopt;
+        std::ifstream in(output);
+        std::string line;
+        double total = 0;
+        int counted = 0;
+        while (std::getline(in, line)) {
+            if (line.find("syscalls:sys_enter_send") == std::string::npos)
+                continue;
+            char* end = nullptr;
+            const double count = std::strtod(line.c_str(), &end);
+            if (end == line.c_str())
+                return std::nullopt; // "<not supported>" and the like
+            total += count;
+            ++counted;
+        }
+        if (counted != 2)
+            return std::nullopt;
+        return total;
+    }
+
+private:
+    std::string output;
+    std::unique_ptr<Child_Process> process;
+};
+
+// A raw ENet client of the echo server: one move-sized reliable packet every probe interval,
+// waiting on its socket for the echo; the round trips it measured.
+std::vector<double> Echo_Round_Trips(uint16_t port, const std::vector<uint8_t>& message, const std::atomic<bool>& running)
+{
+    std::vector<double> round_trips;
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+    ENetHost* client = enet_host_create(nullptr, 1, TRANSPORT_CHANNEL_COUNT, 0, 0);
+    if (!client)
+        return round_trips;
+    ENetPeer* peer = enet_host_connect(client, &address, TRANSPORT_CHANNEL_COUNT, TRANSPORT_VERSION);
+    ENetEvent event;
+    bool connected = false;
+    while (running && !connected)
+        connected = enet_host_service(client, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+    auto next = Clock::now();
+    std::optional<Clock::time_point> sent;
+    while (running) {
+        if (!sent && Clock::now() >= next) {
+            enet_peer_send(peer, APPLICATION_CHANNEL, enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(client);
+            sent = Clock::now();
+            next += PROBE_INTERVAL;
+        }
+        if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+            if (sent)
+                round_trips.push_back(Milliseconds_Since(*sent));
+            sent.reset();
+            enet_packet_destroy(event.packet);
+        }
+    }
+    enet_peer_disconnect_now(peer, DISCONNECT_ON_PURPOSE);
+    enet_host_destroy(client);
+    return round_trips;
 }
 
 void World_Under_Bots(benchmark::State& state)
@@ -91,50 +190,76 @@ void World_Under_Bots(benchmark::State& state)
     }
     Server_Process server(folder.File("bench.db"), ZORVA_DATA_DIR);
     const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
-    const char* seconds_text = std::getenv("ZORVA_BENCH_SECONDS");
-    const int seconds = seconds_text ? std::max(1, std::atoi(seconds_text)) : 20;
+    const int seconds = Environment_Number("ZORVA_BENCH_SECONDS", 20);
+    const int setup_seconds = Environment_Number("ZORVA_BENCH_SETUP", 180);
 
-    auto settings_of = [&](const std::string& name, bool plays) {
+    std::vector<std::unique_ptr<Child_Process>> bot_processes;
+    for (int i = 0; i < BOT_PROCESSES; ++i) {
+        const int per_process = BOTS / BOT_PROCESSES;
+        bot_processes.push_back(std::make_unique<Child_Process>(
+            std::vector<std::string>{ZORVA_BOT_PATH, "--port", std::to_string(server.Port()), "--count",
+                                     std::to_string(per_process), "--prefix", "bench", "--first",
+                                     std::to_string(i * per_process), "--password", "benchpass", "--data-dir",
+                                     ZORVA_DATA_DIR},
+            folder.File("bots-" + std::to_string(i) + ".log")));
+    }
+    auto probe_settings = [&](const std::string& name) {
         Bot_Settings settings;
         settings.port = server.Port();
         settings.user = settings.character = name;
         settings.password = "benchpass";
-        if (!plays)
-            settings.walk_pause_ms = settings.fire_pause_ms = settings.chat_pause_ms = 0;
+        settings.walk_pause_ms = settings.fire_pause_ms = settings.chat_pause_ms = 0;
         return settings;
     };
-    std::vector<std::unique_ptr<Bot>> bots;
-    for (int i = 0; i < BOTS; ++i)
-        bots.push_back(std::make_unique<Bot>(settings_of("bench" + std::to_string(i), true), maps, uint32_t(i + 1)));
-    bots.push_back(std::make_unique<Bot>(settings_of("probeA", false), maps, 1001));
-    bots.push_back(std::make_unique<Bot>(settings_of("probeB", false), maps, 1002));
-    Bot& sender = *bots[BOTS];
-    Bot& receiver = *bots[BOTS + 1];
-    for (auto& bot : bots)
-        bot->Start();
+    Bot sender(probe_settings("probeA"), maps, 1001);
+    Bot receiver(probe_settings("probeB"), maps, 1002);
+    sender.Start();
+    receiver.Start();
+
+    // The probes are driven by one thread of their own from here on, which waits no more than
+    // a tenth of a millisecond between two looks at its connections.
+    std::atomic<bool> probing{true}, measuring{false};
+    std::vector<double> relay_ms;
+    std::map<uint16_t, Clock::time_point> sent; // by target x, touched by the probe thread only
+    receiver.on_message = [&](uint8_t id, const Message_Header&, Bit_Reader& body) {
+        To_Client::Player_Moving moving;
+        if (id != MSGID_PLAYER_MOVING || !Read_Message(body, moving) || moving.player_id != sender.Player_Id())
+            return;
+        if (auto found = sent.find(moving.target_x); found != sent.end()) {
+            if (measuring)
+                relay_ms.push_back(Milliseconds_Since(found->second));
+            sent.erase(found);
+        }
+    };
+    std::thread probes([&] {
+        auto next_probe = Clock::now();
+        uint16_t sequence = 0;
+        while (probing) {
+            const uint32_t now = GetTime();
+            sender.Update(now);
+            receiver.Update(now);
+            // The sender's own body never walks: its moves aim a few pixels from where it stands,
+            // so that the server's track of it stays within reach of what it reports.
+            float x = 0, y = 0;
+            if (measuring && Clock::now() >= next_probe && sender.Position(x, y)) {
+                const uint16_t target_x = uint16_t(x + float(sequence++ % 32));
+                const std::vector<uint8_t> move = Probe_Move(x, y, target_x, y);
+                sent[target_x] = Clock::now();
+                sender.Connection().Send(move.data(), move.size(), PLAYER_MOVING_DELIVERY.priority,
+                                         PLAYER_MOVING_DELIVERY.reliability, PLAYER_MOVING_DELIVERY.channel);
+                next_probe += PROBE_INTERVAL;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    auto stop_probes = [&] {
+        probing = false;
+        probes.join();
+    };
 
     // Everyone in: the passwords are hashed one after the other on the server's two workers.
-    const auto deadline = Clock::now() + std::chrono::seconds(std::getenv("ZORVA_BENCH_SETUP") ? std::atoi(std::getenv("ZORVA_BENCH_SETUP")) : 180);
-    size_t playing = 0;
-    auto next_report = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-        Update_All(bots);
-        playing = size_t(std::count_if(bots.begin(), bots.end(),
-                                       [](auto& bot) { return bot->Current_State() == Bot::State::Playing; }));
-        if (playing == bots.size())
-            break;
-        if (Clock::now() >= next_report) {
-            int states[8] = {};
-            for (auto& bot : bots)
-                ++states[int(bot->Current_State())];
-            std::fprintf(stderr, "%zu of %zu bots in the world (connecting %d, creating %d, logging in %d, listing %d, "
-                         "creating a character %d, entering %d, gone %d)\n", playing, bots.size(), states[0], states[1],
-                         states[2], states[3], states[4], states[5], states[7]);
-            next_report += std::chrono::seconds(10);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (playing != bots.size()) {
+    if (!server.Wait_For_Lines(" entered the world as player ", BOTS + 2, std::chrono::seconds(setup_seconds))) {
+        stop_probes();
         for (const std::string& line : server.Lines())
             if (line.find("INFO") == std::string::npos || line.find("login") != std::string::npos)
                 std::fprintf(stderr, "server: %s\n", line.c_str());
@@ -142,65 +267,45 @@ void World_Under_Bots(benchmark::State& state)
         return;
     }
 
-    std::map<uint16_t, Clock::time_point> sent; // by target x
-    std::vector<double> relay_ms, round_trip_ms;
-    receiver.on_message = [&](uint8_t id, const Message_Header&, Bit_Reader& body) {
-        To_Client::Player_Moving moving;
-        if (id != MSGID_PLAYER_MOVING || !Read_Message(body, moving) || moving.player_id != sender.Player_Id())
-            return;
-        if (auto found = sent.find(moving.target_x); found != sent.end()) {
-            relay_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - found->second).count());
-            sent.erase(found);
-        }
-    };
-    // The sender never walks: a report of where it stands fits the track the server keeps of it.
-    float sender_x = 0, sender_y = 0;
+    Child_Process echo_server({ZORVA_ENET_ECHO_PATH}, "");
+    const std::string port_line = echo_server.First_Line(std::chrono::seconds(10));
+    if (port_line.rfind("port ", 0) != 0) {
+        stop_probes();
+        state.SkipWithError("the ENet echo server did not start");
+        return;
+    }
+    std::vector<double> echo_ms;
+    std::thread echo([&] {
+        echo_ms = Echo_Round_Trips(uint16_t(std::atoi(port_line.c_str() + 5)), Probe_Move(1100, 1040, 1100, 1040), probing);
+    });
 
     for (auto _ : state) {
-        const double cpu_before = Server_Cpu_Seconds(server.Pid());
+        Datagram_Counter datagrams(server.Pid(), seconds, folder.path.string());
+        const double cpu_before = Cpu_Seconds(server.Pid());
         const auto started = Clock::now();
-        auto next_probe = started;
-        uint16_t sequence = 0;
-        while (Clock::now() - started < std::chrono::seconds(seconds)) {
-            Update_All(bots);
-            if (Clock::now() >= next_probe) {
-                sender.Position(sender_x, sender_y);
-                const uint16_t target_x = uint16_t(1100 + sequence++ % 200);
-                Bit_Stream stream;
-                std::string error;
-                if (Build_Player_Moving(stream, GetTime(), sender_x, sender_y, target_x, 1040, error)) {
-                    sent[target_x] = Clock::now();
-                    sender.Connection().Send(stream, PLAYER_MOVING_DELIVERY.priority, PLAYER_MOVING_DELIVERY.reliability,
-                                             PLAYER_MOVING_DELIVERY.channel);
-                }
-                if (const uint32_t ping = receiver.Connection().GetLastPing())
-                    round_trip_ms.push_back(double(ping));
-                next_probe += std::chrono::milliseconds(100);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        measuring = true;
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        measuring = false;
         const double play_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        const double cpu_seconds = Server_Cpu_Seconds(server.Pid()) - cpu_before;
-        state.counters["server_cpu_ms_per_s"] = 1000 * cpu_seconds / play_seconds;
+        const double cpu_seconds = Cpu_Seconds(server.Pid()) - cpu_before;
+        state.counters["server_cpu_percent"] = 100 * cpu_seconds / play_seconds;
         state.counters["play_seconds"] = play_seconds;
+        const std::optional<double> sent_datagrams = datagrams.Sent();
+        state.counters["server_datagrams_per_s"] = sent_datagrams ? *sent_datagrams / double(seconds) : -1;
     }
-    uint32_t moves = 0, shots = 0;
-    for (int i = 0; i < BOTS; ++i) {
-        moves += bots[size_t(i)]->Moves_Sent();
-        shots += bots[size_t(i)]->Shots_Sent();
-    }
+    stop_probes();
+    echo.join();
     state.counters["bots"] = BOTS;
-    state.counters["bot_moves"] = moves;
-    state.counters["bot_shots"] = shots;
-    state.counters["server_rss_mib"] = Server_Memory_Mib(server.Pid(), "VmRSS");
-    state.counters["server_peak_rss_mib"] = Server_Memory_Mib(server.Pid(), "VmHWM");
-    state.counters["move_relay_ms_median"] = Percentile(relay_ms, 0.5);
+    state.counters["server_rss_mib"] = Memory_Mib(server.Pid(), "VmRSS");
+    state.counters["server_peak_rss_mib"] = Memory_Mib(server.Pid(), "VmHWM");
+    state.counters["move_relay_ms_p50"] = Percentile(relay_ms, 0.5);
     state.counters["move_relay_ms_p99"] = Percentile(relay_ms, 0.99);
     state.counters["move_relays_measured"] = double(relay_ms.size());
-    state.counters["transport_rtt_ms_median"] = Percentile(round_trip_ms, 0.5);
-    state.counters["transport_rtt_ms_p99"] = Percentile(round_trip_ms, 0.99);
-    for (auto& bot : bots)
-        bot->Stop();
+    state.counters["echo_rtt_ms_p50"] = Percentile(echo_ms, 0.5);
+    state.counters["echo_rtt_ms_p99"] = Percentile(echo_ms, 0.99);
+    state.counters["echo_rtts_measured"] = double(echo_ms.size());
+    sender.Stop();
+    receiver.Stop();
 }
 
 } // namespace
