@@ -1,6 +1,7 @@
 #include "net/waiting_screen.h"
 
 #include "core/engine.h"
+#include "core/window_frame.h"
 #include "gui/messages.h"
 #include "net/bit_stream.h"
 #include "net/clock.h"
@@ -11,9 +12,6 @@
 
 #include "core/game_state.h"
 #include "core/log.h"
-
-#include <SDL/SDL.h>
-#include <GL/gl.h>
 
 #include <fstream>
 #include <iostream>
@@ -38,8 +36,7 @@ Waiting_Screen::Waiting_Screen(uint32_t& last_dot_time, const std::string& statu
 
 void Waiting_Screen::Clear_And_Poll()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    The_Engine->input.Poll();
+    Begin_Frame();
 }
 
 bool Waiting_Screen::Quit_Asked()
@@ -49,9 +46,10 @@ bool Waiting_Screen::Quit_Asked()
 
 void Waiting_Screen::Swap()
 {
-    if (frame_observer)
-        frame_observer({status, dots, ok_shown, false});
-    SDL_GL_SwapBuffers();
+    End_Frame([this] {
+        if (frame_observer)
+            frame_observer({status, dots, ok_shown, false});
+    });
 }
 
 void Waiting_Screen::Draw_And_Add_Dot(float x, float y)

@@ -1,9 +1,6 @@
 #include "screens/screen_frame.h"
 
-#include "core/engine.h"
-
-#include <SDL/SDL.h>
-#include <GL/gl.h>
+#include "core/window_frame.h"
 
 namespace {
 std::function<void()> frame_observer;
@@ -11,16 +8,12 @@ std::function<void()> frame_observer;
 
 bool Begin_Screen_Frame()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    The_Engine->input.Poll();
-    return The_Engine->quit;
+    return Begin_Frame();
 }
 
 void End_Screen_Frame()
 {
-    if (frame_observer)
-        frame_observer();
-    SDL_GL_SwapBuffers();
+    End_Frame(frame_observer);
 }
 
 void Set_Screen_Frame_Observer(std::function<void()> observer)

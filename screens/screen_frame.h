@@ -4,9 +4,9 @@
 // (to read the pixels the frame drew and queue the input the next frame will see).
 #include <functional>
 
-// Clear and Poll; answers the Engine's quit flag as the poll left it.
+// Clear and Poll (core/window_frame.h); answers the Engine's quit flag as the poll left it.
 bool Begin_Screen_Frame();
-// The observer, if any, then SDL_GL_SwapBuffers.
+// The observer, if any, then the swap.
 void End_Screen_Frame();
 
 // Installs the function called before every swap of a screen frame; an empty one removes it.

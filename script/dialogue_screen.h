@@ -1,16 +1,15 @@
 #pragma once
 // Dialogue_Screen: what the modal dialogue window needs from the machine: the buffers, the event
-// queue, the keyboard state, the panel and the font. The game's own screen uses SDL, OpenGL and
-// Messages; tests install one that records what is drawn and hands out scripted events.
+// queue, the keyboard state, the panel and the font. The game's own screen uses the window's
+// frame and queue (core/window_frame.h) and Messages; tests install one that records what is
+// drawn and hands out scripted events.
+#include "core/window_frame.h"
+
 #include <cstdint>
 #include <string>
 
 // One queued input event, reduced to what the dialogue window tells apart.
-struct Talk_Event {
-    enum Kind { KEY_DOWN, QUIT, OTHER };
-    Kind kind = OTHER;
-    int key = 0; // SDL key symbol, for KEY_DOWN
-};
+using Talk_Event = Window_Event;
 
 class Dialogue_Screen {
 public:

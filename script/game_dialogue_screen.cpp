@@ -1,11 +1,9 @@
 #include "script/game_dialogue_screen.h"
 
 #include "core/engine.h"
+#include "core/window_frame.h"
 #include "gui/messages.h"
 #include "gui/widget.h"
-
-#include <SDL/SDL.h>
-#include <GL/gl.h>
 
 namespace {
 Game_Dialogue_Screen game_screen;
@@ -24,27 +22,17 @@ void Set_Dialogue_Screen(Dialogue_Screen* screen)
 
 void Game_Dialogue_Screen::Clear()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear_Frame();
 }
 
 bool Game_Dialogue_Screen::Poll_Event(Talk_Event& event)
 {
-    SDL_Event sdl_event;
-    if (!SDL_PollEvent(&sdl_event))
-        return false;
-    event = Talk_Event{};
-    if (sdl_event.type == SDL_QUIT) {
-        event.kind = Talk_Event::QUIT;
-    } else if (sdl_event.type == SDL_KEYDOWN) {
-        event.kind = Talk_Event::KEY_DOWN;
-        event.key = sdl_event.key.keysym.sym;
-    }
-    return true;
+    return Next_Window_Event(event);
 }
 
 const uint8_t* Game_Dialogue_Screen::Key_State()
 {
-    return SDL_GetKeyState(nullptr);
+    return Window_Key_State();
 }
 
 void Game_Dialogue_Screen::Draw_Panel()
@@ -65,7 +53,7 @@ void Game_Dialogue_Screen::Draw_Text_Coloured(float x, float y, const std::strin
 
 void Game_Dialogue_Screen::Swap_Buffers()
 {
-    SDL_GL_SwapBuffers();
+    End_Frame();
 }
 
 void Game_Dialogue_Screen::Set_Quit()

@@ -1,6 +1,6 @@
 #pragma once
-// The game's own Dialogue_Screen: SDL's event queue and keyboard state, the OpenGL buffers, the
-// Engine's quit flag, and the panel and font of Messages.
+// The game's own Dialogue_Screen: the window's event queue, keyboard state and frame
+// (core/window_frame.h), the Engine's quit flag, and the panel and font of Messages.
 #include "script/dialogue_screen.h"
 
 class Game_Dialogue_Screen final : public Dialogue_Screen {
