@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <string>
 
 Engine* The_Engine = nullptr;
 
@@ -51,7 +52,7 @@ void Engine::Init_Log()
 void Engine::Init_Video()
 {
     if (SDL_Init(SDL_INIT_VIDEO) == -1)
-        Report("Could not Initialize through SDL_Init!! bailing out!!", REPORT_FATAL);
+        Report(std::string("Could not Initialize through SDL_Init!! bailing out!! ") + SDL_GetError(), REPORT_FATAL);
     Log("SDL Initialized Properly!");
     std::atexit(SDL_Quit);
 
