@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/game_state.h"
 #include "entities/player.h"
+#include "entities/screen_shake.h"
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "net/network.h"
@@ -12,6 +13,7 @@
 #include "world/world.h"
 
 #include <SDL/SDL.h>
+#include <GL/gl.h>
 
 #include <cstdlib>
 
@@ -49,11 +51,22 @@ void Create_Game_Singletons()
     new Network();
 }
 
+namespace {
+// Nothing else clears the screen in play: where the map leaves the view undrawn (a room smaller
+// than it, a shake jolting the world aside) the last frames would stay. Only then is it cleared.
+void Clear_What_The_Map_Leaves()
+{
+    if (The_Map == nullptr || !The_Map->Covers_View() || Screen_Shake::Running())
+        glClear(GL_COLOR_BUFFER_BIT);
+}
+}
+
 void Run_In_Game_Pass()
 {
     The_Engine->Update();
     if (The_Network)
         The_Network->Update();
+    Clear_What_The_Map_Leaves();
     The_World.Run_Frame();
     Hit_Projectiles();
     SDL_GL_SwapBuffers();

@@ -37,6 +37,10 @@ public:
     // Draws the map; always true.
     bool Update() override;
 
+    // The map's pixels fill the whole view at the current camera (rooms smaller than the view,
+    // and a camera past the map's edge, leave parts of it undrawn).
+    bool Covers_View() const;
+
     // Drawn after the upper tiles each pass (the local player's markers).
     void Set_Overlay(void (*draw)()) { overlay = draw; }
 

@@ -57,6 +57,12 @@ void Map::Draw_Tiles(int lowest_level, int highest_level) const
     }
 }
 
+bool Map::Covers_View() const
+{
+    return Camera_X >= 0 && Camera_Y >= 0 && Camera_X + VIEW_WIDTH <= columns * TILE_SIZE &&
+           Camera_Y + VIEW_HEIGHT <= rows * TILE_SIZE;
+}
+
 bool Map::Update()
 {
     glColor4f(1, 1, 1, 1);

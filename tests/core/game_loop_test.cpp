@@ -1,14 +1,19 @@
 #include "core/engine.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"
+#include "entities/screen_shake.h"
+#include "graphics/texture.h"
 #include "tests/support/test_window.h"
+#include "world/camera.h"
 #include "world/game_object.h"
+#include "world/map.h"
 #include "world/world.h"
 
 #include <SDL/SDL.h>
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +95,37 @@ TEST_F(Game_Loop_Test, ClosingLineIsWrittenWhileTheWorldStillExists)
     EXPECT_TRUE(closing_line_seen_by_world_object);
     EXPECT_EQ(The_Engine, nullptr);
     EXPECT_TRUE(The_World.Layer(0).empty());
+}
+
+TEST_F(Game_Loop_Test, TheInGamePassClearsWhatTheMapLeavesUndrawnAndOnlyThat)
+{
+    struct Case {
+        const char* what;
+        int columns, rows;
+        bool shaking;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"a room smaller than the view", 10, 10, false, true},
+        {"a map filling the view", 100, 100, false, false},
+        {"a map filling the view, jolted by a shake", 100, 100, true, true},
+    };
+    Camera_X = 0;
+    Camera_Y = 0;
+    for (const Case& c : cases) {
+        Map map; // no tilesets: whatever the pass does not clear keeps the old frame's red
+        map.columns = c.columns;
+        map.rows = c.rows;
+        std::unique_ptr<Screen_Shake> shake = c.shaking ? std::make_unique<Screen_Shake>(15) : nullptr;
+        Draw_Texture_Coloured(0, 0, 0, 800, 600, 1, 0, 0, 1);
+        Rgba beside_the_room{};
+        auto* probe = new Step(journal, "probe", [&] { beside_the_room = Read_Pixel(700, 400); });
+        The_World.Register(probe, 1);
+        Run_In_Game_Pass();
+        EXPECT_EQ(beside_the_room == (Rgba{0, 0, 0, 255}), c.cleared) << c.what << ": " << beside_the_room;
+        The_World.Clear();
+        The_World.Create_Layers();
+    }
 }
 
 } // namespace
