@@ -9,7 +9,10 @@
 #include "net/network.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"
+#include "world/camera.h"
 #include "world/character.h"
+
+#include <GL/gl.h>
 
 #include <string>
 
@@ -45,14 +48,23 @@ bool Messages::Update()
     if (small_chat_widget == nullptr)
         Report("COULDNT FIND THE SMALL CHAT WIDGET INSIDE MESSAGES::UPDATE !! BAILING OUT!!", REPORT_FATAL);
 
+    // A screen shake jolts the world; the HUD stands still over it.
+    glPushMatrix();
+    glLoadIdentity();
     Draw_Texture(hud_texture, 0, 500, 800, 100);
     Draw_Health_Bar();
     Draw_Text(700, 0, ("FPS:" + The_Engine->Get_FPS_String()).c_str(), 0);
     Draw_Text(575, 0, ("PING:" + Int_To_String(static_cast<int32_t>(Last_Ping()))).c_str(), 0);
     // The texts hang over players; without them (a Messages on its own) there is nothing to hang.
-    if (The_Player != nullptr && The_Network != nullptr)
+    // They stay inside the map view: never over the panel, never past the window's edge.
+    if (The_Player != nullptr && The_Network != nullptr) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, SCREEN_HEIGHT - VIEW_HEIGHT, VIEW_WIDTH, VIEW_HEIGHT);
         Network_Mediator::Draw_Chat_Item(Chat_Items);
+        glDisable(GL_SCISSOR_TEST);
+    }
     chat_window.Update();
+    glPopMatrix();
     Age_Chat_Items(GetTime());
     return true;
 }

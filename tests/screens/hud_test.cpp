@@ -8,6 +8,7 @@
 #include "net/clock.h"
 #include "world/character.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,40 @@ TEST_F(Hud_Test, OverHeadTextsAreDrawnAboveTheirSpeaker)
     EXPECT_TRUE(Lit(above_head));
     The_Messages->Chat_Items.clear();
     The_Player = nullptr;
+}
+
+TEST_F(Hud_Test, OverHeadTextsStayInsideTheMapView)
+{
+    Network network;
+    Player speaker;
+    speaker.x = 400;
+    speaker.y = 536; // below the view: the text would hang over the panel
+    The_Player = &speaker;
+    const Region panel{0, 500, 800, 100};
+    Clear_Screen();
+    The_Messages->Update();
+    const std::vector<Rgba> bare_panel = Capture(panel);
+    The_Messages->Chat_Items[speaker.player_id].push_back(Chat_Item{speaker.player_id, GetTime(), "over the panel"});
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_EQ(Capture(panel), bare_panel) << "the over-head text was drawn over the panel";
+
+    speaker.y = 520; // the text's lower part still in the view, its upper part above the panel
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_TRUE(Lit({300, 480, 200, 20})) << "what is inside the view is still drawn";
+    The_Messages->Chat_Items.clear();
+    The_Player = nullptr;
+}
+
+TEST_F(Hud_Test, AShakeOfTheWorldLeavesTheHudWhereItIs)
+{
+    const std::vector<Rgba> still = Bar_Row(50, 100);
+    glPushMatrix();
+    glTranslatef(-14.0f, 9.0f, 0.0f); // what a running shake leaves in the matrix
+    const std::vector<Rgba> shaken = Bar_Row(50, 100);
+    glPopMatrix();
+    EXPECT_EQ(shaken, still);
 }
 
 TEST_F(Hud_Test, LayoutWithoutTheSmallChatPanelEndsTheProgram)
