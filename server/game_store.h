@@ -35,6 +35,7 @@ public:
     virtual bool Delete_Character(int64_t account_id, const std::string& name) = 0;
     virtual std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) = 0;
     virtual bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) = 0;
+    virtual bool Save_Tally(int64_t character_id, const Character_Tally& tally) = 0;
 
     // "ok" when the stored data passes the database's own check, else the first problem found.
     virtual std::string Integrity_Check() = 0;

@@ -3,6 +3,7 @@
 // been told about (the known flags of the map-change messages depend on that).
 #include "net/packet.h"
 #include "rules/character_rules.h"
+#include "server/store_records.h"
 
 #include <bitset>
 #include <cstdint>
@@ -24,6 +25,8 @@ struct Online_Player {
     bool walking = false;
     uint32_t moved_at = 0; // server clock of the position above
     int32_t health = FULL_HEALTH;
+    Character_Tally tally; // kept by the store
+    uint64_t arrival = 0;  // order of entering the world: who was there already to be told
 
     // Ids of the players this player's client has been told about.
     std::bitset<MAX_PLAYER_IDS> knows;

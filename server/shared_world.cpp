@@ -122,6 +122,8 @@ void Shared_World::Enter(Online_Player& player)
     tracks[player.player_id].Restart(player.x, player.y, GetTime());
     bodies[player.player_id] = std::move(body);
     last_shot[player.player_id] = {};
+    guarded_until[player.player_id] = GetTime() + rules.guard_ms;
+    player.arrival = ++arrivals;
     if (!maps.Find(player.map_id))
         Log_Warning(Quoted(player.name) + " is on map " + std::to_string(player.map_id) +
                     ", which is not in the world: it cannot walk there");
@@ -139,6 +141,13 @@ void Shared_World::Leave(Online_Player& player)
         Forget_Shots_Of(*body);
     bodies[player.player_id].reset();
     last_shot[player.player_id] = {};
+
+    // To those who were told of the arrival: everyone who was in the world before.
+    const std::string notice = player.name + " left the world.";
+    for (Online_Player* other : players.All()) {
+        if (other != &player && other->arrival < player.arrival)
+            Notice(*other, CHAT_NOTICE, notice);
+    }
 }
 
 void Shared_World::Step(uint32_t now)

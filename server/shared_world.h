@@ -2,10 +2,11 @@
 // The shared world: the server's own model of every player in it, walked with the client's rules;
 // moves checked and relayed to the players of the same map; map changes through the portals;
 // shots checked, relayed and flown by the server, which alone decides hits, misses and deaths;
-// chat delivered to whom it is meant for. Runs on the server's main thread.
+// chat delivered to whom it is meant for; deaths told and counted. Runs on the server's main thread.
 //
 // Files: shared_world.cpp (players, walking, moves, map changes), world_combat.cpp (shots),
-// world_chat.cpp (chat and the operator's rights).
+// world_deaths.cpp (deaths, where the dead stand again), world_chat.cpp (chat, its commands and
+// the operator's rights).
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
 #include "server/claimed_track.h"
@@ -38,6 +39,9 @@ enum Chat_Type : uint8_t {
 
 struct World_Rules {
     int evade_percent = 15; // chance that a hit is evaded (answered with a miss)
+    // After entering the world or standing again, a player is not hit for this long (every hit
+    // is evaded): time to see where one is before the next death.
+    uint32_t guard_ms = 2000;
 };
 
 class Shared_World {
@@ -82,14 +86,23 @@ private:
     void Fly_Shots(int ms);
     void Fly(Flying_Shot& shot, int ms); // marks it done when it ends
     void Hit(Flying_Shot& shot, Online_Player& victim);
-    void Die(Online_Player& victim, Walker& body);
     void Forget_Shots_Of(const Walker& body);
+    bool Guarded(const Online_Player& player, uint32_t now) const;
+
+    // world_deaths.cpp. killer: nullptr when the shooter has left the world.
+    void Die(Online_Player& victim, Walker& body, Online_Player* killer, uint8_t weapon_kind);
+    void Tell_Death(Online_Player& victim, Online_Player* killer, uint8_t weapon_kind);
+    // The spawn point of the map farthest from every other player on it; nullptr for none.
+    const Map_Point* Safest_Spawn(const World_Map& map, const Online_Player& victim);
 
     // world_chat.cpp
     void Whisper(Online_Player& speaker, const std::string& line);
     void Shout(Online_Player& speaker, const std::string& text);
     void Chat_To(Online_Player& listener, Online_Player& speaker, uint8_t chat_type, const std::string& text);
     void Notice(Online_Player& listener, uint8_t chat_type, const std::string& text);
+    void Tell_Who_Is_Online(Online_Player& asker);
+    void Tell_Commands(Online_Player& asker);
+    std::string Map_Title(uint8_t map_id) const;
 
     // To each peer, flushed once at the end.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
@@ -113,6 +126,8 @@ private:
     // Last shot time of each weapon kind of each player (server clock); nothing before the first.
     std::array<std::array<std::optional<uint32_t>, 3>, 255> last_shot;
     std::vector<std::unique_ptr<Flying_Shot>> shots;
+    std::array<uint32_t, 255> guarded_until{}; // server clock; see World_Rules::guard_ms
+    uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
     std::set<std::string> operators; // lower-case character names
     std::optional<uint32_t> last_step;
     std::minstd_rand random{std::random_device{}()};

@@ -109,9 +109,10 @@ bool Sqlite_Store::Prepare_All(std::string& error)
                             " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
         {&list_characters, "SELECT name FROM characters WHERE account_id = ?1 ORDER BY id"},
         {&delete_character, "DELETE FROM characters WHERE account_id = ?1 AND name = ?2"},
-        {&find_character, "SELECT id, name, map_id, x, y, health FROM characters"
+        {&find_character, "SELECT id, name, map_id, x, y, health, kills, deaths FROM characters"
                           " WHERE account_id = ?1 AND name = ?2"},
         {&save_character, "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5 WHERE id = ?1"},
+        {&save_tally, "UPDATE characters SET kills = ?2, deaths = ?3 WHERE id = ?1"},
     };
     for (const Query& query : queries) {
         *query.slot = db->Prepare(query.sql, error);
@@ -252,6 +253,8 @@ std::optional<Character_Record> Sqlite_Store::Find_Character(int64_t account_id,
         record.place.x = float(find.Column_Double(3));
         record.place.y = float(find.Column_Double(4));
         record.health = int32_t(find.Column_Int(5));
+        record.tally.kills = int32_t(find.Column_Int(6));
+        record.tally.deaths = int32_t(find.Column_Int(7));
         found = record;
     }
     find.Reset();
@@ -270,6 +273,19 @@ bool Sqlite_Store::Save_Character(int64_t character_id, const Character_Place& p
     save.Reset();
     if (!done)
         Note_Failure("saving a character");
+    return done && db->Changes() == 1;
+}
+
+bool Sqlite_Store::Save_Tally(int64_t character_id, const Character_Tally& tally)
+{
+    Sqlite_Statement& save = *save_tally;
+    save.Bind(1, character_id);
+    save.Bind(2, int64_t(tally.kills));
+    save.Bind(3, int64_t(tally.deaths));
+    const bool done = save.Next() == Sqlite_Statement::Step::Done;
+    save.Reset();
+    if (!done)
+        Note_Failure("saving a character's kills and deaths");
     return done && db->Changes() == 1;
 }
 

@@ -20,6 +20,7 @@ public:
     bool Delete_Character(int64_t account_id, const std::string& name) override;
     std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
+    bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
     std::string Integrity_Check() override;
 
 private:
@@ -31,5 +32,5 @@ private:
     std::unique_ptr<Sqlite_Statement> insert_account, find_account, count_accounts;
     std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
     std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
-    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character;
+    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally;
 };

@@ -48,6 +48,11 @@ CREATE TABLE characters (
 CREATE UNIQUE INDEX characters_by_name ON characters ()sql" ZORVA_FOLDED("name") R"sql();
 CREATE INDEX characters_by_account ON characters(account_id, id);
 )sql"},
+        {2, "kills and deaths of each character",
+         "ALTER TABLE characters ADD COLUMN kills INTEGER NOT NULL DEFAULT 0;"
+         "ALTER TABLE characters ADD COLUMN deaths INTEGER NOT NULL DEFAULT 0;",
+         "ALTER TABLE characters ADD COLUMN kills INTEGER NOT NULL DEFAULT 0;"
+         "ALTER TABLE characters ADD COLUMN deaths INTEGER NOT NULL DEFAULT 0;"},
     };
     return steps;
 }

@@ -22,12 +22,19 @@ struct Character_Place {
     float y = 0;
 };
 
+// What a character has done in fights, over all its lives.
+struct Character_Tally {
+    int32_t kills = 0;
+    int32_t deaths = 0;
+};
+
 struct Character_Record {
     int64_t id = 0;
     int64_t account_id = 0;
     std::string name;
     Character_Place place;
     int32_t health = 100;
+    Character_Tally tally;
 };
 
 enum class Create_Result { Created, Name_Taken, Limit_Reached, Failed };

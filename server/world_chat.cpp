@@ -1,7 +1,8 @@
 // Chat: a line is said to the players of the speaker's map (the speaker included: a client shows
 // its own line only when it comes back), "/w NAME text" whispers to one player and echoes to the
-// speaker, "/shout text" reaches every map. A line is only ever text: nothing in it is run,
-// formatted or looked up but the name after "/w".
+// speaker, "/shout text" reaches every map; "/who" and "/help" are answered to the asker alone,
+// as notices. A line is only ever text: nothing in it is run, formatted or looked up but the name
+// after "/w".
 #include "server/shared_world.h"
 
 #include "server/player_registry.h"
@@ -12,6 +13,14 @@ namespace {
 const std::string WHISPER = "/w ";
 const std::string SHOUT = "/shout ";
 const std::string RELIABILITY_TEST = "/reliability";
+const std::string WHO = "/who";
+const std::string HELP = "/help";
+
+// "1 kill", "2 kills".
+std::string Count_Of(int32_t count, const char* thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
 
 bool Starts_With(const std::string& text, const std::string& prefix)
 {
@@ -47,6 +56,10 @@ void Shared_World::Say(Online_Player& speaker, const std::string& line)
         Whisper(speaker, line.substr(WHISPER.size()));
     } else if (Starts_With(line, SHOUT)) {
         Shout(speaker, line.substr(SHOUT.size()));
+    } else if (line == WHO) {
+        Tell_Who_Is_Online(speaker);
+    } else if (line == HELP) {
+        Tell_Commands(speaker);
     } else if (line == RELIABILITY_TEST) {
         if (!Is_Operator(speaker.name)) {
             Notice(speaker, CHAT_INFORMATION, "Only an operator can send the reliability test.");
@@ -107,6 +120,36 @@ void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std:
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, 0, Fit(text)});
     Send_To(listener, stream);
+}
+
+void Shared_World::Tell_Who_Is_Online(Online_Player& asker)
+{
+    const std::vector<Online_Player*> online = players.All();
+    Notice(asker, CHAT_INFORMATION, "In the world: " + Count_Of(int32_t(online.size()), "player"));
+    for (const Online_Player* player : online)
+        Notice(asker, CHAT_INFORMATION,
+               Fit(player->name + " in " + Map_Title(player->map_id) + ", " + Count_Of(player->tally.kills, "kill") +
+                   ", " + Count_Of(player->tally.deaths, "death")));
+}
+
+void Shared_World::Tell_Commands(Online_Player& asker)
+{
+    static const char* const lines[] = {
+        "/who: who is in the world, where, and their kills and deaths",
+        "/w NAME text: whisper to one player",
+        "/shout text: say it on every map",
+        "/help: these lines",
+    };
+    for (const char* line : lines)
+        Notice(asker, CHAT_INFORMATION, line);
+    if (Is_Operator(asker.name))
+        Notice(asker, CHAT_INFORMATION, "/reliability: send the reliability test to everyone");
+}
+
+std::string Shared_World::Map_Title(uint8_t map_id) const
+{
+    const World_Map* map = maps.Find(map_id);
+    return map ? map->title : "map " + std::to_string(map_id);
 }
 
 void Shared_World::Set_Operator(const std::string& name, bool on)

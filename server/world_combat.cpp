@@ -118,7 +118,7 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
     const int damage = Weapon_Rule_Of(shot.kind).damage;
     const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
     std::uniform_int_distribution<int> percent(0, 99);
-    if (percent(random) < rules.evade_percent) {
+    if (Guarded(victim, GetTime()) || percent(random) < rules.evade_percent) {
         Send_To(audience, To_Client::Missed{victim.player_id});
         return;
     }
@@ -126,26 +126,12 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
     Send_To(audience, To_Client::Hit{victim.player_id, uint16_t(damage)});
     if (victim.health <= 0)
         if (Walker* body = Body_Of(victim))
-            Die(victim, *body);
+            Die(victim, *body, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind));
 }
 
-void Shared_World::Die(Online_Player& victim, Walker& body)
+bool Shared_World::Guarded(const Online_Player& player, uint32_t now) const
 {
-    // Back on the feet at a spawn point of the same map (the client keeps the map on a death).
-    const World_Map* map = maps.Find(victim.map_id);
-    if (map && !map->spawns.empty()) {
-        std::uniform_int_distribution<size_t> pick(0, map->spawns.size() - 1);
-        const Map_Point& spawn = map->spawns[pick(random)];
-        body.x = spawn.x;
-        body.y = spawn.y;
-    }
-    body.On_Moved();
-    victim.health = FULL_HEALTH;
-    Sync(victim, body);
-    tracks[victim.player_id].Restart(body.x, body.y, GetTime());
-    Send_To(Audience(victim.map_id, victim.player_id), To_Client::Player_Died{victim.player_id, body.x, body.y});
-    Log_Info(Who(victim) + " died and stands again at " + std::to_string(int(body.x)) + ", " +
-             std::to_string(int(body.y)) + " of map " + std::to_string(victim.map_id));
+    return int32_t(guarded_until[player.player_id] - now) > 0;
 }
 
 void Shared_World::Forget_Shots_Of(const Walker& body)

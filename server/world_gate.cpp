@@ -51,6 +51,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
     player->y = character->place.y;
     player->moved_at = now;
     player->health = character->health;
+    player->tally = character->tally;
     session.phase = Session_Phase::In_World;
     session.player_id = player->player_id;
 
@@ -102,6 +103,8 @@ void Game_Server::Leave_World(Session& session)
     world->Leave(*player);
     if (!store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
         Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
+    if (!store.Save_Tally(player->character_id, player->tally))
+        Log_Error("could not save the kills and deaths of " + Quoted(player->name) + ": " + store.Last_Error());
     Bit_Stream gone;
     Write_Message(gone, To_Client::Player_Disconnected{id});
     for (Online_Player* other : players.Knowing(id)) {

@@ -52,6 +52,7 @@ World_Maps World_Maps::Load(const std::string& data_dir)
         World_Map& map = maps[id];
         map.id = id;
         map.file = Map_Files().at(id);
+        map.title = description.header_2.empty() ? map.file : description.header_2;
         map.rows = description.rows;
         map.columns = description.columns;
         map.grid = std::move(description.grid);

@@ -78,6 +78,27 @@ TEST_F(Game_Store_Test, EverythingSurvivesReopeningTheFile)
     EXPECT_EQ(store->Integrity_Check(), "ok");
 }
 
+TEST_F(Game_Store_Test, KillsAndDeathsSurviveReopeningAndAPlaceSaveLeavesThem)
+{
+    const int64_t account = Make_Account("fighter");
+    ASSERT_EQ(store->Create_Character(account, "Brawler", {}, 100), Create_Result::Created);
+    auto brawler = store->Find_Character(account, "Brawler");
+    ASSERT_TRUE(brawler.has_value());
+    EXPECT_EQ(brawler->tally.kills, 0);
+    EXPECT_EQ(brawler->tally.deaths, 0);
+    EXPECT_TRUE(store->Save_Tally(brawler->id, {7, 3}));
+    EXPECT_TRUE(store->Save_Character(brawler->id, {1, 10.f, 20.f}, 55));
+    EXPECT_FALSE(store->Save_Tally(brawler->id + 100, {1, 1})); // no such character
+    store.reset();
+
+    store = Open();
+    auto reloaded = store->Find_Character(account, "Brawler");
+    ASSERT_TRUE(reloaded.has_value());
+    EXPECT_EQ(reloaded->tally.kills, 7);
+    EXPECT_EQ(reloaded->tally.deaths, 3);
+    EXPECT_EQ(reloaded->health, 55);
+}
+
 TEST_F(Game_Store_Test, FiveCharactersPerAccountListedInCreationOrder)
 {
     const int64_t account = Make_Account("collector");

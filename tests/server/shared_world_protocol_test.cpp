@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -93,21 +95,27 @@ protected:
                                                   std::vector<std::string>{"--evade-percent", std::to_string(evade_percent)});
     }
 
-    // A player who entered the world on map_id at (x, y).
-    Player Enter(const std::string& name, uint8_t map_id, float x, float y)
+    // A player who entered the world on map_id at (x, y) with that health; a new account and
+    // character unless it played before on this database.
+    Player Enter(const std::string& name, uint8_t map_id, float x, float y, int32_t health = 100,
+                 bool played_before = false)
     {
         Player player;
         player.name = name;
         player.client = std::make_unique<Test_Client>(server->Port());
-        EXPECT_EQ(player.client->Create_Account(name, "secret"), 0);
+        if (!played_before) {
+            EXPECT_EQ(player.client->Create_Account(name, "secret"), 0);
+        }
         EXPECT_EQ(player.client->Log_In(name, "secret"), 0);
-        EXPECT_EQ(player.client->Create_Character(name), 0);
+        if (!played_before) {
+            EXPECT_EQ(player.client->Create_Character(name), 0);
+        }
         {
             std::string error;
             auto store = Game_Store::Open(database, error);
             EXPECT_NE(store, nullptr) << error;
             auto character = store->Find_Character(store->Find_Account(name)->id, name);
-            EXPECT_TRUE(store->Save_Character(character->id, {map_id, x, y}, 100));
+            EXPECT_TRUE(store->Save_Character(character->id, {map_id, x, y}, health));
         }
         player.client->Send(To_Server::Entering_World_Request{name});
         auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*player.client);
@@ -125,6 +133,21 @@ protected:
     {
         for (Player* player : players)
             Drain(*player->client);
+    }
+
+    // Past the time after entering in which no hit lands.
+    static void Wait_Out_The_Guard() { std::this_thread::sleep_for(GUARD + 100ms); }
+    static constexpr std::chrono::milliseconds GUARD{2000};
+
+    // The notices (chat types 1 and 2) the player gets until the line is quiet.
+    static std::vector<std::string> Notices(Player& p)
+    {
+        std::vector<std::string> texts;
+        while (auto chat = Next_Of<To_Client::Chat_Text>(*p.client, nullptr, 400ms)) {
+            EXPECT_TRUE(chat->chat_type == 1 || chat->chat_type == 2) << chat->text;
+            texts.push_back(chat->text);
+        }
+        return texts;
     }
 
     Temp_Folder folder;
@@ -321,15 +344,24 @@ TEST_F(Shared_World_Protocol, TheShippedCityDoorsLeadIntoTheirBuildings)
     EXPECT_EQ(doors, 5);
 }
 
-TEST_F(Shared_World_Protocol, ThreeRocketsKillAndTheDeadStandsAgainWithFullHealth)
+TEST_F(Shared_World_Protocol, ThreeRocketsKillTheDeathIsToldAndTheDeadStandsAgainGuarded)
 {
     Player alice = Enter("Alice", CITY, 100, 100);
+    Player carol = Enter("Carol", CITY, 650, 500); // by the square: Bob stands again on the plaza
+    Player dave = Enter("Dave", HOUSE, 100, 100);
     Player bob = Enter("Bob", CITY, 300, 100);
-    Drain_All({&alice, &bob});
+    Drain_All({&alice, &bob, &carol, &dave});
 
     auto rocket_at = [&](float x, float y) {
         alice.client->Send(Shot_Bytes(2, alice.x + 5, alice.y + 10, x + 9.5f, y + 18.5f));
     };
+    // Just after entering, no hit lands.
+    rocket_at(300, 100);
+    auto guarded = Next_Of<To_Client::Missed>(*bob.client);
+    ASSERT_TRUE(guarded.has_value());
+    EXPECT_EQ(guarded->player_id, bob.id);
+    Wait_Out_The_Guard();
+
     for (int shot = 1; shot <= 3; ++shot) {
         SCOPED_TRACE(shot);
         rocket_at(300, 100);
@@ -355,14 +387,92 @@ TEST_F(Shared_World_Protocol, ThreeRocketsKillAndTheDeadStandsAgainWithFullHealt
         EXPECT_FLOAT_EQ(died->x, Maps::CITY_SPAWN_X);
         EXPECT_FLOAT_EQ(died->y, Maps::CITY_SPAWN_Y);
     }
+    const auto died_at = std::chrono::steady_clock::now();
 
-    // At full health again: one more rocket hurts but does not kill.
-    std::this_thread::sleep_for(1000ms);
+    // Told to the victim, the killer and the rest of the map; not to the other maps.
+    struct Told {
+        Player* who;
+        const char* line;
+    };
+    for (const Told& told : {Told{&bob, "Alice killed you with a rocket launcher"}, Told{&alice, "You killed Bob"},
+                             Told{&carol, "Alice killed Bob with a rocket launcher"}}) {
+        SCOPED_TRACE(told.who->name);
+        auto heard = Next_Of<To_Client::Chat_Text>(*told.who->client);
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(heard->chat_type, 1);
+        EXPECT_EQ(heard->text, told.line);
+    }
+    EXPECT_TRUE(Nothing_Of(*dave.client, MSGID_CHAT_TEXT, 300ms));
+
+    // Standing again, guarded for a while: a rocket that lands then is evaded.
+    std::this_thread::sleep_until(died_at + 700ms); // the launcher is ready again, and the rocket flies 0.7 s
+    rocket_at(Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
+    auto missed = Next_Of<To_Client::Missed>(*bob.client);
+    ASSERT_TRUE(missed.has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - died_at, GUARD);
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_HIT, 10ms));
+
+    // At full health after it: one more rocket hurts but does not kill.
+    std::this_thread::sleep_until(died_at + GUARD + 100ms);
     rocket_at(Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
     auto hit = Next_Of<To_Client::Hit>(*bob.client);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->damage, 40);
     EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_PLAYER_DIED));
+}
+
+TEST_F(Shared_World_Protocol, TheDeadStandsAgainOnTheSpawnFarthestFromTheOthers)
+{
+    struct Case {
+        const char* what;
+        float watcher_x, watcher_y;
+        float spawn_x, spawn_y;
+    };
+    // Alice shoots from (100, 100): 300 pixels from the plaza, 721 from the square.
+    const Case cases[] = {
+        {"a watcher on the plaza", 120, 400, Maps::SQUARE_SPAWN_X, Maps::SQUARE_SPAWN_Y},
+        {"a watcher by the square", 650, 500, Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(std::string(c.what) + ".db", 0);
+        Player alice = Enter("Alice", CITY, 100, 100);
+        Player bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
+        Player carol = Enter("Carol", CITY, c.watcher_x, c.watcher_y);
+        Wait_Out_The_Guard();
+        Drain_All({&alice, &bob, &carol});
+        alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
+        auto died = Next_Of<To_Client::Player_Died>(*carol.client);
+        ASSERT_TRUE(died.has_value());
+        EXPECT_EQ(died->player_id, bob.id);
+        EXPECT_FLOAT_EQ(died->x, c.spawn_x);
+        EXPECT_FLOAT_EQ(died->y, c.spawn_y);
+    }
+}
+
+TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
+{
+    const std::vector<std::string> counted = {"In the world: 2 players", "Alice in The test city, 1 kill, 0 deaths",
+                                              "Bob in The test city, 0 kills, 1 death"};
+    {
+        Player alice = Enter("Alice", CITY, 100, 100);
+        Player bob = Enter("Bob", CITY, 300, 100, 40);
+        Wait_Out_The_Guard();
+        Drain_All({&alice, &bob});
+        alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
+        ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
+        Drain_All({&alice, &bob});
+        alice.client->Send(Chat_Bytes("/who"));
+        EXPECT_EQ(Notices(alice), counted);
+        // Stopped as an operator stops it, with both still in the world.
+        server->Stop(SIGINT);
+    }
+    Start("zorva.db", 0);
+    Player alice = Enter("Alice", CITY, 100, 100, 100, true);
+    Player bob = Enter("Bob", CITY, 300, 100, 100, true);
+    Drain_All({&alice, &bob});
+    bob.client->Send(Chat_Bytes("/who"));
+    EXPECT_EQ(Notices(bob), counted);
 }
 
 TEST_F(Shared_World_Protocol, AShotThroughAWallHitsNobody)
@@ -540,7 +650,7 @@ TEST_F(Chat, OnlyAnOperatorSendsTheReliabilityTest)
     EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_RELIABLITY_TEST, 300ms));
 }
 
-TEST_F(Chat, EnteringTheWorldIsANoticeToEveryone)
+TEST_F(Chat, EnteringAndLeavingTheWorldAreNoticesToThoseAlreadyThere)
 {
     Player erin = Enter("Erin", HOUSE, 100, 100);
     for (Player* p : {&alice, &dave}) {
@@ -549,6 +659,44 @@ TEST_F(Chat, EnteringTheWorldIsANoticeToEveryone)
         EXPECT_EQ(heard->chat_type, 1);
         EXPECT_EQ(heard->text, "Erin entered the world.");
     }
+    Drain_All({&alice, &bob, &carol, &dave, &erin});
+
+    erin.client->Leave();
+    for (Player* p : {&alice, &bob, &carol, &dave}) {
+        auto heard = Next_Of<To_Client::Chat_Text>(*p->client);
+        ASSERT_TRUE(heard.has_value()) << p->name;
+        EXPECT_EQ(heard->chat_type, 1);
+        EXPECT_EQ(heard->text, "Erin left the world.");
+    }
+
+    // Only Alice was there before Bob: the others were never told he came.
+    bob.client->Leave();
+    auto heard = Next_Of<To_Client::Chat_Text>(*alice.client);
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->text, "Bob left the world.");
+    for (Player* p : {&carol, &dave})
+        EXPECT_TRUE(Nothing_Of(*p->client, MSGID_CHAT_TEXT)) << p->name;
+}
+
+TEST_F(Chat, WhoAndHelpAreAnsweredToTheAskerAlone)
+{
+    alice.client->Send(Chat_Bytes("/who"));
+    EXPECT_EQ(Notices(alice), (std::vector<std::string>{
+                                  "In the world: 4 players",
+                                  "Alice in The test city, 0 kills, 0 deaths",
+                                  "Bob in The test city, 0 kills, 0 deaths",
+                                  "Dave in The test house, 0 kills, 0 deaths",
+                                  "Carol in The test house, 0 kills, 0 deaths",
+                              }));
+    dave.client->Send(Chat_Bytes("/help"));
+    const std::vector<std::string> help = Notices(dave);
+    ASSERT_FALSE(help.empty());
+    for (const char* command : {"/who", "/w NAME", "/shout", "/help"})
+        EXPECT_TRUE(std::any_of(help.begin(), help.end(),
+                                [&](const std::string& line) { return line.rfind(command, 0) == 0; }))
+            << command;
+    for (Player* p : {&alice, &bob, &carol, &dave})
+        EXPECT_TRUE(Nothing_Of(*p->client, MSGID_CHAT_TEXT, 100ms)) << p->name;
 }
 
 } // namespace

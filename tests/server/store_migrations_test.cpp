@@ -111,6 +111,9 @@ TEST_F(Sqlite_Schema, AFileOfTheFirstLayoutIsBroughtUpToDateWithItsData)
     ASSERT_TRUE(old.has_value());
     EXPECT_EQ(old->place.map_id, 2);
     EXPECT_EQ(old->health, 55);
+    EXPECT_EQ(old->tally.kills, 0);
+    EXPECT_EQ(old->tally.deaths, 0);
+    EXPECT_TRUE(store->Save_Tally(old->id, {4, 1}));
     store.reset();
     EXPECT_EQ(Version(), NEWEST);
 }

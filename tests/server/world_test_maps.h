@@ -1,6 +1,6 @@
 #pragma once
 // A small city and one building for the shared world's tests, written with the game's own map
-// writer: the city (30 x 20 tiles) has a wall down column 15 from row 0 to row 9, a spawn and a
+// writer: the city (30 x 20 tiles) has a wall down column 15 from row 0 to row 9, two spawns and a
 // door to the building; the building (12 x 10) a spawn and a door back.
 #include "world/map_file.h"
 
@@ -10,6 +10,7 @@
 struct World_Test_Maps {
     // City.
     static constexpr float CITY_SPAWN_X = 100, CITY_SPAWN_Y = 400;
+    static constexpr float SQUARE_SPAWN_X = 700, SQUARE_SPAWN_Y = 500;
     static constexpr int WALL_COLUMN = 15; // pixels 480 .. 511
     static constexpr int DOOR_LEFT = 800, DOOR_TOP = 100, DOOR_RIGHT = 832, DOOR_BOTTOM = 132;
     static constexpr float DOOR_ARRIVAL_X = 806, DOOR_ARRIVAL_Y = 140; // below the door
@@ -28,6 +29,7 @@ struct World_Test_Maps {
     {
         Map_Description map;
         map.header_1 = "test city";
+        map.header_2 = "The test city";
         map.rows = 20;
         map.columns = 30;
         map.grid.assign(20, std::vector<Tile>(30));
@@ -35,6 +37,7 @@ struct World_Test_Maps {
             map.grid[row][WALL_COLUMN].flags = TILE_SOLID;
         map.regions = {
             Region("spawn", "plaza", "", "", 80, 380, 140, 440, CITY_SPAWN_X, CITY_SPAWN_Y),
+            Region("spawn", "square", "", "", 680, 480, 740, 540, SQUARE_SPAWN_X, SQUARE_SPAWN_Y),
             Region("portal", "door", "buildingA.map", "door", DOOR_LEFT, DOOR_TOP, DOOR_RIGHT, DOOR_BOTTOM,
                    DOOR_ARRIVAL_X, DOOR_ARRIVAL_Y),
         };
@@ -45,6 +48,7 @@ struct World_Test_Maps {
     {
         Map_Description map;
         map.header_1 = "test house";
+        map.header_2 = "The test house";
         map.rows = 10;
         map.columns = 12;
         map.grid.assign(10, std::vector<Tile>(12));
