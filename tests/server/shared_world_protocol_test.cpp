@@ -224,14 +224,15 @@ TEST_F(Shared_World_Protocol, AWalkerIsListedWalkingInAStampedWelcome)
 {
     Player alice = Enter("Alice", CITY, 100, 100);
     Drain(*alice.client);
-    alice.client->Send(Move_Bytes(100, 100, 109, 600)); // straight down, 2.5 s of walking
-    const auto sent = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(300ms);
-
+    // Bob's password checks come first: on a busy machine they can outlast Alice's walk.
     auto bob = std::make_unique<Test_Client>(server->Port());
     ASSERT_EQ(bob->Create_Account("Bob", "secret"), 0);
     ASSERT_EQ(bob->Log_In("Bob", "secret"), 0);
     ASSERT_EQ(bob->Create_Character("Bob"), 0);
+
+    alice.client->Send(Move_Bytes(100, 100, 109, 600)); // straight down, 2.5 s of walking
+    const auto sent = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(300ms);
     bob->Send(To_Server::Entering_World_Request{"Bob"});
     Message_Header header;
     auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*bob, &header);
