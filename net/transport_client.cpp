@@ -52,6 +52,11 @@ void Transport_Client::DeallocatePacket(Packet* packet)
     Transport_Host::Deallocate(packet);
 }
 
+bool Transport_Client::Wait(uint32_t timeout_ms)
+{
+    return host->Wait(timeout_ms);
+}
+
 void Transport_Client::StartOccasionalPing()
 {
     host->Set_Pinging(true);

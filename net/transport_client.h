@@ -37,6 +37,9 @@ public:
 
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
+    // Waits up to timeout_ms until Receive has a packet (on the socket, from this thread); true
+    // when it has.
+    bool Wait(uint32_t timeout_ms);
 
     void StartOccasionalPing();
     bool IsConnected() const;

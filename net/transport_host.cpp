@@ -6,6 +6,10 @@
 #include <enet/enet.h>
 #include <enet/time.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,8 +17,9 @@
 
 namespace {
 
-// How long the service thread sleeps on the socket when nothing arrives: the longest delay of
-// a low-priority send and the grain of the clock pings.
+// How long the service thread sleeps when nothing arrives: the longest delay of a low-priority
+// send and the grain of the clock pings. It sleeps on the socket only while no program thread
+// waits on it, so that an arrival wakes the thread that wants it.
 constexpr uint32_t SERVICE_WAIT_MS = 5;
 // Slots beyond the server's limit, so that peers over it can still be told "server full".
 constexpr size_t SPARE_SERVER_SLOTS = 16;
@@ -77,6 +82,12 @@ bool Transport_Host::Open(const std::string& bind_host, uint16_t port, uint32_t 
     if (!host)
         return false;
     host->maximumPacketSize = MAXIMUM_PACKET_SIZE;
+    wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd < 0) {
+        enet_host_destroy(host);
+        host = nullptr;
+        return false;
+    }
     max_connections = limit;
     stopping = false;
     service_thread = std::thread([this] { Run(); });
@@ -95,6 +106,8 @@ void Transport_Host::Close(uint32_t reason)
     peers.clear();
     enet_host_destroy(host);
     host = nullptr;
+    close(wake_fd);
+    wake_fd = -1;
     for (Packet* packet : received)
         delete packet;
     received.clear();
@@ -143,23 +156,33 @@ void Transport_Host::Set_Pinging(bool on)
 bool Transport_Host::Send(Peer_Id id, const uint8_t* data, size_t length, int priority,
                           int reliability, int channel)
 {
+    return Send(std::span<const Peer_Id>(&id, 1), data, length, priority, reliability, channel) == 1;
+}
+
+size_t Transport_Host::Send(std::span<const Peer_Id> to, const uint8_t* data, size_t length,
+                            int priority, int reliability, int channel)
+{
     std::optional<uint32_t> flags = Enet_Flags_For_Reliability(reliability);
     if (!flags || channel != APPLICATION_CHANNEL || length > MAXIMUM_PACKET_SIZE)
-        return false;
+        return 0;
     std::lock_guard lock(mutex);
-    Peer_State* state = Find(id);
-    if (!host || !state || !state->accepted || state->closing)
-        return false;
+    if (!host)
+        return 0;
     ENetPacket* packet = enet_packet_create(data, length, *flags);
     if (!packet)
-        return false;
-    if (enet_peer_send(state->peer, APPLICATION_CHANNEL, packet) != 0) {
-        enet_packet_destroy(packet);
-        return false;
+        return 0;
+    size_t accepted = 0;
+    for (Peer_Id id : to) {
+        Peer_State* state = Find(id);
+        if (state && state->accepted && !state->closing &&
+            enet_peer_send(state->peer, APPLICATION_CHANNEL, packet) == 0)
+            ++accepted;
     }
-    if (Priority_Flushes_At_Once(priority))
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    if (accepted > 0 && Priority_Flushes_At_Once(priority))
         enet_host_flush(host);
-    return true;
+    return accepted;
 }
 
 void Transport_Host::Flush()
@@ -207,11 +230,48 @@ void Transport_Host::Close_Peer_And_Wait(Peer_Id id, uint32_t reason, uint32_t w
 Packet* Transport_Host::Receive()
 {
     std::lock_guard lock(mutex);
+    if (received.empty() && host)
+        Service(); // what the socket holds now, without waiting for the service thread
     if (received.empty())
         return nullptr;
     Packet* packet = received.front();
     received.pop_front();
     return packet;
+}
+
+bool Transport_Host::Wait(uint32_t timeout_ms)
+{
+    if (!host)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    ++waiters;
+    bool ready = false;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (received.empty())
+                Service();
+            ready = !received.empty();
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (ready || left.count() <= 0)
+            break;
+        pollfd watched[2] = {{host->socket, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        if (poll(watched, 2, int(left.count())) > 0 && (watched[1].revents & POLLIN)) {
+            uint64_t count;
+            (void)!read(wake_fd, &count, sizeof count);
+        }
+    }
+    --waiters;
+    return ready;
+}
+
+void Transport_Host::Wake_Waiters()
+{
+    if (waiters > 0) {
+        const uint64_t one = 1;
+        (void)!write(wake_fd, &one, sizeof one);
+    }
 }
 
 void Transport_Host::Deallocate(Packet* packet)
@@ -275,10 +335,13 @@ void Transport_Host::Run()
     while (!stopping) {
         {
             std::lock_guard lock(mutex);
+            const size_t queued = received.size();
             Service();
+            if (received.size() > queued)
+                Wake_Waiters();
         }
-        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-        enet_socket_wait(host->socket, &condition, SERVICE_WAIT_MS);
+        pollfd socket{host->socket, POLLIN, 0};
+        poll(&socket, waiters > 0 ? 0 : 1, int(SERVICE_WAIT_MS));
     }
 }
 

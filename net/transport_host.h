@@ -2,8 +2,11 @@
 // The ENet host under Transport_Client and Transport_Server (the wire is described in
 // transport_wire.h). A service thread of its own keeps the connections alive, answers and sends
 // clock pings and queues what arrives, so that the program may go seconds between two calls
-// (a front-end screen) without its peers timing out. Every call is safe from the game thread
-// while that thread runs; one mutex guards the ENet host and all peer state.
+// (a front-end screen) without its peers timing out. The program's own calls do not wait for
+// that thread: a flushing send goes to the socket from the caller's thread, Receive services the
+// host itself when nothing is queued, and Wait sleeps on the socket itself. Every call is safe
+// from the game thread while the service thread runs; one mutex guards the ENet host and all
+// peer state.
 #include "net/clock_estimate.h"
 #include "net/packet.h"
 
@@ -14,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +55,10 @@ public:
 
     bool Send(Peer_Id peer, const uint8_t* data, size_t length, int priority, int reliability,
               int channel);
+    // One ENet packet for every listed peer (ENet counts its references); answers how many
+    // peers took it.
+    size_t Send(std::span<const Peer_Id> to, const uint8_t* data, size_t length, int priority,
+                int reliability, int channel);
     // Asks the peer to leave with reason once what was sent to it has gone out. Its leaving is
     // not reported to the program: the program asked for it.
     void Close_Peer(Peer_Id peer, uint32_t reason);
@@ -61,6 +69,9 @@ public:
     void Flush();
 
     Packet* Receive();
+    // Waits up to timeout_ms, on the socket and from the calling thread, until Receive has
+    // something; true when it has.
+    bool Wait(uint32_t timeout_ms);
     static void Deallocate(Packet* packet);
 
     bool Is_Connected(Peer_Id peer) const;
@@ -83,6 +94,7 @@ private:
 
     void Run();
     void Service();
+    void Wake_Waiters();
     void Handle_Connect(_ENetPeer* peer, uint32_t data);
     void Handle_Receive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
     void Handle_Disconnect(_ENetPeer* peer, uint32_t data);
@@ -110,6 +122,8 @@ private:
     Peer_Id next_id = 1;
     std::deque<Packet*> received;
 
+    int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
+    std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves
     std::atomic<bool> stopping{false};
     std::thread service_thread;
 };

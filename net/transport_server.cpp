@@ -43,10 +43,7 @@ bool Transport_Server::Send(const uint8_t* data, size_t length, int priority, in
 size_t Transport_Server::Send(const uint8_t* data, size_t length, int priority, int reliability,
                               int channel, std::span<const Peer_Id> to)
 {
-    size_t accepted = 0;
-    for (Peer_Id peer : to)
-        accepted += host->Send(peer, data, length, priority, reliability, channel) ? 1 : 0;
-    return accepted;
+    return host->Send(to, data, length, priority, reliability, channel);
 }
 
 size_t Transport_Server::Send_To_All(const uint8_t* data, size_t length, int priority,
@@ -67,6 +64,11 @@ Packet* Transport_Server::Receive()
 void Transport_Server::DeallocatePacket(Packet* packet)
 {
     Transport_Host::Deallocate(packet);
+}
+
+bool Transport_Server::Wait(uint32_t timeout_ms)
+{
+    return host->Wait(timeout_ms);
 }
 
 void Transport_Server::Flush()

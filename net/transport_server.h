@@ -32,7 +32,7 @@ public:
     bool Send(const Bit_Stream& stream, int priority, int reliability, int channel, Peer_Id to);
     bool Send(const uint8_t* data, size_t length, int priority, int reliability, int channel,
               Peer_Id to);
-    // Sends to each listed peer; answers how many accepted it.
+    // Sends to each listed peer, one ENet packet shared by all; answers how many accepted it.
     size_t Send(const uint8_t* data, size_t length, int priority, int reliability, int channel,
                 std::span<const Peer_Id> to);
     // Sends to every connected peer but except; answers how many accepted it.
@@ -41,6 +41,9 @@ public:
 
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
+    // Waits up to timeout_ms until Receive has a packet (on the socket, from this thread); true
+    // when it has.
+    bool Wait(uint32_t timeout_ms);
 
     // Sends what medium and low priority sends have queued now: many messages to one peer then
     // leave in one datagram.

@@ -27,12 +27,16 @@ std::vector<uint8_t> Move_Message()
     return stream.Bytes();
 }
 
+// Both ends wait on their sockets as raw ENet's enet_host_service does below, a millisecond at
+// a time.
 template <typename Host>
 Packet* Wait_For_Packet(Host& host)
 {
-    for (;;)
+    for (;;) {
         if (Packet* packet = host.Receive())
             return packet;
+        host.Wait(1);
+    }
 }
 
 void BM_Round_Trip_Our_Transport(benchmark::State& state)
@@ -51,6 +55,8 @@ void BM_Round_Trip_Our_Transport(benchmark::State& state)
             if (Packet* packet = server.Receive()) {
                 server.Send(packet->data, packet->length, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet->sender);
                 server.DeallocatePacket(packet);
+            } else {
+                server.Wait(1);
             }
         }
     });

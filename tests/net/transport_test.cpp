@@ -400,4 +400,32 @@ TEST(Transport, ServerSendsToOneManyOrAll)
     EXPECT_FALSE(server.Send(to_all, 2, LOW_PRIORITY, RELIABLE_ORDERED, 0, peers[0]));
 }
 
+// The program may sleep on the transport instead of polling it: Wait ends once there is
+// something to Receive, however it came (a packet, an event), and says false after its time.
+TEST(Transport, WaitEndsWhenSomethingCanBeReceived)
+{
+    Connected_Pair pair;
+    EXPECT_FALSE(pair.client.Wait(20));
+    EXPECT_EQ(pair.client.Receive(), nullptr);
+    EXPECT_FALSE(pair.server.Wait(20));
+
+    const uint8_t message[] = {80, 1};
+    std::thread later([&] {
+        std::this_thread::sleep_for(50ms);
+        pair.server.Send(message, 2, MEDIUM_PRIORITY, RELIABLE_ORDERED, 0, pair.peer);
+        pair.server.Flush();
+    });
+    ASSERT_TRUE(pair.client.Wait(5000));
+    later.join();
+    EXPECT_EQ(Hex_Of(Next_Packet(pair.client, 0)), "50 01");
+
+    pair.client.Send(message, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0);
+    ASSERT_TRUE(pair.server.Wait(5000));
+    EXPECT_EQ(Hex_Of(Next_Packet(pair.server, 0)), "50 01");
+
+    pair.client.Disconnect(100);
+    ASSERT_TRUE(pair.server.Wait(5000));
+    EXPECT_EQ(Hex_Of(Next_Packet(pair.server, 0)), "15");
+}
+
 } // namespace
