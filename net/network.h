@@ -20,7 +20,6 @@ class Player;
 class Transport_Client;
 
 constexpr char CLIENT_VERSION[] = "0_488";
-constexpr uint16_t SERVER_PORT = 50000;
 
 class Network {
 public:

@@ -2,7 +2,9 @@
 // What the transport hands the program: one received message, or a one-byte connection event,
 // with the identity of the peer it came from. Packets come from Receive() and go back through
 // DeallocatePacket() of the host that gave them.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A peer of a host, for as long as its connection lasts. Ids are never reused within a host,
@@ -10,12 +12,23 @@
 using Peer_Id = uint32_t;
 constexpr Peer_Id UNASSIGNED_PLAYER_ID = 0;
 
+// data points into the packet's own bytes, so a packet is never copied or moved: Make builds
+// one, and it lives behind its pointer until it is given back.
 struct Packet {
+    // The packet of length bytes from data, as sent by sender.
+    static std::unique_ptr<Packet> Make(Peer_Id sender, const uint8_t* data, size_t length);
+
+    Packet(const Packet&) = delete;
+    Packet& operator=(const Packet&) = delete;
+
     Peer_Id sender = UNASSIGNED_PLAYER_ID;
     uint8_t* data = nullptr;  // points into bytes
     uint32_t length = 0;      // in bytes
     uint32_t bit_size = 0;    // length * 8
     std::vector<uint8_t> bytes;
+
+private:
+    Packet() = default;
 };
 
 // Packet identifiers of the transport below the first game message id.

@@ -482,13 +482,7 @@ void Transport_Host::Send_Raw(ENetPeer* peer, uint8_t channel, const std::vector
 
 void Transport_Host::Queue(Peer_Id sender, const uint8_t* data, size_t length)
 {
-    auto* packet = new Packet;
-    packet->sender = sender;
-    packet->bytes.assign(data, data + length);
-    packet->data = packet->bytes.data();
-    packet->length = static_cast<uint32_t>(length);
-    packet->bit_size = static_cast<uint32_t>(length * 8);
-    received.push_back(packet);
+    received.push_back(Packet::Make(sender, data, length).release());
 }
 
 void Transport_Host::Queue_Event(Peer_Id sender, uint8_t id)

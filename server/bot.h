@@ -6,6 +6,7 @@
 // then at the nearest player of its map and says a line now and then. Many bots run in one
 // process, each with its own connection; Update drives one of them.
 #include "net/transport_client.h"
+#include "net/transport_wire.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,7 @@ class Bit_Reader;
 
 struct Bot_Settings {
     std::string host = "127.0.0.1";
-    uint16_t port = 50000;
+    uint16_t port = DEFAULT_SERVER_PORT;
     std::string user;     // account name (3 to 14 characters)
     std::string password; // 3 to 14 characters
     std::string character;

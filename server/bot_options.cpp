@@ -1,21 +1,8 @@
 #include "server/bot_options.h"
 
-#include <charconv>
-#include <map>
+#include "core/option_parser.h"
 
-namespace {
-
-bool Number(const std::string& text, uint32_t& out, uint32_t most)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > most)
-        return false;
-    out = value;
-    return true;
-}
-
-} // namespace
+#include <cctype>
 
 Parsed_Bot_Options Parse_Bot_Options(const std::vector<std::string>& args, const std::string& default_data_dir)
 {
@@ -27,52 +14,26 @@ Parsed_Bot_Options Parse_Bot_Options(const std::vector<std::string>& args, const
         parsed.error = why;
         return parsed;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        if (name == "--help" || name == "-h") {
-            parsed.help = true;
-            return parsed;
-        }
-        if (auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return fail("option '" + name + "' needs a value");
-        }
-        uint32_t number = 0;
-        const std::map<std::string, std::pair<uint32_t*, uint32_t>> numbers = {
-            {"--seconds", {&o.seconds, 1u << 30}}, {"--walk-ms", {&o.walk_ms, 1u << 30}},
-            {"--fire-ms", {&o.fire_ms, 1u << 30}}, {"--chat-ms", {&o.chat_ms, 1u << 30}},
-        };
-        if (name == "--host") {
-            o.host = value;
-        } else if (name == "--port") {
-            if (!Number(value, number, 65535))
-                return fail("--port needs a number from 0 to 65535");
-            o.port = uint16_t(number);
-        } else if (name == "--count") {
-            if (!Number(value, number, 255) || number == 0)
-                return fail("--count needs a number from 1 to 255 (the server's player ids)");
-            o.count = int(number);
-        } else if (name == "--first") {
-            if (!Number(value, number, 99999))
-                return fail("--first needs a number from 0 to 99999");
-            o.first = int(number);
-        } else if (name == "--prefix") {
-            o.prefix = value;
-        } else if (name == "--password") {
-            o.password = value;
-        } else if (name == "--data-dir") {
-            o.data_dir = value;
-        } else if (auto found = numbers.find(name); found != numbers.end()) {
-            if (!Number(value, *found->second.first, found->second.second))
-                return fail(name + " needs a number of milliseconds (or seconds for --seconds)");
-        } else {
-            return fail("unknown option '" + name + "'");
-        }
+    constexpr uint32_t LONGEST = 1u << 30;
+    Option_Parser parser;
+    parser.Add_Text("--host", o.host);
+    parser.Add_Number("--port", o.port, 0, 65535, "a number from 0 to 65535");
+    parser.Add_Number("--count", o.count, 1, 255, "a number from 1 to 255 (the server's player ids)");
+    parser.Add_Number("--first", o.first, 0, 99999, "a number from 0 to 99999");
+    parser.Add_Text("--prefix", o.prefix);
+    parser.Add_Text("--password", o.password);
+    parser.Add_Text("--data-dir", o.data_dir);
+    parser.Add_Number("--seconds", o.seconds, 0, LONGEST, "a number of seconds");
+    parser.Add_Number("--walk-ms", o.walk_ms, 0, LONGEST, "a number of milliseconds");
+    parser.Add_Number("--fire-ms", o.fire_ms, 0, LONGEST, "a number of milliseconds");
+    parser.Add_Number("--chat-ms", o.chat_ms, 0, LONGEST, "a number of milliseconds");
+    const Option_Parser::Result read = parser.Parse(args);
+    if (read.outcome == Option_Parser::Outcome::Show_Help) {
+        parsed.help = true;
+        return parsed;
     }
+    if (read.outcome == Option_Parser::Outcome::Error)
+        return fail(read.error);
     // Account names hold at most 14 characters and character names 16 letters, digits or
     // underscores; the number takes up to 5.
     if (o.prefix.empty() || o.prefix.size() > 9)
@@ -93,7 +54,7 @@ std::string Bot_Usage(const std::string& program)
            "and says a line now and then.\n"
            "\n"
            "  --host H         server address (default 127.0.0.1)\n"
-           "  --port N         server port (default 50000)\n"
+           "  --port N         server port (default " + std::to_string(DEFAULT_SERVER_PORT) + ")\n"
            "  --count N        how many bots this process runs, 1 to 255 (default 1)\n"
            "  --prefix P       bot n plays account and character Pn (default bot)\n"
            "  --first N        the number of the first bot (default 1)\n"

@@ -1,12 +1,14 @@
 #pragma once
 // The command line of zorva-bot.
+#include "net/transport_wire.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct Bot_Options {
     std::string host = "127.0.0.1";
-    uint16_t port = 50000;
+    uint16_t port = DEFAULT_SERVER_PORT;
     int count = 1;
     std::string prefix = "bot";     // bot n plays account and character PREFIX + n
     int first = 1;                  // n of the first bot

@@ -1,6 +1,7 @@
 #include "server/server_options.h"
 
-#include <charconv>
+#include "core/option_parser.h"
+#include "net/transport_wire.h"
 
 namespace {
 
@@ -8,16 +9,6 @@ std::string Lookup(const std::map<std::string, std::string>& environment, const 
 {
     auto found = environment.find(key);
     return found == environment.end() ? std::string() : found->second;
-}
-
-bool Parse_Port(const std::string& text, uint16_t& port)
-{
-    unsigned value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value > 65535)
-        return false;
-    port = static_cast<uint16_t>(value);
-    return true;
 }
 
 Parsed_Options Failure(const std::string& why)
@@ -51,48 +42,22 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     options.database_path = Default_Database_Path(environment);
     options.data_dir = default_data_dir;
 
-    const std::map<std::string, std::string*> text_options = {
-        {"--address", &options.address},
-        {"--database", &options.database_path},
-        {"--data-dir", &options.data_dir},
-        {"--client-version", &options.client_version},
-        {"--patch-file", &options.patch_file},
-        {"--motd", &options.motd},
-    };
-
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--help" || name == "-h") {
-            parsed.outcome = Parsed_Options::Outcome::Show_Help;
-            return parsed;
-        }
-        std::string value;
-        bool has_value = false;
-        if (auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            has_value = true;
-        }
-        const bool known = name == "--port" || name == "--evade-percent" || text_options.count(name) != 0;
-        if (!known)
-            return Failure("unknown option '" + name + "'");
-        if (!has_value) {
-            if (i + 1 >= args.size())
-                return Failure("option '" + name + "' needs a value");
-            value = args[++i];
-        }
-        if (name == "--port") {
-            if (!Parse_Port(value, options.port))
-                return Failure("--port needs a number from 0 to 65535, not '" + value + "'");
-        } else if (name == "--evade-percent") {
-            uint16_t percent = 0;
-            if (!Parse_Port(value, percent) || percent > 100)
-                return Failure("--evade-percent needs a number from 0 to 100, not '" + value + "'");
-            options.evade_percent = percent;
-        } else {
-            *text_options.at(name) = value;
-        }
+    Option_Parser parser;
+    parser.Add_Number("--port", options.port, 0, 65535, "a number from 0 to 65535");
+    parser.Add_Number("--evade-percent", options.evade_percent, 0, 100, "a number from 0 to 100");
+    parser.Add_Text("--address", options.address);
+    parser.Add_Text("--database", options.database_path);
+    parser.Add_Text("--data-dir", options.data_dir);
+    parser.Add_Text("--client-version", options.client_version);
+    parser.Add_Text("--patch-file", options.patch_file);
+    parser.Add_Text("--motd", options.motd);
+    const Option_Parser::Result read = parser.Parse(args);
+    if (read.outcome == Option_Parser::Outcome::Show_Help) {
+        parsed.outcome = Parsed_Options::Outcome::Show_Help;
+        return parsed;
     }
+    if (read.outcome == Option_Parser::Outcome::Error)
+        return Failure(read.error);
     if (options.client_version.empty())
         return Failure("--client-version must not be empty");
     // The client reads these into buffers of 256 and 1024 bytes; a longer text would leave
@@ -111,7 +76,7 @@ std::string Server_Usage(const std::string& program)
     return "Usage: " + program + " [options]\n"
            "The ZORVA game server: accounts, characters and the shared world.\n"
            "\n"
-           "  --port N             UDP port to listen on (default 50000; 0 picks a free one)\n"
+           "  --port N             UDP port to listen on (default " + std::to_string(DEFAULT_SERVER_PORT) + "; 0 picks a free one)\n"
            "  --address A          address to listen on (default 0.0.0.0, every interface)\n"
            "  --database FILE      SQLite database of accounts and characters\n"
            "                       (default $XDG_DATA_HOME/zorva/zorva.db,\n"

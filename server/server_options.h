@@ -1,12 +1,14 @@
 #pragma once
 // The operator's command line of zorva-server.
+#include "net/transport_wire.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 struct Server_Options {
-    uint16_t port = 50000;             // 0: any free port (the log line says which)
+    uint16_t port = DEFAULT_SERVER_PORT; // 0: any free port (the log line says which)
     std::string address = "0.0.0.0";   // the address to listen on
     std::string database_path;         // SQLite file; made with its folder when missing
     std::string data_dir;              // folder holding the map files

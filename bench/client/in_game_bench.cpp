@@ -261,22 +261,18 @@ BENCHMARK(Read_City_And_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A server packet as the transport hands it over: time-stamped now, then the message.
 template <typename Message>
-Packet Stamped_Packet(const Message& message)
+std::unique_ptr<Packet> Stamped_Packet(const Message& message)
 {
     Bit_Stream stream;
     Write_Time_Stamp(stream, GetTime());
     Write_Message(stream, message);
-    Packet packet;
-    packet.bytes = stream.Bytes();
-    packet.data = packet.bytes.data();
-    packet.length = uint32_t(packet.bytes.size());
-    packet.bit_size = packet.length * 8;
-    return packet;
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    return Packet::Make(UNASSIGNED_PLAYER_ID, bytes.data(), bytes.size());
 }
 
 constexpr uint8_t WALKER_ID = 1;
 
-Packet Move_Packet()
+std::unique_ptr<Packet> Move_Packet()
 {
     To_Client::Player_Moving move;
     move.player_id = WALKER_ID;
@@ -287,7 +283,7 @@ Packet Move_Packet()
     return Stamped_Packet(move);
 }
 
-Packet Shot_Packet()
+std::unique_ptr<Packet> Shot_Packet()
 {
     To_Client::Weapon_Fired shot;
     shot.shooter_id = WALKER_ID;
@@ -310,11 +306,12 @@ void Stamp_Now(Packet& packet)
 
 // One packet handled by the client's Proccess_Message: header, handler, the change it makes
 // (a remote player set walking; a bullet made and registered) and its console lines.
-void Handle_Packet(benchmark::State& state, Packet (*make)())
+void Handle_Packet(benchmark::State& state, std::unique_ptr<Packet> (*make)())
 {
     The_Client();
     Fill_Scene(1, 0);
-    Packet packet = make();
+    const std::unique_ptr<Packet> packet_made = make();
+    Packet& packet = *packet_made;
     int since_sweep = 0;
     for (auto _ : state) {
         Stamp_Now(packet);
@@ -338,11 +335,12 @@ BENCHMARK(Handle_Weapon_Fired);
 // The floor of handling a packet: the fresh stamp, the header and the message's fields read with
 // the catalogue's reader, and the handler's console lines formatted into a buffer.
 template <typename Message>
-void Decode_And_Format(benchmark::State& state, Packet (*make)(),
+void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(),
                        int (*format)(char* buffer, size_t size, const Message& message, uint32_t latency))
 {
     The_Client();
-    Packet packet = make();
+    const std::unique_ptr<Packet> packet_made = make();
+    Packet& packet = *packet_made;
     char lines[512];
     for (auto _ : state) {
         Stamp_Now(packet);

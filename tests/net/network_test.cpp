@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -45,15 +46,14 @@ std::string Literal(const std::string& text)
     return pattern;
 }
 
+// A packet's data points into its own bytes: a copy would point into the one it came from.
+static_assert(!std::is_copy_constructible_v<Packet> && !std::is_copy_assignable_v<Packet>);
+
 // A packet as the transport hands it over.
-Packet Make_Packet(const std::string& hex)
+std::unique_ptr<Packet> Make_Packet(const std::string& hex)
 {
-    Packet packet;
-    packet.bytes = Bytes_From_Hex(hex);
-    packet.data = packet.bytes.data();
-    packet.length = static_cast<uint32_t>(packet.bytes.size());
-    packet.bit_size = packet.length * 8;
-    return packet;
+    const std::vector<uint8_t> bytes = Bytes_From_Hex(hex);
+    return Packet::Make(UNASSIGNED_PLAYER_ID, bytes.data(), bytes.size());
 }
 
 // A Network whose in-game handlers note what reaches them and read as many bytes as told.
@@ -185,9 +185,9 @@ TEST_F(Network_Test, TransportEventTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
         Game_State = GAME_STATE_IN_GAME;
-        Packet packet = Make_Packet(c.hex);
+        const std::unique_ptr<Packet> packet = Make_Packet(c.hex);
         testing::internal::CaptureStdout();
-        network.Process_System_Message(&packet);
+        network.Process_System_Message(packet.get());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
         EXPECT_EQ(Game_State, c.state);
     }
@@ -210,8 +210,8 @@ TEST_F(Network_Test, UnknownTransportIdsAreFatal)
         EXPECT_DEATH(
             {
                 Network network;
-                Packet packet = Make_Packet(c.hex);
-                network.Process_System_Message(&packet);
+                const std::unique_ptr<Packet> packet = Make_Packet(c.hex);
+                network.Process_System_Message(packet.get());
             },
             Literal(c.text));
     }
@@ -234,8 +234,8 @@ TEST_F(Network_Test, HeaderReadsOfAGameMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
         network.calls.clear();
-        Packet packet = Make_Packet(c.hex);
-        network.Proccess_Message(&packet);
+        const std::unique_ptr<Packet> packet = Make_Packet(c.hex);
+        network.Proccess_Message(packet.get());
         ASSERT_EQ(network.calls.size(), 1u);
         EXPECT_EQ(network.calls[0].id, c.id);
         EXPECT_EQ(network.calls[0].t, c.t);
@@ -263,8 +263,8 @@ TEST_F(Network_Test, GameMessageFatalReports)
             {
                 Recording_Network network;
                 network.read_everything = c.handler_reads_all;
-                Packet packet = Make_Packet(c.hex);
-                network.Proccess_Message(&packet);
+                const std::unique_ptr<Packet> packet = Make_Packet(c.hex);
+                network.Proccess_Message(packet.get());
             },
             Literal(c.text));
     }
@@ -286,8 +286,8 @@ TEST_F(Network_Test, AnIdWithoutHandlerIsFatal)
         EXPECT_DEATH(
             {
                 Network network;
-                Packet packet = Make_Packet(c.hex);
-                network.Proccess_Message(&packet);
+                const std::unique_ptr<Packet> packet = Make_Packet(c.hex);
+                network.Proccess_Message(packet.get());
             },
             Literal(c.text));
     }
