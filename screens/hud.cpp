@@ -9,6 +9,8 @@
 #include "net/network.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"
+#include "screens/name_tags.h"
+#include "screens/weapon_in_hand.h"
 #include "world/camera.h"
 #include "world/character.h"
 
@@ -53,6 +55,8 @@ bool Messages::Update()
     glLoadIdentity();
     Draw_Texture(hud_texture, 0, 500, 800, 100);
     Draw_Health_Bar();
+    if (The_Player != nullptr)
+        Draw_Weapon_In_Hand(*The_Player);
     Draw_Text(700, 0, ("FPS:" + The_Engine->Get_FPS_String()).c_str(), 0);
     Draw_Text(575, 0, ("PING:" + Int_To_String(static_cast<int32_t>(Last_Ping()))).c_str(), 0);
     // The texts hang over players; without them (a Messages on its own) there is nothing to hang.
@@ -60,6 +64,7 @@ bool Messages::Update()
     if (The_Player != nullptr && The_Network != nullptr) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, SCREEN_HEIGHT - VIEW_HEIGHT, VIEW_WIDTH, VIEW_HEIGHT);
+        Draw_Name_Tags();
         Network_Mediator::Draw_Chat_Item(Chat_Items);
         glDisable(GL_SCISSOR_TEST);
     }

@@ -1,6 +1,7 @@
 // Other players as this client sees them: placed by movement messages and caught up for the
 // time on the wire, walked on by the Network on our map only, stored by copy in the Network's
 // registry, drawn with a health bar; and the Network's lookups by player id.
+#include "entities/coat.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
 #include "net/network.h"
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -216,6 +218,53 @@ TEST_F(Remote_Player_Test, DrawnOnlyOnOurMapAndInViewWithItsHealthBar)
     EXPECT_FALSE(other.Is_On_Screen());
     other.x = 1000 + 800; // touching it counts as in view
     EXPECT_TRUE(other.Is_On_Screen());
+}
+
+// The character's frame at screen (300, 200).
+std::vector<Rgba> Frame_At_300_200()
+{
+    std::vector<Rgba> pixels;
+    for (int y = 200; y < 237; ++y)
+        for (int x = 300; x < 319; ++x)
+            pixels.push_back(Read_Pixel(x, y));
+    return pixels;
+}
+
+// Alice's client draws her as its own player; Bob's draws her as one of the others.
+TEST_F(Remote_Player_Test, TheSameNameWearsTheSameCoatOnEveryClient)
+{
+    Camera_X = 1000;
+    Camera_Y = 1000;
+    auto drawn = [](Player& who) {
+        Clear_Screen();
+        who.Draw();
+        return Frame_At_300_200();
+    };
+    Player alice_at_home;
+    alice_at_home.name = "Alice";
+    alice_at_home.Wear_Coat_Of_Name();
+    alice_at_home.x = 1300;
+    alice_at_home.y = 1200;
+    Remote_Player alice_elsewhere(9, 1300, 1200, "Alice", 0);
+    const std::vector<Rgba> at_home = drawn(alice_at_home);
+    EXPECT_EQ(drawn(alice_elsewhere), at_home);
+
+    // Another coat looks other.
+    std::string other_name;
+    for (const char* name : {"Bob", "Carol", "Dave", "Erin", "Frank", "Grace"})
+        if (Coat_Of(name) != Coat_Of("Alice")) {
+            other_name = name;
+            break;
+        }
+    ASSERT_FALSE(other_name.empty());
+    Remote_Player other(10, 1300, 1200, other_name, 0);
+    EXPECT_NE(drawn(other), at_home) << other_name;
+
+    // A crowd of bots is not one colour.
+    std::set<int> coats;
+    for (int i = 1; i <= 20; ++i)
+        coats.insert(Coat_Of("bot" + std::to_string(i)));
+    EXPECT_GE(coats.size(), 4u);
 }
 
 TEST_F(Remote_Player_Test, LookupsByIdSearchInTheirOwnOrder)

@@ -1,14 +1,22 @@
 // The head-up display drawn by Messages' in-game pass, read back from the window.
 #include "core/engine.h"
+#include "entities/npc.h"
 #include "entities/player.h"
+#include "entities/remote_player.h"
+#include "entities/weapon.h"
 #include "gui/messages.h"
 #include "net/network.h"
+#include "screens/name_tags.h"
 #include "screens/screen_text.h"
+#include "screens/weapon_in_hand.h"
 #include "tests/screens/screen_script.h"
 #include "net/clock.h"
+#include "tests/support/test_window.h"
+#include "world/camera.h"
 #include "world/character.h"
 
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +128,108 @@ TEST_F(Hud_Test, OverHeadTextsStayInsideTheMapView)
     The_Messages->Update();
     EXPECT_TRUE(Lit({300, 480, 200, 20})) << "what is inside the view is still drawn";
     The_Messages->Chat_Items.clear();
+    The_Player = nullptr;
+}
+
+// Where Draw_Name_Tag puts a name over a character standing at (x, y) with the camera at 0, 0.
+float Name_X(float x, const std::string& name)
+{
+    return x + 9.5f - float(name.size()) * 14.0f * NAME_SCALE * 0.5f;
+}
+
+TEST_F(Hud_Test, NamesHangOverHeadsInTheirColoursOnlyForTheLocalMap)
+{
+    Network network;
+    Player me;
+    me.name = "Alice";
+    me.x = 400;
+    me.y = 300;
+    me.map_id = 0;
+    The_Player = &me;
+    Camera_X = Camera_Y = 0;
+    network.other_players.emplace(4, Remote_Player(4, 200, 200, "Bob", 0));
+    network.other_players.emplace(5, Remote_Player(5, 600, 200, "Carol", 3)); // on another map
+    Npc guide("scripts/city_guide.lua", 600, 400);
+    Clear_Screen();
+    The_Messages->Update();
+
+    EXPECT_FALSE(Lit({560, 160, 100, 30})) << "Carol is not on our map";
+    struct Tag {
+        float x, y;
+        std::string name;
+        Tag_Colour colour;
+    };
+    for (const Tag& tag : {Tag{400, 300, "Alice", OWN_NAME}, Tag{200, 200, "Bob", PLAYER_NAME},
+                           Tag{600, 400, "City guide", NPC_NAME}}) {
+        SCOPED_TRACE(tag.name);
+        EXPECT_TRUE(Shows_Text(Name_X(tag.x, tag.name), tag.y - 27, tag.name, NAME_SCALE,
+                               Text_Colour{tag.colour.red, tag.colour.green, tag.colour.blue, 1.0f}));
+    }
+    The_Player = nullptr;
+}
+
+TEST_F(Hud_Test, NamesStayInsideTheMapView)
+{
+    Network network;
+    Player me;
+    me.name = "Alice_The_Long";
+    me.x = 400;
+    The_Player = &me;
+    Camera_X = Camera_Y = 0;
+    const Region panel{0, 500, 800, 100};
+    me.y = 5000; // nowhere near the view
+    Clear_Screen();
+    The_Messages->Update();
+    const std::vector<Rgba> bare_panel = Capture(panel);
+
+    me.y = 530; // the name would hang over the panel
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_EQ(Capture(panel), bare_panel) << "a name was drawn over the panel";
+
+    me.y = 30; // above the top of the view: cut at the window's edge, not moved
+    Clear_Screen();
+    The_Messages->Update();
+    EXPECT_TRUE(Lit({300, 0, 200, 10}));
+    The_Player = nullptr;
+}
+
+TEST_F(Hud_Test, TheWeaponInHandFollowsTheCKey)
+{
+    Network network;
+    Player me;
+    me.x = 400;
+    me.y = 300;
+    The_Player = &me;
+    // The name and the picture, over the panel.
+    const Region in_hand{int(WEAPON_NAME_X), int(WEAPON_NAME_Y), 200, int(WEAPON_PICTURE_Y - WEAPON_NAME_Y) + 16};
+    Weapon* const held = me.weapon;
+    me.weapon = nullptr;
+    Clear_Screen();
+    The_Messages->Update();
+    const std::vector<Rgba> empty_handed = Capture(in_hand);
+    me.weapon = held;
+
+    std::vector<std::vector<Rgba>> shown;
+    for (uint8_t kind : {0, 1, 2, 0}) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_EQ(me.weapon->Kind(), kind);
+        Clear_Screen();
+        The_Messages->Update();
+        shown.push_back(Capture(in_hand));
+        EXPECT_NE(shown.back(), empty_handed) << "nothing shows the weapon";
+        // c, as a person presses it.
+        Real_Key(SDLK_c, true);
+        The_Engine->Update();
+        me.Handle_Input();
+        Real_Key(SDLK_c, false);
+        The_Engine->Update();
+        me.Handle_Input();
+    }
+    EXPECT_NE(shown[0], shown[1]) << "the gun and the burst gun look alike";
+    EXPECT_NE(shown[1], shown[2]) << "the burst gun and the rockets look alike";
+    EXPECT_NE(shown[0], shown[2]) << "the gun and the rockets look alike";
+    EXPECT_EQ(shown[3], shown[0]) << "round to the gun again";
     The_Player = nullptr;
 }
 

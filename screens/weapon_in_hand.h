@@ -1,0 +1,11 @@
+#pragma once
+// The weapon in hand, in the HUD's panel under the health bar: its name and a picture of what it
+// fires (one bullet, the burst's three, a rocket). It follows the c key.
+class Player;
+
+constexpr float WEAPON_NAME_X = 585.0f, WEAPON_NAME_Y = 538.0f;
+constexpr float WEAPON_PICTURE_X = 585.0f, WEAPON_PICTURE_Y = 556.0f;
+constexpr float WEAPON_NAME_SCALE = 0.8f;
+
+// Nothing for a player without a weapon.
+void Draw_Weapon_In_Hand(const Player& player);
