@@ -104,6 +104,7 @@ void Transport_Host::Close(uint32_t reason)
         if (state.peer->state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_now(state.peer, reason);
     peers.clear();
+    addresses.clear();
     enet_host_destroy(host);
     host = nullptr;
     close(wake_fd);
@@ -133,6 +134,7 @@ Peer_Id Transport_Host::Connect(const std::string& host_name, uint16_t port)
         state.peer->data = nullptr;
     }
     peers.clear();
+    addresses.clear();
     ENetPeer* peer = enet_host_connect(host, &address, TRANSPORT_CHANNEL_COUNT, TRANSPORT_VERSION);
     if (!peer)
         return UNASSIGNED_PLAYER_ID;
@@ -236,6 +238,10 @@ Packet* Transport_Host::Receive()
         return nullptr;
     Packet* packet = received.front();
     received.pop_front();
+    const bool leaving = packet->length == 1 &&
+                         (packet->data[0] == ID_DISCONNECTION_NOTIFICATION || packet->data[0] == ID_CONNECTION_LOST);
+    if (leaving && !Find(packet->sender))
+        addresses.erase(packet->sender);
     return packet;
 }
 
@@ -322,12 +328,8 @@ std::vector<uint8_t> Transport_Host::Static_Data(Peer_Id id) const
 std::string Transport_Host::Peer_Address(Peer_Id id) const
 {
     std::lock_guard lock(mutex);
-    const Peer_State* state = Find(id);
-    if (!state)
-        return "";
-    char ip[64] = "";
-    enet_address_get_host_ip(&state->peer->address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(state->peer->address.port);
+    auto found = addresses.find(id);
+    return found == addresses.end() ? "" : found->second;
 }
 
 void Transport_Host::Run()
@@ -453,7 +455,7 @@ void Transport_Host::Handle_Disconnect(ENetPeer* peer, uint32_t data)
     if (!state)
         return;
     bool tell_program = state->accepted && !state->closing;
-    Forget(peer);
+    Forget(peer, tell_program);
     if (tell_program)
         Queue_Event(id, Disconnect_Event_Id(data, role == Role::CLIENT));
 }
@@ -495,11 +497,16 @@ Peer_Id Transport_Host::Track(ENetPeer* peer)
     Peer_Id id = next_id++;
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
     peers[id].peer = peer;
+    char ip[64] = "";
+    enet_address_get_host_ip(&peer->address, ip, sizeof ip);
+    addresses[id] = std::string(ip) + ":" + std::to_string(peer->address.port);
     return id;
 }
 
-void Transport_Host::Forget(ENetPeer* peer)
+void Transport_Host::Forget(ENetPeer* peer, bool keep_address)
 {
+    if (!keep_address)
+        addresses.erase(Id_Of(peer));
     peers.erase(Id_Of(peer));
     peer->data = nullptr;
 }

@@ -79,6 +79,8 @@ public:
     uint32_t Last_Ping(Peer_Id peer) const;
     std::optional<uint32_t> Clock_Offset(Peer_Id peer) const;
     std::vector<uint8_t> Static_Data(Peer_Id peer) const;
+    // "a.b.c.d:port", from the peer's connect event until the program has taken its last event
+    // (a peer that left at once is still named in the lines about its leaving).
     std::string Peer_Address(Peer_Id peer) const;
 
 private:
@@ -104,7 +106,8 @@ private:
     void Queue(Peer_Id sender, const uint8_t* data, size_t length);
     void Queue_Event(Peer_Id sender, uint8_t id);
     Peer_Id Track(_ENetPeer* peer);
-    void Forget(_ENetPeer* peer);
+    // keep_address: the program is yet to be told of its leaving.
+    void Forget(_ENetPeer* peer, bool keep_address = false);
     Peer_State* Find(Peer_Id id);
     const Peer_State* Find(Peer_Id id) const;
     Peer_Id Id_Of(_ENetPeer* peer) const;
@@ -119,6 +122,7 @@ private:
 
     mutable std::mutex mutex;
     std::map<Peer_Id, Peer_State> peers;
+    std::map<Peer_Id, std::string> addresses; // see Peer_Address
     Peer_Id next_id = 1;
     std::deque<Packet*> received;
 

@@ -18,7 +18,7 @@ bool Game_Server::Version_Is_Accepted(Session& session)
 {
     if (session.has_static_data && session.client_version == options.client_version)
         return true;
-    Log_Info("client " + session.Who() + " has version " + Quoted(session.client_version) + ", not " +
+    Log_About(session, Log_Level::Info, "client " + session.Who() + " has version " + Quoted(session.client_version) + ", not " +
              Quoted(options.client_version) + ": sent the patch file name");
     Send(session.peer, To_Client::Static_Data{options.patch_file});
     return false;
@@ -35,12 +35,19 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
         return;
     Account_Fields fields{request.user_name, request.first_name, request.last_name, request.email};
     if (const std::string problem = Account_Fields_Problem(fields, request.password); !problem.empty()) {
-        Log_Info("account creation from " + session.Who() + " refused: " + problem);
+        Log_About(session, Log_Level::Info, "account creation from " + session.Who() + " refused: " + problem);
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
     if (store.Find_Account(fields.user_name)) {
-        Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
+        Log_About(session, Log_Level::Info, "account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
+        return;
+    }
+    // Counted before the password is hashed, so that creations in flight count too.
+    if (!account_creations.Take(session.ip, Now_Ms())) {
+        Log_About(session, Log_Level::Warning, "account creation from " + session.Who() + " refused: over " +
+                  std::to_string(options.accounts_per_hour) + " accounts an hour from that address");
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
@@ -63,7 +70,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     if (!Version_Is_Accepted(session))
         return;
     if (throttle.Is_Locked(session.ip, Now_Ms())) {
-        Log_Warning("login as " + Quoted(request.user_name) + " from " + session.Who() +
+        Log_About(session, Log_Level::Warning, "login as " + Quoted(request.user_name) + " from " + session.Who() +
                     " refused unchecked: too many failed logins from that address");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;

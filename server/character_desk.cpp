@@ -22,7 +22,7 @@ void Game_Server::Create_Character(Session& session, const To_Server::Character_
 {
     const std::string who = Quoted(session.user_name) + " from " + session.Who();
     if (!Is_Valid_Character_Name(request.name)) {
-        Log_Info("character name " + Quoted(request.name) + " of " + who + " refused: not 3 to 16 letters, digits or _");
+        Log_About(session, Log_Level::Info, "character name " + Quoted(request.name) + " of " + who + " refused: not 3 to 16 letters, digits or _");
         Send(session.peer, To_Client::Character_Creation_Reply{REFUSED});
         return;
     }
@@ -39,10 +39,10 @@ void Game_Server::Create_Character(Session& session, const To_Server::Character_
         Send(session.peer, To_Client::Character_Creation_Reply{DONE});
         return;
     case Create_Result::Name_Taken:
-        Log_Info("character name " + Quoted(request.name) + " of " + who + " refused: taken");
+        Log_About(session, Log_Level::Info, "character name " + Quoted(request.name) + " of " + who + " refused: taken");
         break;
     case Create_Result::Limit_Reached:
-        Log_Info("character " + Quoted(request.name) + " of " + who + " refused: the account has " +
+        Log_About(session, Log_Level::Info, "character " + Quoted(request.name) + " of " + who + " refused: the account has " +
                  std::to_string(Game_Store::MAX_CHARACTERS_PER_ACCOUNT) + " already");
         break;
     case Create_Result::Failed:
@@ -55,7 +55,7 @@ void Game_Server::Create_Character(Session& session, const To_Server::Character_
 void Game_Server::Delete_Character(Session& session, const To_Server::Character_Deletion_Request& request)
 {
     const bool deleted = store.Delete_Character(session.account_id, request.name);
-    Log_Info("character " + Quoted(request.name) + (deleted ? " deleted by " : " not deleted (not one of theirs) for ") +
+    Log_About(session, Log_Level::Info, "character " + Quoted(request.name) + (deleted ? " deleted by " : " not deleted (not one of theirs) for ") +
              Quoted(session.user_name) + " from " + session.Who());
     Send(session.peer, To_Client::Character_Deletion_Reply{deleted ? DONE : REFUSED});
 }

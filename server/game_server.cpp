@@ -36,7 +36,8 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
                          Transport_Server& transport, Game_Server_Limits limits)
     : options(options), store(store), spawns(spawns), transport(transport), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
-      throttle(limits.throttle), dummy_hash(Hash_Password("no such account").value_or("")),
+      throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
+      dummy_hash(Hash_Password("no such account").value_or("")),
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, transport,
                                            World_Rules{options.evade_percent}))
 {
@@ -48,6 +49,12 @@ uint64_t Game_Server::Now_Ms() const
 {
     using namespace std::chrono;
     return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Game_Server::Log_About(Session& session, Log_Level level, const std::string& text)
+{
+    if (auto line = session.log_lines.Admit(text, GetTime()))
+        Server_Log(level, *line);
 }
 
 void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
@@ -203,7 +210,7 @@ void Game_Server::Leave(Session& session, const std::string& why)
 
 void Game_Server::Throw_Out(Session& session, const std::string& why)
 {
-    Log_Warning("client " + session.Who() + " thrown out: " + why);
+    Log_Warning("client " + session.Who() + " thrown out: " + why + session.log_lines.Take_Dropped_Note());
     const Peer_Id peer = session.peer;
     Leave_World(session);
     Log_Out(session);

@@ -6,11 +6,13 @@
 //
 // The handlers live in files by exchange: account_desk.cpp (60, 62), character_desk.cpp (64, 66,
 // 68), world_gate.cpp (70, leaving), world_messages.cpp (messages of players in the world).
+#include "net/address_rate.h"
 #include "net/bit_stream.h"
 #include "net/packet.h"
 #include "server/client_requests.h"
 #include "server/login_throttle.h"
 #include "server/player_registry.h"
+#include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/session.h"
 
@@ -61,6 +63,9 @@ private:
     void Receive(Session& session, const uint8_t* data, size_t length);
     void Dispatch(Session& session, const Parsed_Request& parsed);
     void Release_Held(Session& session);
+    // A line about what the client asked for that it may cause again and again (refusals,
+    // warnings): within its share of the log.
+    void Log_About(Session& session, Log_Level level, const std::string& text);
     void Send(Peer_Id peer, const Bit_Stream& message);
     // One catalogue message to one client.
     template <typename Message> void Send(Peer_Id peer, const Message& message)
@@ -99,6 +104,7 @@ private:
     const Game_Server_Limits limits;
     std::unique_ptr<Password_Worker> password_worker;
     Login_Throttle throttle;
+    Address_Rate account_creations; // per address and hour
     std::string dummy_hash; // checked against when the user name is unknown, to take as long
 
     std::map<Peer_Id, Session> sessions;

@@ -4,6 +4,7 @@
 #include "net/packet.h"
 #include "rules/character_rules.h"
 #include "server/store_records.h"
+#include "server/warning_limit.h"
 
 #include <bitset>
 #include <cstdint>
@@ -30,4 +31,6 @@ struct Online_Player {
 
     // Ids of the players this player's client has been told about.
     std::bitset<MAX_PLAYER_IDS> knows;
+
+    Warning_Limit* log_lines = nullptr; // its client's share of the log (the session's)
 };

@@ -1,6 +1,8 @@
 #include "server/server_log.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -46,4 +48,22 @@ std::string Quoted(const std::string& text)
     if (text.size() > LONGEST)
         shown += "...";
     return shown + "'";
+}
+
+std::string Shown_Number(float value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    if (std::fabs(value) < 2e9f)
+        return std::to_string(int64_t(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", double(value));
+    return text;
+}
+
+std::string Shown_Point(float x, float y)
+{
+    return "(" + Shown_Number(x) + ", " + Shown_Number(y) + ")";
 }

@@ -12,6 +12,11 @@ void Server_Log(Log_Level level, const std::string& text);
 // as '?', cut after 40 characters.
 std::string Quoted(const std::string& text);
 
+// A coordinate for a log line: whole pixels, or "nan" / "inf" for what a client may send
+// instead of a number (never converted to an integer when it does not fit one).
+std::string Shown_Number(float value);
+std::string Shown_Point(float x, float y); // "(x, y)"
+
 inline void Log_Info(const std::string& text) { Server_Log(Log_Level::Info, text); }
 inline void Log_Warning(const std::string& text) { Server_Log(Log_Level::Warning, text); }
 inline void Log_Error(const std::string& text) { Server_Log(Log_Level::Error, text); }

@@ -51,6 +51,11 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Text("--client-version", options.client_version);
     parser.Add_Text("--patch-file", options.patch_file);
     parser.Add_Text("--motd", options.motd);
+    parser.Add_Number("--login-deadline", options.login_deadline_s, 1, 3600, "a number of seconds from 1 to 3600");
+    parser.Add_Number("--sessions-per-address", options.sessions_per_address, 1, 255, "a number from 1 to 255");
+    parser.Add_Number("--reserved-slots", options.reserved_slots, 0, 254, "a number from 0 to 254");
+    parser.Add_Number("--connects-per-second", options.connects_per_second, 1, 1000, "a number from 1 to 1000");
+    parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
         parsed.outcome = Parsed_Options::Outcome::Show_Help;
@@ -87,6 +92,13 @@ std::string Server_Usage(const std::string& program)
            "                       (default zorva-patch.zip)\n"
            "  --motd TEXT          message of the day shown on entering the world\n"
            "  --evade-percent N    chance in percent that a hit is evaded (default 15)\n"
+           "  --login-deadline S   seconds a connection may take to log in (default 30)\n"
+           "  --sessions-per-address N  connections at once from one address (default 8)\n"
+           "  --reserved-slots N   of the 255 connections, how many only players who logged\n"
+           "                       in may hold (default 55)\n"
+           "  --connects-per-second N  connection attempts a second from one address (default 5)\n"
+           "  --accounts-per-hour N    accounts made an hour from one address (default 10)\n"
+
            "  --help               this text\n"
            "\n"
            "SIGINT or SIGTERM stops the server cleanly: every player is saved and disconnected.\n"

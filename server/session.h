@@ -5,6 +5,7 @@
 #include "net/packet.h"
 #include "server/packet_budget.h"
 #include "server/store_records.h"
+#include "server/warning_limit.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,8 @@ struct Session {
     std::optional<Account_Record> pending_login;    // the account whose password is being checked
 
     Packet_Budget budget;
+    Warning_Limit log_lines; // refusals and warnings it causes, repeatable at will
+
 
     std::string Who() const { return address + " (peer " + std::to_string(peer) + ")"; }
 };

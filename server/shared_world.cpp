@@ -18,11 +18,6 @@ constexpr int LONGEST_STEP_MS = 250; // a stalled server does not warp everyone 
 // A message's stamp counts for at most this much catching up: older ones are treated as this old.
 constexpr uint32_t MAX_LAG_MS = 1000;
 
-std::string Point(float x, float y)
-{
-    return "(" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
-}
-
 uint16_t Wire_Target(float target)
 {
     return target <= 0 ? 0 : target >= 65535 ? 65535 : uint16_t(target);
@@ -46,6 +41,14 @@ Shared_World::~Shared_World()
 Walker* Shared_World::Body_Of(const Online_Player& player)
 {
     return bodies[player.player_id].get();
+}
+
+void Shared_World::Warn(Online_Player& player, const std::string& text)
+{
+    if (!player.log_lines)
+        Log_Warning(text);
+    else if (auto line = player.log_lines->Admit(text, GetTime()))
+        Log_Warning(*line);
 }
 
 Online_Player* Shared_World::Player_Named(const std::string& name)
@@ -191,8 +194,8 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
 
     float target_x = move.target_x, target_y = move.target_y;
     if (target_x >= map->Pixel_Width() || target_y >= map->Pixel_Height()) {
-        Log_Warning(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") aimed a move at " +
-                    Point(target_x, target_y) + ", outside map " + std::to_string(map->id) + "; kept inside");
+        Warn(player, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") aimed a move at " +
+                    Shown_Point(target_x, target_y) + ", outside map " + std::to_string(map->id) + "; kept inside");
         target_x = std::min(target_x, map->Pixel_Width() - 1);
         target_y = std::min(target_y, map->Pixel_Height() - 1);
     }
@@ -209,9 +212,9 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
         track.Restart(move.x, move.y, reported_at, target_x, target_y);
     } else {
         // The server keeps where it has the player; the others see the walk start from there.
-        Log_Warning(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
-                    Point(move.x, move.y) + (near ? " behind a wall from " : " out of its reach from ") +
-                    Point(track.x, track.y) + "; relayed from the server's position " + Point(body->x, body->y));
+        Warn(player, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
+                    Shown_Point(move.x, move.y) + (near ? " behind a wall from " : " out of its reach from ") +
+                    Shown_Point(track.x, track.y) + "; relayed from the server's position " + Shown_Point(body->x, body->y));
         body->Order(body->x, body->y, target_x, target_y);
         track.Restart(body->x, body->y, now, target_x, target_y);
         relayed_stamp = now;

@@ -73,6 +73,8 @@ public:
 
 private:
     Walker* Body_Of(const Online_Player& player);
+    // A warning about what the player's client did, within its share of the log.
+    void Warn(Online_Player& player, const std::string& text);
     Online_Player* Player_Named(const std::string& name);
     uint32_t Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const;
     // Points the shared collision at the map (an all-solid world when it is not loaded).

@@ -31,7 +31,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         return;
     const Weapon_Rule* weapon = Weapon_Rule_Of(shot.kind);
     if (!weapon) {
-        Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
+        Warn(player, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
         return;
     }
     const uint32_t now = GetTime();
@@ -40,7 +40,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
 
     std::optional<uint32_t>& last = last_shot[player.player_id][shot.kind];
     if (last && int32_t(fired_at - *last) < int32_t(weapon->interval_ms - INTERVAL_TOLERANCE_MS)) {
-        Log_Warning(Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
+        Warn(player, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
                     std::to_string(int32_t(fired_at - *last)) + " ms after its last shot; not relayed");
         return;
     }
@@ -51,10 +51,9 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
     if (!aimed || !from_shooter) {
         const Claimed_Track& track = tracks[player.player_id];
-        Log_Warning(Who(player) + " fired from (" + std::to_string(int(shot.spawn_x)) + ", " +
-                    std::to_string(int(shot.spawn_y)) + "), out of its reach from (" + std::to_string(int(track.x)) +
-                    ", " + std::to_string(int(track.y)) + ") " + std::to_string(int32_t(fired_at - track.at)) +
-                    " ms before; not relayed");
+        Warn(player, Who(player) + " fired from " + Shown_Point(shot.spawn_x, shot.spawn_y) +
+                    ", out of its reach from " + Shown_Point(track.x, track.y) + " " +
+                    std::to_string(int32_t(fired_at - track.at)) + " ms before; not relayed");
         return;
     }
     last = fired_at;

@@ -84,6 +84,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
         Send(other->peer, joined);
         other->knows.set(player->player_id);
     }
+    player->log_lines = &session.log_lines;
     Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
              std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
              std::to_string(neighbours.size()) + " others there");

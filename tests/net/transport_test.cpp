@@ -109,6 +109,30 @@ TEST(Transport, DisconnectOnPurposeGives21OnTheOtherSide)
     }
 }
 
+// The server may take a peer's connect event after the peer has already gone: the address is
+// still known for every line about it, until the program has taken the news of its leaving.
+TEST(Transport, APeerThatLeavesAtOnceKeepsItsAddressUntilItsLastEventIsTaken)
+{
+    Transport_Server server;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    Transport_Client client;
+    client.SetStaticClientData(UNASSIGNED_PLAYER_ID, GAME_VERSION, sizeof GAME_VERSION);
+    client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
+    ASSERT_EQ(Hex_Of(Next_Packet(client)), "12");
+    ASSERT_TRUE(Eventually([&] { return !server.Connected_Peers().empty(); }));
+    client.Disconnect(100);
+    ASSERT_TRUE(Eventually([&] { return server.Connected_Peers().empty(); }));
+
+    auto incoming = Next_Packet(server);
+    ASSERT_EQ(Hex_Of(incoming), "13");
+    const Peer_Id peer = incoming->sender;
+    EXPECT_EQ(server.Peer_Address(peer).rfind("127.0.0.1:", 0), 0u) << server.Peer_Address(peer);
+    EXPECT_EQ(Hex_Of(Next_Packet(server)), "18 30 5f 34 38 38 00");
+    EXPECT_EQ(server.Peer_Address(peer).rfind("127.0.0.1:", 0), 0u) << server.Peer_Address(peer);
+    EXPECT_EQ(Hex_Of(Next_Packet(server)), "15");
+    EXPECT_EQ(server.Peer_Address(peer), ""); // gone for good: nothing is kept for it
+}
+
 TEST(Transport, WhatWasSentBeforeClosingAPeerStillArrives)
 {
     Connected_Pair pair;

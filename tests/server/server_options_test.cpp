@@ -24,7 +24,9 @@ TEST(Server_Options, EveryOptionInBothSpellings)
 {
     auto parsed = Parse_Server_Options({"--port", "0", "--address=127.0.0.1", "--database", "/tmp/x.db",
                                         "--data-dir=maps", "--client-version", "0_489",
-                                        "--patch-file=p.zip", "--motd", "Hello there"},
+                                        "--patch-file=p.zip", "--motd", "Hello there", "--login-deadline=5",
+                                        "--sessions-per-address", "2", "--reserved-slots=0",
+                                        "--connects-per-second", "1", "--accounts-per-hour=0"},
                                        HOME_ONLY, "");
     ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
     const Server_Options& o = parsed.options;
@@ -35,6 +37,11 @@ TEST(Server_Options, EveryOptionInBothSpellings)
     EXPECT_EQ(o.client_version, "0_489");
     EXPECT_EQ(o.patch_file, "p.zip");
     EXPECT_EQ(o.motd, "Hello there");
+    EXPECT_EQ(o.login_deadline_s, 5);
+    EXPECT_EQ(o.sessions_per_address, 2);
+    EXPECT_EQ(o.reserved_slots, 0);
+    EXPECT_EQ(o.connects_per_second, 1);
+    EXPECT_EQ(o.accounts_per_hour, 0);
 }
 
 TEST(Server_Options, HelpAndMistakes)
@@ -54,6 +61,11 @@ TEST(Server_Options, HelpAndMistakes)
         {{"stray"}, "stray"},
         {{"--patch-file", std::string(256, 'p')}, "--patch-file"},
         {{"--motd", std::string(1024, 'm')}, "--motd"},
+        {{"--evade-percent", "101"}, "from 0 to 100"},
+        {{"--login-deadline", "0"}, "--login-deadline"},
+        {{"--sessions-per-address", "-1"}, "-1"},
+        {{"--reserved-slots", "255"}, "--reserved-slots"},
+        {{"--connects-per-second", "x"}, "'x'"},
     };
     for (const auto& m : mistakes) {
         SCOPED_TRACE(m.mentions);

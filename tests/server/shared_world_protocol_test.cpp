@@ -188,13 +188,16 @@ TEST_F(Shared_World_Protocol, AnImplausibleReportIsRelayedFromTheServersPosition
         bool walks_first;   // ordered toward (600, 118.5) first, then reports after wait_ms
         int wait_ms;
         float reported_x, reported_y;
+        const char* logged; // the report as the warning shows it
         float server_x_low, server_x_high; // where the server has Alice meanwhile
     };
     const Case cases[] = {
-        {"a jump across the map", 100, 100, false, 0, 700, 500, 100, 100},
+        {"a jump across the map", 100, 100, false, 0, 700, 500, "(700, 500)", 100, 100},
         // The wall at column 15 stops the walk at x = 480 - 19 - 1.
-        {"a walk through the wall", 440, 100, true, 400, 516, 100, 460, 460},
-        {"faster than walking", 100, 100, true, 200, 200, 100, 130, 170},
+        {"a walk through the wall", 440, 100, true, 400, 516, 100, "(516, 100)", 460, 460},
+        {"faster than walking", 100, 100, true, 200, 200, 100, "(200, 100)", 130, 170},
+        {"not a number", 100, 100, false, 0, NAN, -INFINITY, "(nan, -inf)", 100, 100},
+        {"beyond every integer", 100, 100, false, 0, 1e30f, 100, "(1000000015047466219876688855040, 100)", 100, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +219,7 @@ TEST_F(Shared_World_Protocol, AnImplausibleReportIsRelayedFromTheServersPosition
         EXPECT_LE(relayed->x, c.server_x_high + 1);
         EXPECT_NEAR(relayed->y, c.from_y, 1.0);
         EXPECT_EQ(relayed->target_x, 300);
+        EXPECT_TRUE(server->Wait_For_Line("reported " + std::string(c.logged)));
         EXPECT_TRUE(server->Wait_For_Line("relayed from the server's position"));
     }
 }
