@@ -45,19 +45,21 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
         return;
     }
     // Counted before the password is hashed, so that creations in flight count too.
-    if (!account_creations.Take(session.ip, Now_Ms())) {
+    if (!session.trusted && !account_creations.Take(session.ip, Now_Ms())) {
         Log_About(session, Log_Level::Warning, "account creation from " + session.Who() + " refused: over " +
                   std::to_string(options.accounts_per_hour) + " accounts an hour from that address");
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
-    session.awaiting_password = true;
+    if (!Password_Queue_Has_Room(session, "account creation as " + Quoted(fields.user_name))) {
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
+        return;
+    }
     session.pending_creation = fields;
     Password_Job job;
     job.kind = Password_Job::Kind::Hash;
-    job.session = session.peer;
     job.password = request.password;
-    password_worker->Submit(std::move(job));
+    Submit_Password_Job(session, std::move(job));
 }
 
 void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
@@ -69,37 +71,87 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
 
     if (!Version_Is_Accepted(session))
         return;
-    if (throttle.Is_Locked(session.ip, Now_Ms())) {
-        Log_About(session, Log_Level::Warning, "login as " + Quoted(request.user_name) + " from " + session.Who() +
-                    " refused unchecked: too many failed logins from that address");
-        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
-        return;
-    }
     std::optional<Account_Record> account;
     if (request.user_name.size() <= USER_NAME_MAX && request.password.size() <= LOGIN_PASSWORD_MAX)
         account = store.Find_Account(request.user_name);
+    const Login_Attempt attempt{session.ip, account ? Lower_Case(account->user_name) : ""};
+    if (throttle.Is_Locked(attempt, Now_Ms())) {
+        Log_About(session, Log_Level::Warning, "login as " + Quoted(request.user_name) + " from " + session.Who() +
+                  " refused unchecked: too many failed logins from that address or to that account");
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
+        return;
+    }
+    if (!Password_Queue_Has_Room(session, "login as " + Quoted(request.user_name))) {
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
+        return;
+    }
+    // Counted as failed until the check says otherwise, so that no number of checks at once, nor
+    // leaving before the answer, gets past the throttle.
+    throttle.Submitted(attempt, Now_Ms());
     // An unknown name is checked against a hash of nothing, so that both failures take as long.
     Password_Job job;
     job.kind = Password_Job::Kind::Verify;
-    job.session = session.peer;
     job.password = request.password;
     job.hash = account ? account->password_hash : dummy_hash;
-    session.awaiting_password = true;
+    job.account = attempt.account;
     session.pending_login = account.value_or(Account_Record{0, request.user_name.substr(0, 64), ""});
+    Submit_Password_Job(session, std::move(job));
+}
+
+bool Game_Server::Password_Queue_Has_Room(Session& session, const std::string& what)
+{
+    const int from_address = password_jobs[session.ip];
+    if (session.trusted ||
+        (from_address < limits.password_jobs_per_address && password_jobs_in_all < limits.password_jobs))
+        return true;
+    Log_About(session, Log_Level::Warning,
+              what + " from " + session.Who() + " refused unchecked: " +
+                  (from_address >= limits.password_jobs_per_address
+                       ? std::to_string(from_address) + " password checks from that address are waiting"
+                       : "the password queue is full (" + std::to_string(password_jobs_in_all) + " waiting)"));
+    return false;
+}
+
+void Game_Server::Submit_Password_Job(Session& session, Password_Job job)
+{
+    job.session = session.peer;
+    job.address = session.ip;
+    ++password_jobs[session.ip];
+    ++password_jobs_in_all;
+    session.awaiting_password = true;
     password_worker->Submit(std::move(job));
+}
+
+bool Game_Server::Settle_Password_Job(const Password_Job& job)
+{
+    auto queued = password_jobs.find(job.address);
+    if (queued != password_jobs.end() && --queued->second <= 0)
+        password_jobs.erase(queued);
+    --password_jobs_in_all;
+    if (job.kind != Password_Job::Kind::Verify)
+        return false;
+    const Login_Attempt attempt{job.address, job.account};
+    if (job.ok && !job.account.empty()) {
+        throttle.Succeeded(attempt);
+        return false;
+    }
+    return throttle.Failed(attempt, Now_Ms());
 }
 
 void Game_Server::Finish_Password_Job(Password_Job& job)
 {
+    const bool locked = Settle_Password_Job(job);
     auto found = sessions.find(Peer_Id(job.session));
-    if (found == sessions.end())
+    if (found == sessions.end()) {
+        Wipe(job.hash);
         return; // the client left meanwhile
+    }
     Session& session = found->second;
     session.awaiting_password = false;
     if (job.kind == Password_Job::Kind::Hash)
         Finish_Creation(session, job);
     else
-        Finish_Login(session, job);
+        Finish_Login(session, job, locked);
     Wipe(job.hash);
     if (sessions.count(Peer_Id(job.session)))
         Release_Held(session);
@@ -130,18 +182,16 @@ void Game_Server::Finish_Creation(Session& session, Password_Job& job)
     Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
 }
 
-void Game_Server::Finish_Login(Session& session, const Password_Job& job)
+void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool locked)
 {
     const Account_Record account = *session.pending_login;
     session.pending_login.reset();
     if (!job.ok || account.id == 0) {
-        const bool locked = throttle.Record_Failure(session.ip, Now_Ms());
         Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
-                 (locked ? "; that address must now wait" : ""));
+                 (locked ? "; that address or account must now wait" : ""));
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
-    throttle.Record_Success(session.ip);
     if (logged_in.count(account.id)) {
         Log_Info("login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ALREADY_IN});

@@ -96,6 +96,7 @@ void Game_Server::Connect(Peer_Id peer)
     session.peer = peer;
     session.address = transport.Peer_Address(peer);
     session.ip = Ip_Of(session.address);
+    session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
     session.budget = Packet_Budget(limits.budget, Now_Ms());
     Log_Info("client " + session.Who() + " connected");
     sessions.emplace(peer, std::move(session));
@@ -225,6 +226,12 @@ void Game_Server::Forget(Peer_Id peer)
         return;
     for (auto& held : found->second.held)
         std::fill(held.begin(), held.end(), 0); // may hold a password
+    // Its waiting password check would only keep others waiting; it counts as failed.
+    const std::vector<Password_Job> withdrawn = password_worker->Withdraw(peer);
+    for (const Password_Job& job : withdrawn)
+        Settle_Password_Job(job);
+    if (!withdrawn.empty())
+        Log_Info("client " + found->second.Who() + " left before its password was checked; the check is withdrawn");
     sessions.erase(found);
 }
 

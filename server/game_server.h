@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class Game_Store;
 class Shared_World;
@@ -32,6 +33,11 @@ struct Game_Server_Limits {
     Packet_Budget_Limits budget;
     Login_Throttle_Limits throttle;
     unsigned password_threads = 2;
+    // Password checks and hashes waiting or running, from one address and in all: beyond them a
+    // login is answered "invalid" and an account creation "taken" at once, so that nobody waits
+    // behind a flood of them for longer than the whole queue takes.
+    int password_jobs_per_address = 2;
+    int password_jobs = 32;
 };
 
 class Game_Server {
@@ -79,9 +85,15 @@ private:
     // account_desk.cpp
     void Create_Account(Session& session, To_Server::Account_Creation_Request& request);
     void Log_In(Session& session, To_Server::Login_Request& request);
+    // Room in the password queue for one more job of the session's; a line about it when none.
+    bool Password_Queue_Has_Room(Session& session, const std::string& what);
+    void Submit_Password_Job(Session& session, Password_Job job);
+    // Its place in the queue given back and, for a login, the outcome counted by the throttle
+    // (true when that locks the address or account); whether or not its client is still there.
+    bool Settle_Password_Job(const Password_Job& job);
     void Finish_Password_Job(Password_Job& job);
     void Finish_Creation(Session& session, Password_Job& job);
-    void Finish_Login(Session& session, const Password_Job& job);
+    void Finish_Login(Session& session, const Password_Job& job, bool locked);
     bool Version_Is_Accepted(Session& session);
     void Log_Out(Session& session);
 
@@ -105,6 +117,8 @@ private:
     std::unique_ptr<Password_Worker> password_worker;
     Login_Throttle throttle;
     Address_Rate account_creations; // per address and hour
+    std::unordered_map<uint32_t, int> password_jobs; // waiting or running, by address
+    int password_jobs_in_all = 0;
     std::string dummy_hash; // checked against when the user name is unknown, to take as long
 
     std::map<Peer_Id, Session> sessions;

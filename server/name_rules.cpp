@@ -3,6 +3,7 @@
 #include "server/store_records.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -39,4 +40,11 @@ std::string Account_Fields_Problem(const Account_Fields& fields, const std::stri
     if (!Fits(fields.email, 0, EMAIL_MAX))
         return "e-mail address must be at most 42 printable characters";
     return "";
+}
+
+std::string Lower_Case(std::string name)
+{
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }

@@ -13,6 +13,9 @@ constexpr size_t PERSON_NAME_MAX = 17;      // first and last name
 constexpr size_t EMAIL_MAX = 42;
 constexpr size_t CHARACTER_NAME_MIN = 3, CHARACTER_NAME_MAX = 16;
 
+// The name as compared whatever the letter case (ASCII letters only, as names are).
+std::string Lower_Case(std::string name);
+
 // 3 to 16 ASCII letters, digits or underscores.
 bool Is_Valid_Character_Name(const std::string& name);
 

@@ -17,6 +17,8 @@ struct Password_Job {
     std::string password;  // wiped once the job is done
     std::string hash;      // Verify: the stored hash; Hash: the result
     bool ok = false;       // Hash: a hash was made; Verify: the password matched
+    uint32_t address = 0;  // of the client, for the bounds on checks per address
+    std::string account;   // Verify: the user name as the login throttle counts it
 };
 
 class Password_Worker {
@@ -28,6 +30,9 @@ public:
 
     void Submit(Password_Job job);
     std::vector<Password_Job> Take_Finished();
+    // Takes back the session's jobs that have not started (their passwords wiped); one already
+    // running still finishes.
+    std::vector<Password_Job> Withdraw(uint64_t session);
     size_t Pending() const;
 
 private:

@@ -3,6 +3,8 @@
 #include "core/option_parser.h"
 #include "net/transport_wire.h"
 
+#include <arpa/inet.h>
+
 namespace {
 
 std::string Lookup(const std::map<std::string, std::string>& environment, const std::string& key)
@@ -56,6 +58,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--reserved-slots", options.reserved_slots, 0, 254, "a number from 0 to 254");
     parser.Add_Number("--connects-per-second", options.connects_per_second, 1, 1000, "a number from 1 to 1000");
     parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
+    parser.Add_Text("--trusted-address", options.trusted_address);
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
         parsed.outcome = Parsed_Options::Outcome::Show_Help;
@@ -71,6 +74,9 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
         return Failure("--patch-file must be at most 255 bytes");
     if (options.motd.size() > 1023)
         return Failure("--motd must be at most 1023 bytes");
+    in_addr trusted{};
+    if (!options.trusted_address.empty() && inet_pton(AF_INET, options.trusted_address.c_str(), &trusted) != 1)
+        return Failure("--trusted-address needs an IPv4 address such as 127.0.0.1, not '" + options.trusted_address + "'");
     if (options.database_path.empty())
         return Failure("--database must not be empty");
     return parsed;
@@ -98,6 +104,8 @@ std::string Server_Usage(const std::string& program)
            "                       in may hold (default 55)\n"
            "  --connects-per-second N  connection attempts a second from one address (default 5)\n"
            "  --accounts-per-hour N    accounts made an hour from one address (default 10)\n"
+           "  --trusted-address A  an address held to none of the limits per address, nor to\n"
+           "                       the reserved slots (bots on this machine; default none)\n"
 
            "  --help               this text\n"
            "\n"

@@ -23,6 +23,7 @@ struct Server_Options {
     int reserved_slots = 55;       // of the 255, never taken by sessions that have not logged in
     int connects_per_second = 5;   // connection attempts per source address
     int accounts_per_hour = 10;    // accounts made per address
+    std::string trusted_address;   // held to none of the above (bots on this machine); "" none
 };
 
 struct Parsed_Options {

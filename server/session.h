@@ -24,7 +24,8 @@ struct Session {
 
     Peer_Id peer = UNASSIGNED_PLAYER_ID;
     std::string address; // "a.b.c.d:port", for the log
-    uint32_t ip = 0;     // for the login throttle
+    uint32_t ip = 0;     // for the login throttle and the limits per address
+    bool trusted = false; // from --trusted-address: held to no limit per address
 
     bool has_static_data = false;
     std::string client_version; // the static data up to its terminating zero

@@ -4,6 +4,7 @@
 #include "net/transport_server.h"
 #include "net/transport_wire.h"
 #include "server/flying_shot.h"
+#include "server/name_rules.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
 #include "world/collision.h"
@@ -53,14 +54,9 @@ void Shared_World::Warn(Online_Player& player, const std::string& text)
 
 Online_Player* Shared_World::Player_Named(const std::string& name)
 {
-    auto lower = [](std::string text) {
-        for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string wanted = lower(name);
+    const std::string wanted = Lower_Case(name);
     for (Online_Player* player : players.All()) {
-        if (lower(player->name) == wanted)
+        if (Lower_Case(player->name) == wanted)
             return player;
     }
     return nullptr;

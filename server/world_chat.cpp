@@ -5,6 +5,7 @@
 // after "/w".
 #include "server/shared_world.h"
 
+#include "server/name_rules.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
 
@@ -36,13 +37,6 @@ std::string Fit(std::string text)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     text.resize(end);
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -155,12 +149,12 @@ std::string Shared_World::Map_Title(uint8_t map_id) const
 void Shared_World::Set_Operator(const std::string& name, bool on)
 {
     if (on)
-        operators.insert(Lower(name));
+        operators.insert(Lower_Case(name));
     else
-        operators.erase(Lower(name));
+        operators.erase(Lower_Case(name));
 }
 
 bool Shared_World::Is_Operator(const std::string& name) const
 {
-    return operators.count(Lower(name)) != 0;
+    return operators.count(Lower_Case(name)) != 0;
 }

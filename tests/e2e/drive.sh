@@ -104,8 +104,9 @@ Start_Server() {
   for attempt in 1 2 3 4 5; do
     server_address=127.$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1)).1
     local log=$E2E_ARTEFACTS/server.log
+    # The clients and bots of the run connect from 127.0.0.1: no limit per address for them.
     "$ZORVA_SERVER" --address "$server_address" --port 50000 --database "$e2e_root/zorva.db" \
-      --data-dir "$ZORVA_DATA" "$@" >"$log" 2>&1 &
+      --data-dir "$ZORVA_DATA" --trusted-address 127.0.0.1 "$@" >"$log" 2>&1 &
     local pid=$!
     if Wait_For 15 grep -qs 'listening on' "$log"; then
       e2e_pids+=("$pid")

@@ -5,6 +5,8 @@
 #include "tests/server/raw_peer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -15,9 +17,33 @@ size_t Lines_With(Server_Process& server, const std::string& text)
                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
+// The clients of these tests come from 127.0.0.1, as an attacker's would from its one address.
+// Polls the server's lines until the condition holds (true) or five seconds pass.
+template <typename Condition> bool Eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// 127.0.0.2, 127.0.0.3, ...: other addresses of this machine, one per attacking connection.
+std::string Address(int n)
+{
+    return "127.0.0." + std::to_string(2 + n);
+}
+
 class Attacks : public Protocol_Test {
 protected:
     void SetUp() override {}
+    void Start(std::vector<std::string> extra = {})
+    {
+        extra.push_back("--trusted-address=");
+        Protocol_Test::Start(extra);
+    }
 };
 
 TEST_F(Attacks, AccountsMadeFromOneAddressAreLimitedPerHour)
@@ -53,6 +79,99 @@ TEST_F(Attacks, WarningsOfOneClientAreRateLimitedAndWhatWasLeftOutIsCounted)
     ASSERT_TRUE(server->Wait_For_Line("thrown out"));
     EXPECT_EQ(Lines_With(*server, "relayed from the server's position"), 10u);
     EXPECT_TRUE(server->Wait_For_Line("(20 earlier warnings about this client left out)"));
+}
+
+// Logins from connections that leave at once: the checks still waiting are taken back instead
+// of keeping everyone else waiting, and every one counts as a failed guess from the moment it
+// was sent.
+TEST_F(Attacks, LoginsOfClientsThatLeaveAtOnceAreWithdrawnAndCountAsFailures)
+{
+    Start();
+    Logged_In("victim").reset();
+    Logged_In("other").reset();
+    {
+        SCOPED_TRACE("eight at once, more than the two threads check at a time");
+        std::vector<std::unique_ptr<Raw_Peer>> leavers;
+        for (int i = 0; i < 8; ++i)
+            leavers.push_back(std::make_unique<Raw_Peer>(server->Port(), Address(i).c_str()));
+        for (auto& leaver : leavers)
+            leaver->Send(Bytes_Of(To_Server::Login_Request{"nobody", "guess"}));
+        for (auto& leaver : leavers)
+            leaver->Service(std::chrono::milliseconds(5)); // delivered
+        for (auto& leaver : leavers)
+            leaver->Leave();
+        EXPECT_TRUE(server->Wait_For_Lines("the check is withdrawn", 4));
+        EXPECT_EQ(Connect()->Log_In("other", "secret"), 0);
+    }
+    {
+        SCOPED_TRACE("five in a row, each gone before its answer");
+        for (int i = 0; i < 5; ++i) {
+            Raw_Peer leaver(server->Port(), Address(20 + i).c_str());
+            leaver.Send(Bytes_Of(To_Server::Login_Request{"victim", "guess"}));
+            leaver.Service(std::chrono::milliseconds(20)); // delivered
+            leaver.Leave();
+        }
+        // The account guessed at is shut for a while, to anyone.
+        EXPECT_EQ(Connect()->Log_In("victim", "secret"), 1);
+        EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
+    }
+}
+
+// Guesses sent all at once: the throttle counts those still being checked, so no more are
+// checked than it allows one after the other; from one address, no more wait at a time than
+// its share of the password queue.
+TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
+{
+    Start();
+    Logged_In("victim").reset();
+    const struct {
+        const char* what;
+        bool one_address;
+        size_t checked, refused;
+        const char* refusal;
+    } cases[] = {
+        {"from eight addresses", false, 5, 3, "refused unchecked: too many failed logins"},
+        {"from one address", true, 2, 6, "password checks from that address are waiting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t checked_before = Lines_With(*server, "failed login as");
+        const size_t refused_before = Lines_With(*server, c.refusal);
+        std::vector<std::unique_ptr<Raw_Peer>> guessers;
+        for (int i = 0; i < 8; ++i)
+            guessers.push_back(
+                std::make_unique<Raw_Peer>(server->Port(), c.one_address ? "127.0.0.20" : Address(10 + i).c_str()));
+        for (auto& guesser : guessers)
+            guesser->Send(Bytes_Of(To_Server::Login_Request{c.one_address ? "nobody" : "victim", "guess"}));
+        size_t checked = 0, refused = 0;
+        EXPECT_TRUE(Eventually([&] {
+            checked = Lines_With(*server, "failed login as") - checked_before;
+            refused = Lines_With(*server, c.refusal) - refused_before;
+            return checked + refused >= 8;
+        }));
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// Wrong guesses at another account between logins to one's own: a success clears only the
+// failures it proves were the owner's typing, so the guesses still lock the address.
+TEST_F(Attacks, LoggingInToOnesOwnAccountDoesNotWipeTheGuessesAtAnother)
+{
+    Start();
+    Logged_In("victim").reset();
+    auto attacker = Logged_In("attacker");
+    int guesses = 0;
+    for (; guesses < 20; ++guesses) {
+        if (attacker->Log_In("victim", "guess" + std::to_string(guesses)) != 1)
+            break;
+        if (attacker->Log_In("attacker", "secret") != 0)
+            break; // refused: the address is locked
+    }
+    EXPECT_EQ(guesses, 4); // the fifth guess locked it, so the next login of its own was refused
+    EXPECT_TRUE(server->Wait_For_Line("that address or account must now wait"));
+    EXPECT_TRUE(server->Wait_For_Line("login as 'attacker' from 127.0.0.1:"));
+    EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-Raw_Peer::Raw_Peer(uint16_t port)
+Raw_Peer::Raw_Peer(uint16_t port, const char* from)
 {
     static const bool initialised = enet_initialize() == 0;
     if (!initialised)
         throw std::runtime_error("enet_initialize failed");
     ENetAddress local{};
-    enet_address_set_host(&local, "127.0.0.1");
+    enet_address_set_host_ip(&local, from);
     local.port = 0;
     host = enet_host_create(&local, 1, 2, 0, 0);
     if (!host)
@@ -39,6 +39,14 @@ Raw_Peer::~Raw_Peer()
     if (connected)
         enet_peer_reset(peer);
     enet_host_destroy(host);
+}
+
+void Raw_Peer::Leave()
+{
+    if (!connected)
+        return;
+    enet_peer_disconnect_now(peer, 0);
+    connected = false;
 }
 
 void Raw_Peer::Send(const std::vector<uint8_t>& bytes, bool reliable)

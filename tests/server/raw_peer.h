@@ -11,11 +11,14 @@ struct _ENetPeer;
 
 class Raw_Peer {
 public:
-    // Connects with transport version 1 and sends 24 + "0_488\0" first, as the client layer does.
-    explicit Raw_Peer(uint16_t port);
+    // Connects from the address from (any 127.x.y.z is this machine) with transport version 1
+    // and sends 24 + "0_488\0" first, as the client layer does.
+    explicit Raw_Peer(uint16_t port, const char* from = "127.0.0.1");
     ~Raw_Peer();
 
     void Send(const std::vector<uint8_t>& bytes, bool reliable = true);
+    // Says goodbye at once, without waiting for anything on its way.
+    void Leave();
     // Services the connection until the server disconnects us (answers its reason) or the time
     // is up (nothing). Packets from the server are counted in received.
     std::optional<uint32_t> Wait_For_Disconnect(std::chrono::milliseconds limit = std::chrono::seconds(5));

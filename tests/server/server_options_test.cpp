@@ -26,7 +26,8 @@ TEST(Server_Options, EveryOptionInBothSpellings)
                                         "--data-dir=maps", "--client-version", "0_489",
                                         "--patch-file=p.zip", "--motd", "Hello there", "--login-deadline=5",
                                         "--sessions-per-address", "2", "--reserved-slots=0",
-                                        "--connects-per-second", "1", "--accounts-per-hour=0"},
+                                        "--connects-per-second", "1", "--accounts-per-hour=0",
+                                        "--trusted-address", "127.0.0.2"},
                                        HOME_ONLY, "");
     ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
     const Server_Options& o = parsed.options;
@@ -42,6 +43,7 @@ TEST(Server_Options, EveryOptionInBothSpellings)
     EXPECT_EQ(o.reserved_slots, 0);
     EXPECT_EQ(o.connects_per_second, 1);
     EXPECT_EQ(o.accounts_per_hour, 0);
+    EXPECT_EQ(o.trusted_address, "127.0.0.2");
 }
 
 TEST(Server_Options, HelpAndMistakes)
@@ -66,6 +68,7 @@ TEST(Server_Options, HelpAndMistakes)
         {{"--sessions-per-address", "-1"}, "-1"},
         {{"--reserved-slots", "255"}, "--reserved-slots"},
         {{"--connects-per-second", "x"}, "'x'"},
+        {{"--trusted-address", "localhost"}, "localhost"},
     };
     for (const auto& m : mistakes) {
         SCOPED_TRACE(m.mentions);

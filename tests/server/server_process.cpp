@@ -11,8 +11,11 @@
 Server_Process::Server_Process(const std::string& database, const std::string& data_dir,
                                const std::vector<std::string>& extra)
 {
+    // The tests' clients all come from this machine; the tests of the per-address limits give
+    // "--trusted-address=" (none) among their extra arguments, which come later and win.
     std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", "127.0.0.1",
-                                     "--database", database, "--data-dir", data_dir};
+                                     "--database", database, "--data-dir", data_dir,
+                                     "--trusted-address", "127.0.0.1"};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2], in[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)

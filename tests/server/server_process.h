@@ -14,7 +14,8 @@
 class Server_Process {
 public:
     // Starts the server with --port 0 --address 127.0.0.1 --database database --data-dir
-    // data_dir and the extra arguments, and waits for its listening line.
+    // data_dir --trusted-address 127.0.0.1 and the extra arguments, and waits for its listening
+    // line.
     Server_Process(const std::string& database, const std::string& data_dir,
                    const std::vector<std::string>& extra = {});
     ~Server_Process(); // SIGKILL if still running
