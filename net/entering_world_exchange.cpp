@@ -4,6 +4,7 @@
 #include "entities/player.h"
 #include "gui/messages.h"
 #include "net/bit_stream.h"
+#include "net/clean_world.h"
 #include "net/client_game_target.h"
 #include "net/message_catalogue.h"
 #include "net/network.h"
@@ -18,6 +19,7 @@ uint32_t entering_world_last_dot = 0;
 void Welcome(const Exchange_Packet& reading, const std::string& name)
 {
     const To_Client::Welcome_To_The_Game& welcome = reading.welcome;
+    Start_From_A_Clean_World();
     // The welcome carries no name for us: ours is the one we asked to play.
     The_Player->player_id = welcome.player_id;
     The_Player->name = name;

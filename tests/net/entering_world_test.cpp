@@ -1,6 +1,7 @@
 // Entering the world against a scripted server over 127.0.0.1: the welcome places us, lists the
 // players already there, loads the map and starts play.
 #include "core/game_state.h"
+#include "entities/npc.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
 #include "gui/messages.h"
@@ -100,19 +101,29 @@ TEST_F(Entering_World_Test, WhatFollowsTheWelcomeAtOnceIsLeftToTheGame)
     EXPECT_THAT(Chat_Window_Text(), HasSubstr("Message of the day"));
 }
 
-TEST_F(Entering_World_Test, APlayerWeAlreadyKnowKeepsItsOldEntry)
+// What a stay cut off by a lost connection leaves: the old map's NPCs, a walk, players we knew,
+// texts over heads and a chat line being typed. The next entering keeps none of it.
+TEST_F(Entering_World_Test, EnteringAgainStartsFromACleanWorld)
 {
-    ASSERT_TRUE(Deliver({Joined(5, 1, 2, "Old")}));
+    const size_t city_npcs = Npcs.size();
+    ASSERT_GT(city_npcs, 0u);
+    ASSERT_TRUE(Deliver({Joined(5, 1, 2, "Old"), Joined(9, 3, 4, "Gone")}));
+    ASSERT_TRUE(The_Player->Order_Walk(900, 900));
+    The_Messages->Chat_Items[9].push_back(Chat_Item{9, NOW, "bye"});
+    The_Messages->chat_window.input.focused = true;
     server.Reply_To(MSGID_ENTERING_WORLD_REQUEST,
                     {Send(Welcome(7, 0, 0, 0, "hi",
-                                  {{4, 10, 10, false, 0, 0, "A"}, {5, 20, 20, false, 0, 0, "New"}, {6, 30, 30, false, 0, 0, "C"}}))});
+                                  {{4, 10, 10, false, 0, 0, "A"}, {5, 20, 20, false, 0, 0, "New"}}))});
     Network_Mediator::Send_Entering_World_Request("Rook");
 
-    ASSERT_EQ(network->other_players.size(), 3u);
-    EXPECT_EQ(network->other_players.at(5).name, "Old");
-    EXPECT_EQ(network->other_players.at(5).x, 1.0f);
+    EXPECT_EQ(Npcs.size(), city_npcs) << "the city's NPCs stood twice";
+    EXPECT_FALSE(The_Player->Walking()) << "the cut-off walk went on";
+    ASSERT_EQ(network->other_players.size(), 2u);
+    EXPECT_EQ(network->other_players.at(5).name, "New");
+    EXPECT_EQ(network->other_players.at(5).x, 20.0f);
     EXPECT_EQ(network->other_players.at(4).name, "A");
-    EXPECT_EQ(network->other_players.at(6).name, "C");
+    EXPECT_TRUE(The_Messages->Chat_Items.empty());
+    EXPECT_FALSE(The_Messages->chat_window.input.focused);
 }
 
 TEST_F(Entering_World_Test, ALostConnectionLeavesForTheDisconnectedScreen)
