@@ -9,6 +9,8 @@
 #include "world/tileset_info.h"
 #include "world/world.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,7 @@ Map::Map()
 
 Map::~Map()
 {
+    Free_Textures();
     if (Collision_Grid() == &grid)
         Set_Collision_Grid(nullptr);
     if (The_Map == this)
@@ -73,6 +76,8 @@ void Map::Load_Map(uint8_t map_id)
         Report(read.error, REPORT_FATAL);
     Map_Description& file = *read.map;
 
+    // Every map change would otherwise keep the old map's pictures in video memory for good.
+    Free_Textures();
     regions.clear();
     header_1 = file.header_1;
     header_2 = file.header_2;
@@ -105,7 +110,7 @@ void Map::Load_Map(uint8_t map_id)
         s.height = record.height;
         s.reserved_2 = record.reserved_2;
         s.image_path = record.image_path;
-        s.texture = Load_Texture(s.image_path);
+        s.texture = Map_Texture(s.image_path);
     }
 
     grid = std::move(file.grid);
@@ -121,11 +126,26 @@ void Map::Load_Map(uint8_t map_id)
     }
 }
 
+unsigned Map::Map_Texture(const std::string& path)
+{
+    const auto [entry, fresh] = textures.try_emplace(path, 0u);
+    if (fresh)
+        entry->second = Load_Texture(path);
+    return entry->second;
+}
+
+void Map::Free_Textures()
+{
+    for (const auto& [path, texture] : textures)
+        glDeleteTextures(1, &texture);
+    textures.clear();
+}
+
 void Map::SliceMap()
 {
     for (size_t index = 0; index < tilesets.size(); ++index) {
         Tileset& t = tilesets[index];
-        t.texture = Load_Texture(t.texture_path);
+        t.texture = Map_Texture(t.texture_path);
 
         std::string text;
         if (!Read_Whole_File(t.info_path, text, std::ios::in))

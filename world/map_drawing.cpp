@@ -34,8 +34,8 @@ void Map::Draw_Tiles(int lowest_level, int highest_level) const
 
     // One bind and one batch per tileset: all of a tileset's pictures in this pass come before the
     // next tileset's, whatever their levels.
-    for (const Tileset& tileset : tilesets) {
-        glBindTexture(GL_TEXTURE_2D, tileset.texture);
+    for (size_t index = 0; index < tilesets.size(); ++index) {
+        glBindTexture(GL_TEXTURE_2D, tilesets[index].texture);
         glBegin(GL_QUADS);
         for (int y = start_y, row = first_row; y < VIEW_HEIGHT; y += TILE_SIZE, ++row) {
             if (row < 0 || row >= rows || size_t(row) >= grid.size())
@@ -47,7 +47,8 @@ void Map::Draw_Tiles(int lowest_level, int highest_level) const
                 const Tile& tile = cells[size_t(column)];
                 for (int level = lowest_level; level <= highest_level; ++level) {
                     for (const Tile_Layer& layer : tile.layers) {
-                        if (layer.level == level && layer.texture == tileset.texture)
+                        // By index: tilesets cut from one image share its texture.
+                        if (layer.level == level && size_t(layer.tileset_index) == index)
                             Draw_Layer(layer, float(x), float(y));
                     }
                 }

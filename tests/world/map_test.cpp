@@ -8,7 +8,11 @@
 
 #include <gmock/gmock.h>
 
+#include <GL/gl.h>
+
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using ::testing::HasSubstr;
@@ -135,6 +139,50 @@ TEST_F(Map_Test, Load_Replaces_Everything_And_Registers_The_Npcs)
     EXPECT_EQ(Tile_Flags(0, 0), 0);
 }
 
+// How many times the log says path was decoded.
+size_t Decodes(const std::string& path)
+{
+    const std::string log = Read_Log_File();
+    const std::string line = path + " was loaded in successfully!";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(Map_Test, Each_Distinct_Image_Is_Uploaded_Once_And_Freed_With_Its_Map)
+{
+    const Tileset_Paths tiles = Write_Fixture_Tileset("shared", {Rgb(255, 0, 0)});
+    const std::string picture = Write_Fixture_Tileset("tree", {Rgb(0, 0, 255)}).texture_path;
+    Map_Description city = Empty_Map(3, 4, {tiles, tiles});
+    city.scenery.assign(5, Scenery_Record{10, 20, 0, 5, 32, 32, 0, picture});
+    Install_Fixture_Map(map, 1, "shared_pictures", city);
+    Map_Description room = Empty_Map(2, 2, {Write_Fixture_Tileset("room", {Rgb(0, 255, 0)})});
+    Install_Fixture_Map(map, 2, "room", room);
+
+    const size_t tiles_before = Decodes(tiles.texture_path);
+    const size_t pictures_before = Decodes(picture);
+    map.Load_Map(1);
+    EXPECT_EQ(Decodes(tiles.texture_path) - tiles_before, 1u);
+    EXPECT_EQ(Decodes(picture) - pictures_before, 1u);
+    EXPECT_EQ(map.tilesets[0].texture, map.tilesets[1].texture);
+    for (const Scenery& s : map.scenery)
+        EXPECT_EQ(s.texture, map.scenery[0].texture);
+    ASSERT_EQ(map.Textures().size(), 2u);
+    const std::map<std::string, unsigned> city_textures = map.Textures();
+    for (const auto& [path, texture] : city_textures)
+        EXPECT_TRUE(glIsTexture(texture)) << path;
+
+    The_World.Remove_Transient();
+    map.Load_Map(2);
+    ASSERT_EQ(map.Textures().size(), 1u);
+    const unsigned room_texture = map.Textures().begin()->second;
+    EXPECT_TRUE(glIsTexture(room_texture));
+    for (const auto& [path, texture] : city_textures)
+        if (texture != room_texture) // GL may hand a freed name out again
+            EXPECT_FALSE(glIsTexture(texture)) << path << " outlived its map";
+}
+
 TEST_F(Map_Test, SliceMap_Reads_Solidity_And_Cuts_Cells)
 {
     const std::vector<Colour> six(6, Rgb(9, 9, 9));
@@ -166,7 +214,7 @@ TEST_F(Map_Test, SliceMap_Reads_Solidity_And_Cuts_Cells)
     EXPECT_FLOAT_EQ(cell.tex_height, 0.5f);
     EXPECT_EQ(cell.tileset_index, 3);
     EXPECT_EQ(cell.texture, map.tilesets[3].texture);
-    EXPECT_NE(map.tilesets[3].texture, map.tilesets[0].texture); // each tileset loads its own
+    EXPECT_EQ(map.tilesets[3].texture, map.tilesets[0].texture); // one image, one texture, however cut
 }
 
 TEST_F(Map_Test, Missing_Tileset_Info_Is_Fatal)
