@@ -27,6 +27,7 @@ class Player_Registry;
 class Transport_Server;
 struct Online_Player;
 class Flying_Shot;
+class Character;
 
 // The chat types of MSGID_CHAT_TEXT.
 enum Chat_Type : uint8_t {
@@ -50,6 +51,10 @@ public:
     ~Shared_World();
     Shared_World(const Shared_World&) = delete;
     Shared_World& operator=(const Shared_World&) = delete;
+
+    // Moves a player about to enter off anyone standing where it would appear, to the nearest
+    // free spot (world_places.cpp). Before the welcome, which tells the place.
+    void Put_On_A_Free_Spot(Online_Player& player);
 
     // A player has been welcomed into the world / is about to leave it.
     void Enter(Online_Player& player);
@@ -83,6 +88,10 @@ private:
     void Sync(Online_Player& player, const Walker& body);
     void Walk(Online_Player& player, Walker& body, int ms);
     void Change_Map(Online_Player& player, Walker& body, const Map_Portal& portal);
+
+    // The nearest spot to (x, y) on the map where a character touches no other (self aside) and,
+    // away from (x, y) itself, no wall; (x, y) when it is free.
+    Map_Point Free_Spot(uint8_t map_id, float x, float y, const Character* self);
 
     // world_combat.cpp
     void Fly_Shots(int ms);

@@ -15,8 +15,9 @@ void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* kille
 {
     const World_Map* map = maps.Find(victim.map_id);
     if (const Map_Point* spawn = map ? Safest_Spawn(*map, victim) : nullptr) {
-        body.x = spawn->x;
-        body.y = spawn->y;
+        const Map_Point spot = Free_Spot(victim.map_id, spawn->x, spawn->y, &body);
+        body.x = spot.x;
+        body.y = spot.y;
     }
     body.On_Moved();
     victim.health = FULL_HEALTH;

@@ -49,6 +49,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
     player->map_id = character->place.map_id;
     player->x = character->place.x;
     player->y = character->place.y;
+    world->Put_On_A_Free_Spot(*player);
     player->moved_at = now;
     player->health = character->health;
     player->tally = character->tally;

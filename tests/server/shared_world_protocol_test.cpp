@@ -120,12 +120,14 @@ protected:
         player.client->Send(To_Server::Entering_World_Request{name});
         auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*player.client);
         EXPECT_TRUE(welcome.has_value()) << name;
+        player.x = x;
+        player.y = y;
         if (welcome) {
             player.id = welcome->player_id;
             EXPECT_EQ(welcome->map_id, map_id);
+            player.x = welcome->x; // where the server put it down
+            player.y = welcome->y;
         }
-        player.x = x;
-        player.y = y;
         return player;
     }
 
@@ -453,6 +455,40 @@ TEST_F(Shared_World_Protocol, TheDeadStandsAgainOnTheSpawnFarthestFromTheOthers)
         EXPECT_FLOAT_EQ(died->x, c.spawn_x);
         EXPECT_FLOAT_EQ(died->y, c.spawn_y);
     }
+}
+
+// Body boxes (x + 5 .. x + 19, y + 25 .. y + 37) of two players at these places touch.
+bool Bodies_Touch(float ax, float ay, float bx, float by)
+{
+    return std::floor(ax) + 5 <= std::floor(bx) + 19 && std::floor(bx) + 5 <= std::floor(ax) + 19 &&
+           std::floor(ay) + 25 <= std::floor(by) + 37 && std::floor(by) + 25 <= std::floor(ay) + 37;
+}
+
+TEST_F(Shared_World_Protocol, NobodyIsPutDownOnAnotherPlayer)
+{
+    Player alice = Enter("Alice", CITY, Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
+    EXPECT_FLOAT_EQ(alice.x, Maps::CITY_SPAWN_X) << "a free spot is kept";
+    EXPECT_FLOAT_EQ(alice.y, Maps::CITY_SPAWN_Y);
+    Player bob = Enter("Bob", CITY, Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
+    EXPECT_FALSE(Bodies_Touch(alice.x, alice.y, bob.x, bob.y)) << "Bob entered on Alice at " << bob.x << ", " << bob.y;
+    EXPECT_LT(std::hypot(bob.x - alice.x, bob.y - alice.y), 40.0f) << "but next to where he wanted to be";
+    auto joined = Next_Of<To_Client::New_Player_Joined>(*alice.client);
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_FLOAT_EQ(joined->x, bob.x);
+    EXPECT_FLOAT_EQ(joined->y, bob.y);
+
+    // Both spawns taken: the dead stands again beside a spawn, not on whoever holds it.
+    Player dave = Enter("Dave", CITY, Maps::SQUARE_SPAWN_X, Maps::SQUARE_SPAWN_Y);
+    Player carol = Enter("Carol", CITY, 300, 400, 40); // one rocket from death
+    Wait_Out_The_Guard();
+    Drain_All({&alice, &bob, &carol, &dave});
+    alice.client->Send(Shot_Bytes(2, alice.x + 5, alice.y + 10, carol.x + 9.5f, carol.y + 18.5f));
+    auto died = Next_Of<To_Client::Player_Died>(*dave.client);
+    ASSERT_TRUE(died.has_value());
+    EXPECT_EQ(died->player_id, carol.id);
+    for (const Player* other : {&alice, &bob, &dave})
+        EXPECT_FALSE(Bodies_Touch(died->x, died->y, other->x, other->y))
+            << "Carol stood again on " << other->name << " at " << died->x << ", " << died->y;
 }
 
 TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
