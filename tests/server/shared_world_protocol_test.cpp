@@ -578,6 +578,17 @@ TEST_F(Shared_World_Protocol, AShotFromElsewhereThanTheShooterIsNotRelayed)
     EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_HIT, 10ms));
 }
 
+TEST_F(Shared_World_Protocol, AShotAimedAtItsOwnSpawnPointIsNotRelayed)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 300);
+    Drain_All({&alice, &bob});
+    alice.client->Send(Shot_Bytes(0, 105, 110, 105, 110)); // no direction: every client told of it would end
+    EXPECT_TRUE(Nothing_Of(*bob.client, MSGID_WEAPON_FIRED));
+    EXPECT_TRUE(server->Wait_For_Line("'Alice' (player " + std::to_string(alice.id) +
+                                     ") fired at its own spawn point (105, 110) or at no number; not relayed"));
+}
+
 class Chat : public Shared_World_Protocol {
 protected:
     // Alice and Bob in the city; Carol went from the city into the house, so she knows them;
