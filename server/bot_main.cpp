@@ -2,6 +2,7 @@
 #include "net/clock.h"
 #include "server/bot.h"
 #include "server/bot_options.h"
+#include "server/default_data_dir.h"
 #include "server/server_log.h"
 #include "server/world_maps.h"
 #include "world/collision.h"
@@ -23,7 +24,8 @@ void Request_Stop(int)
 
 int main(int argc, char** argv)
 {
-    const Parsed_Bot_Options parsed = Parse_Bot_Options(std::vector<std::string>(argv + 1, argv + argc), ZORVA_DATA_DIR);
+    const Parsed_Bot_Options parsed = Parse_Bot_Options(std::vector<std::string>(argv + 1, argv + argc),
+                                                       Default_Data_Dir(Running_Program_Path(), ZORVA_DATA_DIR));
     if (parsed.help) {
         std::cout << Bot_Usage(argv[0]);
         return 0;

@@ -1,6 +1,7 @@
 // zorva-server: the game server an operator runs. See docs/server.md.
 #include "net/transport_server.h"
 #include "server/game_server.h"
+#include "server/default_data_dir.h"
 #include "server/game_store.h"
 #include "server/map_spawns.h"
 #include "server/operator_commands.h"
@@ -60,7 +61,8 @@ void Wait_For_Goodbyes(Transport_Server& transport)
 int main(int argc, char** argv)
 {
     const Parsed_Options parsed =
-        Parse_Server_Options(std::vector<std::string>(argv + 1, argv + argc), Environment(), ZORVA_DATA_DIR);
+        Parse_Server_Options(std::vector<std::string>(argv + 1, argv + argc), Environment(),
+                             Default_Data_Dir(Running_Program_Path(), ZORVA_DATA_DIR));
     if (parsed.outcome == Parsed_Options::Outcome::Show_Help) {
         std::cout << Server_Usage(argv[0]);
         return 0;

@@ -18,5 +18,6 @@ int main(int argc, char** argv)
     Paint_Characters(output);
     Paint_Projectiles(output);
     Paint_Tilesets(output);
+    Paint_Icon(output);
     return 0;
 }

@@ -67,6 +67,7 @@ TEST(Art_Tool, ImagesHaveTheSizesTheGameDrawsThem)
         {"images/misc/checked_box.png", 16, 16},  {"images/misc/un_checked_box.png", 16, 16},
         {"images/misc/new_gui.png", 800, 100},    {"images/target.png", 44, 62},
         {"images/bullets/bullet.png", 5, 5},      {"images/bullets/rocket.png", 16, 8},
+        {"icons/zorva.png", 64, 64}, // installed as the desktop's 64 x 64 icon
     };
     for (const auto& i : images) {
         SCOPED_TRACE(i.path);

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The Debian packages as a user and an operator meet them. One step per ctest test:
+#   packages_test.sh build  BUILD_DIR DEBS    cpack makes zorva and zorva-server into DEBS
+#   packages_test.sh lintian DEBS             lintian finds no error in either
+#   packages_test.sh install DEBS             dpkg installs both into a throw-away root; their
+#       file lists and dependencies are checked; the installed server and an installed bot play on
+#       a loopback address of the test's own, and the installed launcher starts the client to
+#       the main menu under Xvfb; the installed unit passes systemd-analyze verify and the
+#       installed desktop entry desktop-file-validate.
+# A missing tool skips the step (status 77) and says which.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+step=$1
+
+Skip() { echo "packages: skipped: $*"; exit 77; }
+Need() {
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null || Skip "$tool is not installed"; done
+}
+Debs_In() {
+  server_deb=$(ls "$1"/zorva-server_*.deb 2>/dev/null | head -n 1)
+  client_deb=$(ls "$1"/zorva_*.deb 2>/dev/null | head -n 1)
+  [[ -n "$server_deb" && -n "$client_deb" ]] || { echo "packages: no zorva and zorva-server packages in $1" >&2; exit 1; }
+}
+
+case "$step" in
+build)
+  Need cpack dpkg-deb dpkg-shlibdeps
+  build=$2 debs=$3
+  rm -rf "$debs"
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$debs" >"$debs.log" 2>&1 ||
+    { cat "$debs.log" >&2; exit 1; }
+  Debs_In "$debs"
+  echo "packages: made $(basename "$client_deb") and $(basename "$server_deb")"
+  ;;
+
+lintian)
+  Need lintian
+  Debs_In "$2"
+  lintian --fail-on error --suppress-tags initial-upload-closes-no-bugs "$client_deb" "$server_deb"
+  ;;
+
+install)
+  Need dpkg dpkg-deb Xvfb xdotool import dbus-daemon gnome-keyring-daemon desktop-file-validate systemd-analyze unshare
+  Debs_In "$2"
+  [[ $(id -u) -eq 0 ]] || Skip "installing into a throw-away root with dpkg --root needs root"
+  : "${SHOT_CHECK:?}"
+  # drive.sh wants the programs of a checkout; here they come from the root, set below.
+  export ZORVA_CLIENT=unused ZORVA_SERVER=unused ZORVA_DATA=unused
+  source "$here/../e2e/drive.sh"
+  source "$here/../e2e/screens.sh"
+
+  Step "install both packages into a throw-away root"
+  root=$e2e_root/root
+  # The host's package list stands in the root's, so dpkg checks the dependencies against it.
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
+  dpkg --root="$root" --log=/dev/null --no-triggers -i "$server_deb" "$client_deb" \
+    >"$E2E_ARTEFACTS/dpkg.log" 2>&1 || { cat "$E2E_ARTEFACTS/dpkg.log" >&2; Fail "dpkg did not install the packages"; }
+
+  Step "file lists"
+  Owns() {
+    local package=$1 path
+    for path in "${@:2}"; do
+      grep -qx "$path" <(dpkg --root="$root" -L "$package") || Fail "$package does not install $path"
+      [[ -e "$root$path" ]] || Fail "$path of $package is not in the root"
+    done
+  }
+  Owns zorva-server /usr/bin/zorva-server /usr/bin/zorva-bot /usr/share/zorva-server/cityA.map \
+    /lib/systemd/system/zorva-server.service /etc/default/zorva-server \
+    /usr/share/man/man6/zorva-server.6.gz /usr/share/man/man6/zorva-bot.6.gz \
+    /usr/share/doc/zorva-server/copyright
+  Owns zorva /usr/bin/zorva /usr/libexec/zorva/zorva /usr/share/zorva/cityA.map \
+    /usr/share/zorva/images/misc/logo.png /usr/share/zorva/scripts/city_guide.lua \
+    /usr/share/applications/zorva.desktop /usr/share/icons/hicolor/64x64/apps/zorva.png \
+    /usr/share/man/man6/zorva.6.gz /usr/share/doc/zorva/copyright
+  dpkg --root="$root" -L zorva-server | grep -E 'libexec|share/zorva/|applications' &&
+    Fail "zorva-server carries client files"
+  dpkg --root="$root" -L zorva | grep -E 'zorva-server|zorva-bot|systemd' && Fail "zorva carries server files"
+  grep -qx /etc/default/zorva-server <(dpkg-deb --ctrl-tarfile "$server_deb" | tar -xO ./conffiles) ||
+    Fail "/etc/default/zorva-server is not a conffile"
+
+  Step "dependencies"
+  server_depends=$(dpkg-deb -f "$server_deb" Depends)
+  client_depends=$(dpkg-deb -f "$client_deb" Depends)
+  for library in libsqlite3 libsodium libenet libc6; do
+    grep -q "$library" <<<"$server_depends" || Fail "zorva-server does not depend on $library: $server_depends"
+  done
+  grep -qiE 'sdl|libgl|lua|secret|x11' <<<"$server_depends" && Fail "zorva-server depends on client libraries: $server_depends"
+  for library in libsdl1.2 libsdl-image libgl1 libluabind libsecret libenet; do
+    grep -q "$library" <<<"$client_depends" || Fail "zorva does not depend on $library: $client_depends"
+  done
+
+  Step "the installed unit and desktop entry"
+  desktop-file-validate "$root/usr/share/applications/zorva.desktop" || Fail "desktop-file-validate refuses the entry"
+  # The unit names /usr/bin/zorva-server and man:zorva-server(6): verified with the root's /usr
+  # laid over the host's, in a mount namespace of its own.
+  mkdir -p "$e2e_root/overlay-work"
+  unshare --mount --propagation private bash -c '
+    mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr || exit 77
+    exec systemd-analyze verify "$1/lib/systemd/system/zorva-server.service"' _ "$root" \
+    >"$E2E_ARTEFACTS/verify.log" 2>&1 || {
+      status=$?
+      ((status == 77)) && Skip "no overlay mount here for systemd-analyze verify"
+      cat "$E2E_ARTEFACTS/verify.log" >&2; Fail "systemd-analyze verify refuses the unit"; }
+  grep -q . "$E2E_ARTEFACTS/verify.log" && { cat "$E2E_ARTEFACTS/verify.log" >&2; Fail "systemd-analyze verify warns"; }
+  unit=$root/lib/systemd/system/zorva-server.service
+  for setting in DynamicUser=yes StateDirectory=zorva NoNewPrivileges=yes PrivateTmp=yes ProtectSystem=strict \
+                 EnvironmentFile=-/etc/default/zorva-server; do
+    grep -qx "$setting" "$unit" || Fail "the unit lacks $setting"
+  done
+
+  Step "the installed server and bots"
+  Start_Display display
+  Start_Keyring
+  server_log=$E2E_ARTEFACTS/server.log
+  for attempt in 1 2 3 4 5; do
+    server_address=127.$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1)).1
+    # No --data-dir: the installed server finds its maps in /usr/share/zorva-server of its root.
+    "$root/usr/bin/zorva-server" --address "$server_address" --database "$e2e_root/zorva.db" >"$server_log" 2>&1 &
+    server_pid=$!
+    Wait_For 15 grep -qs 'listening on' "$server_log" && break
+    kill -KILL "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+  done
+  [[ -n "$server_pid" ]] || Fail "the installed zorva-server did not start: $(tail -n 3 "$server_log")"
+  e2e_pids+=("$server_pid")
+  Say "installed server listening on $server_address port 50000"
+  bot_log=$E2E_ARTEFACTS/bots.log
+  "$root/usr/bin/zorva-bot" --host "$server_address" --count 2 --prefix pkgbot --seconds 120 >"$bot_log" 2>&1 &
+  bot_pid=$!
+  e2e_pids+=("$bot_pid")
+  Wait_For 60 grep -qs '2 of 2 bots in the world' "$bot_log" || Fail "the installed bots did not enter the world"
+
+  Step "the installed launcher to the main menu"
+  "$root/usr/bin/zorva" --help | grep -q -- '--server' || Fail "the launcher's --help does not tell --server"
+  ZORVA_DATA=$root/usr/share/zorva
+  folder=$XDG_DATA_HOME/zorva/client
+  (DISPLAY=$display exec "$root/usr/bin/zorva" --server "$server_address") >>"$E2E_ARTEFACTS/one-stdout.txt" 2>&1 &
+  client_pid[one]=$!
+  e2e_pids+=($!)
+  client_display[one]=$display
+  client_dir[one]=$folder
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name '^ZORVA$' 2>/dev/null | head -n 1) || true
+  [[ -n "$window" ]] || Fail "the launcher opened no client window"
+  client_window[one]=$window
+  Pointer one 790 590
+  Wait_For_Screen one main-menu 20 "no main menu (logo and its three buttons)" Main_Menu_Shown
+  [[ $(readlink "$folder/cityA.map") == "$root/usr/share/zorva/cityA.map" ]] ||
+    Fail "the working folder does not link the installed data"
+  grep -q "SERVER_TO_CONNECT: $server_address\$" "$folder/config.cfg" || Fail "config.cfg does not name $server_address"
+  [[ $(stat -c %a "$XDG_DATA_HOME/zorva") == 700 ]] || Fail "$XDG_DATA_HOME/zorva is not private"
+  Quit_Client one
+
+  Step "SIGTERM stops the server, saving everyone"
+  kill -TERM "$server_pid"
+  wait "$server_pid" || Fail "zorva-server ended with status $? on SIGTERM"
+  grep -q 'stopping: saving 2 players' "$server_log" && grep -q 'INFO  stopped$' "$server_log" ||
+    Fail "the server's log does not tell a clean stop saving both bots"
+  Wait_For 10 grep -qs 'every bot has gone' "$bot_log" || Fail "the bots did not notice the server going"
+  Say "passed"
+  ;;
+*)
+  echo "usage: packages_test.sh build BUILD_DIR DEBS | lintian DEBS | install DEBS" >&2; exit 2 ;;
+esac
