@@ -35,6 +35,15 @@ void Initialise_Enet_Once()
     (void)initialised;
 }
 
+// The host whose service call is running on this thread, for ENet's intercept hook.
+thread_local Transport_Host* servicing = nullptr;
+
+uint64_t Steady_Ms()
+{
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 Peer_Id Id_In(ENetPeer* peer)
 {
     return static_cast<Peer_Id>(reinterpret_cast<uintptr_t>(peer->data));
@@ -88,6 +97,8 @@ bool Transport_Host::Open(const std::string& bind_host, uint16_t port, uint32_t 
         host = nullptr;
         return false;
     }
+    if (role == Role::SERVER)
+        host->intercept = Intercept;
     max_connections = limit;
     stopping = false;
     service_thread = std::thread([this] { Run(); });
@@ -135,6 +146,11 @@ Peer_Id Transport_Host::Connect(const std::string& host_name, uint16_t port)
     }
     peers.clear();
     addresses.clear();
+    // What the dropped connection left unread (a goodbye the program never took) is not news
+    // of the new one.
+    for (Packet* packet : received)
+        delete packet;
+    received.clear();
     ENetPeer* peer = enet_host_connect(host, &address, TRANSPORT_CHANNEL_COUNT, TRANSPORT_VERSION);
     if (!peer)
         return UNASSIGNED_PLAYER_ID;
@@ -347,8 +363,70 @@ void Transport_Host::Run()
     }
 }
 
+void Transport_Host::Limit_Connections(const Connection_Limits& limits)
+{
+    std::lock_guard lock(mutex);
+    connection_limits = limits;
+    connect_rate = limits.attempts_per_second
+                       ? std::make_unique<Address_Rate>(limits.attempts_per_second, 1000)
+                       : nullptr;
+}
+
+std::vector<Refused_Connects> Transport_Host::Take_Refused_Connects()
+{
+    std::lock_guard lock(mutex);
+    std::vector<Refused_Connects> taken;
+    for (auto& [address, refused] : refused_connects)
+        taken.push_back(std::move(refused));
+    refused_connects.clear();
+    return taken;
+}
+
+int Transport_Host::Intercept(ENetHost* host, ENetEvent*)
+{
+    if (!servicing || host != servicing->host || host->receivedDataLength < sizeof(enet_uint16))
+        return 0;
+    enet_uint16 peer_id = 0;
+    std::memcpy(&peer_id, host->receivedData, sizeof peer_id);
+    peer_id = ENET_NET_TO_HOST_16(peer_id) & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    // Only a connection attempt is addressed to no peer.
+    if (peer_id != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return 0;
+    return servicing->Refuses_Connect(ENET_NET_TO_HOST_32(host->receivedAddress.host)) ? 1 : 0;
+}
+
+bool Transport_Host::Refuses_Connect(uint32_t address)
+{
+    if (address == connection_limits.trusted_address && address != 0)
+        return false;
+    auto note = [&](uint32_t Refused_Connects::*count) {
+        Refused_Connects& refused = refused_connects[address];
+        if (refused.address.empty()) {
+            ENetAddress shown{};
+            shown.host = ENET_HOST_TO_NET_32(address);
+            char ip[64] = "";
+            enet_address_get_host_ip(&shown, ip, sizeof ip);
+            refused.address = ip;
+        }
+        ++(refused.*count);
+        return true;
+    };
+    if (connect_rate && !connect_rate->Take(address, Steady_Ms()))
+        return note(&Refused_Connects::over_rate);
+    if (connection_limits.per_address == 0)
+        return false;
+    uint32_t peers_there = 0;
+    const enet_uint32 wire_address = ENET_HOST_TO_NET_32(address);
+    for (size_t i = 0; i < host->peerCount; ++i) {
+        const ENetPeer& peer = host->peers[i];
+        peers_there += peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == wire_address;
+    }
+    return peers_there >= connection_limits.per_address ? note(&Refused_Connects::over_cap) : false;
+}
+
 void Transport_Host::Service()
 {
+    servicing = this;
     ENetEvent event;
     while (enet_host_service(host, &event, 0) > 0) {
         switch (event.type) {

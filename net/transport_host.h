@@ -7,7 +7,9 @@
 // host itself when nothing is queued, and Wait sleeps on the socket itself. Every call is safe
 // from the game thread while the service thread runs; one mutex guards the ENet host and all
 // peer state.
+#include "net/address_rate.h"
 #include "net/clock_estimate.h"
+#include "net/connection_limits.h"
 #include "net/packet.h"
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -47,11 +50,16 @@ public:
     bool Is_Open() const { return host != nullptr; }
     uint16_t Port() const;
 
-    // Client: starts a connection attempt (any earlier attempt or connection is dropped) and
+    // Client: starts a connection attempt (any earlier attempt or connection is dropped, with
+    // what it left unread) and
     // answers the id the server will have, or UNASSIGNED_PLAYER_ID when it cannot start.
     Peer_Id Connect(const std::string& host_name, uint16_t port);
     void Set_Static_Data(std::vector<uint8_t> data);
     void Set_Pinging(bool on);
+
+    // Server: from now on (see Connection_Limits).
+    void Limit_Connections(const Connection_Limits& limits);
+    std::vector<Refused_Connects> Take_Refused_Connects();
 
     bool Send(Peer_Id peer, const uint8_t* data, size_t length, int priority, int reliability,
               int channel);
@@ -97,6 +105,9 @@ private:
     void Run();
     void Service();
     void Wake_Waiters();
+    // ENet's hook on every datagram received; answers 1 to drop it unseen.
+    static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+    bool Refuses_Connect(uint32_t address);
     void Handle_Connect(_ENetPeer* peer, uint32_t data);
     void Handle_Receive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
     void Handle_Disconnect(_ENetPeer* peer, uint32_t data);
@@ -128,6 +139,11 @@ private:
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
     std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves
+
+    Connection_Limits connection_limits;
+    std::unique_ptr<Address_Rate> connect_rate;
+    std::map<uint32_t, Refused_Connects> refused_connects;
+
     std::atomic<bool> stopping{false};
     std::thread service_thread;
 };

@@ -18,6 +18,16 @@ bool Transport_Server::Start(const std::string& bind_host, uint16_t port, uint32
     return host->Open(bind_host, port, max_connections);
 }
 
+void Transport_Server::Limit_Connections(const Connection_Limits& limits)
+{
+    host->Limit_Connections(limits);
+}
+
+std::vector<Refused_Connects> Transport_Server::Take_Refused_Connects()
+{
+    return host->Take_Refused_Connects();
+}
+
 void Transport_Server::Stop()
 {
     host->Close(DISCONNECT_ON_PURPOSE);

@@ -3,6 +3,7 @@
 // bot's tests and the transport's own tests. Every packet from Receive carries the id of the
 // peer that sent it; connection events (19, 21, 22) arrive as one-byte packets from that peer,
 // and each peer's static data as the packet 24 + data, first of its packets.
+#include "net/connection_limits.h"
 #include "net/packet.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ class Bit_Stream;
 class Clock_Source;
 class Transport_Host;
 
+
 class Transport_Server {
 public:
     Transport_Server();
@@ -26,6 +28,10 @@ public:
 
     // Listens on bind_host:port ("" every address; port 0 any free port, see Port()).
     bool Start(const std::string& bind_host, uint16_t port, uint32_t max_connections = 255);
+    // What one source address may do before it is a peer (connection_limits.h), and what was
+    // refused of it since the last call.
+    void Limit_Connections(const Connection_Limits& limits);
+    std::vector<Refused_Connects> Take_Refused_Connects();
     void Stop();
     uint16_t Port() const;
 

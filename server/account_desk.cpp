@@ -198,6 +198,7 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
         return;
     }
     session.phase = Session_Phase::Logged_In;
+    session.has_logged_in = true;
     session.account_id = account.id;
     session.user_name = account.user_name;
     logged_in[account.id] = session.peer;

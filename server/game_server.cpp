@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -97,9 +98,52 @@ void Game_Server::Connect(Peer_Id peer)
     session.address = transport.Peer_Address(peer);
     session.ip = Ip_Of(session.address);
     session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
-    session.budget = Packet_Budget(limits.budget, Now_Ms());
+    session.connected_ms = Now_Ms();
+    session.budget = Packet_Budget(limits.budget, session.connected_ms);
+    // Connections that never log in may not take the slots kept for players who did.
+    const int most_not_logged_in = int(MAXIMUM_SERVER_PEERS) - options.reserved_slots;
+    const auto not_logged_in = std::count_if(sessions.begin(), sessions.end(),
+                                             [](const auto& entry) { return !entry.second.has_logged_in; });
+    if (!session.trusted && not_logged_in >= most_not_logged_in) {
+        Log_Warning("client " + session.Who() + " refused: " + std::to_string(not_logged_in) +
+                    " connections have not logged in; the other " + std::to_string(options.reserved_slots) +
+                    " slots are kept for players");
+        transport.Close_Peer(peer, DISCONNECT_SERVER_FULL);
+        return;
+    }
     Log_Info("client " + session.Who() + " connected");
     sessions.emplace(peer, std::move(session));
+}
+
+void Game_Server::Enforce_Connection_Limits()
+{
+    const uint64_t now = Now_Ms();
+    if (now - limits_enforced_ms < 1000)
+        return;
+    limits_enforced_ms = now;
+    for (const Refused_Connects& refused : transport.Take_Refused_Connects()) {
+        std::string why;
+        if (refused.over_rate)
+            why += std::to_string(refused.over_rate) + " over " + std::to_string(options.connects_per_second) +
+                   " a second";
+        if (refused.over_cap)
+            why += std::string(why.empty() ? "" : ", ") + std::to_string(refused.over_cap) + " with " +
+                   std::to_string(options.sessions_per_address) + " connections from there already";
+        Log_Warning("refused " + std::to_string(refused.over_rate + refused.over_cap) + " connection attempts from " +
+                    refused.address + ": " + why);
+    }
+    const uint64_t deadline_ms = uint64_t(options.login_deadline_s) * 1000;
+    std::vector<Peer_Id> late;
+    for (const auto& [peer, session] : sessions)
+        if (!session.has_logged_in && !session.awaiting_password && now - session.connected_ms >= deadline_ms)
+            late.push_back(peer);
+    for (Peer_Id peer : late) {
+        Session& session = sessions.at(peer);
+        Log_Info("client " + session.Who() + " closed: it did not log in within " +
+                 std::to_string(options.login_deadline_s) + " s");
+        transport.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
+        Forget(peer);
+    }
 }
 
 void Game_Server::Receive(Session& session, const uint8_t* data, size_t length)
@@ -197,6 +241,7 @@ void Game_Server::Tick()
 {
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
+    Enforce_Connection_Limits();
     world->Step(GetTime());
 }
 

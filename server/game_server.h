@@ -63,6 +63,9 @@ private:
     using Stamp = uint32_t;
 
     void Connect(Peer_Id peer);
+    // Once a second: sessions past the login deadline closed, the transport's refused
+    // connection attempts logged.
+    void Enforce_Connection_Limits();
     void Leave(Session& session, const std::string& why); // the client has gone
     void Throw_Out(Session& session, const std::string& why);
     void Forget(Peer_Id peer);
@@ -122,6 +125,7 @@ private:
     std::string dummy_hash; // checked against when the user name is unknown, to take as long
 
     std::map<Peer_Id, Session> sessions;
+    uint64_t limits_enforced_ms = 0;
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     Player_Registry players;
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)

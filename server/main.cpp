@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -93,6 +94,13 @@ int main(int argc, char** argv)
         Log_Error("cannot listen on " + options.address + " port " + std::to_string(options.port));
         return 1;
     }
+    Connection_Limits connection_limits;
+    connection_limits.per_address = uint32_t(options.sessions_per_address);
+    connection_limits.attempts_per_second = uint32_t(options.connects_per_second);
+    in_addr trusted{};
+    if (inet_pton(AF_INET, options.trusted_address.c_str(), &trusted) == 1)
+        connection_limits.trusted_address = ntohl(trusted.s_addr);
+    transport.Limit_Connections(connection_limits);
     Game_Server server(options, *store, *spawns, transport);
     Log_Info("listening on " + options.address + " port " + std::to_string(transport.Port()) +
              ", accepting client version " + options.client_version);

@@ -30,6 +30,8 @@ struct Session {
     bool has_static_data = false;
     std::string client_version; // the static data up to its terminating zero
 
+    uint64_t connected_ms = 0; // must log in by connected_ms + the login deadline
+    bool has_logged_in = false; // once, so the deadline no longer applies
     Session_Phase phase = Session_Phase::Connected;
     int64_t account_id = 0;
     std::string user_name;

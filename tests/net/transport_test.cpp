@@ -133,6 +133,17 @@ TEST(Transport, APeerThatLeavesAtOnceKeepsItsAddressUntilItsLastEventIsTaken)
     EXPECT_EQ(server.Peer_Address(peer), ""); // gone for good: nothing is kept for it
 }
 
+// A server may close a connection the client is not reading (one that did not log in in time,
+// while the player sits on a menu); the next connection must not start with that old goodbye.
+TEST(Transport, ConnectingAgainDropsWhatTheOldConnectionLeftUnread)
+{
+    Connected_Pair pair;
+    pair.server.Close_Peer(pair.peer, DISCONNECT_ON_PURPOSE);
+    ASSERT_TRUE(Eventually([&] { return !pair.client.IsConnected(); }));
+    pair.client.Connect("127.0.0.1", pair.server.Port(), 0, 0, 0);
+    EXPECT_EQ(Hex_Of(Next_Packet(pair.client)), "12");
+}
+
 TEST(Transport, WhatWasSentBeforeClosingAPeerStillArrives)
 {
     Connected_Pair pair;

@@ -174,4 +174,55 @@ TEST_F(Attacks, LoggingInToOnesOwnAccountDoesNotWipeTheGuessesAtAnother)
     EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
 }
 
+// Connections that never log in hold a slot each: past the login deadline they are closed, and a
+// player who logged in is not.
+TEST_F(Attacks, AConnectionThatDoesNotLogInInTimeIsClosed)
+{
+    Start({"--login-deadline", "3"});
+    Connect()->Create_Account("player", "secret");
+    auto player = Connect();
+    ASSERT_EQ(player->Log_In("player", "secret"), 0);
+    Raw_Peer idler(server->Port(), Address(0).c_str());
+    EXPECT_EQ(idler.Wait_For_Disconnect(std::chrono::seconds(10)), 1u);
+    EXPECT_TRUE(server->Wait_For_Line("closed: it did not log in within 3 s"));
+    EXPECT_EQ(player->Character_Names(), std::vector<std::string>{});
+}
+
+// Handshakes that are never finished hold ENet's slots for seconds: from one address, no more
+// than its share are let in, so that an honest player still gets a connection.
+TEST_F(Attacks, HalfOpenHandshakesFromOneAddressCannotFillTheServer)
+{
+    Start();
+    Half_Open_Handshakes flood(server->Port(), Address(40).c_str(), 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the server has taken them in
+    auto honest = Connect();
+    EXPECT_EQ(honest->Create_Account("honest", "secret"), 0);
+    EXPECT_TRUE(server->Wait_For_Line("connection attempts from 127.0.0.42: "));
+    EXPECT_TRUE(server->Wait_For_Line(" over 5 a second"));
+}
+
+TEST_F(Attacks, ConnectionsFromOneAddressAreCapped)
+{
+    Start({"--sessions-per-address", "2"});
+    Raw_Peer first(server->Port(), Address(50).c_str()), second(server->Port(), Address(50).c_str());
+    EXPECT_THROW(Raw_Peer(server->Port(), Address(50).c_str(), std::chrono::seconds(2)), std::runtime_error);
+    Raw_Peer elsewhere(server->Port(), Address(51).c_str());
+    EXPECT_TRUE(elsewhere.Connected());
+    EXPECT_TRUE(server->Wait_For_Line("1 with 2 connections from there already"));
+}
+
+// Of the 255 slots, those kept for players who logged in are never taken by connections that
+// have not.
+TEST_F(Attacks, SlotsKeptForPlayersAreNotGivenToConnectionsThatHaveNotLoggedIn)
+{
+    Start({"--reserved-slots", "253"});
+    auto player = Logged_In("player");
+    Raw_Peer first(server->Port(), Address(60).c_str()), second(server->Port(), Address(61).c_str());
+    Raw_Peer third(server->Port(), Address(62).c_str());
+    EXPECT_EQ(third.Wait_For_Disconnect(), 2u); // "server full"
+    EXPECT_TRUE(server->Wait_For_Line("refused: 2 connections have not logged in; the other 253 slots are kept"));
+    EXPECT_EQ(player->Character_Names(), std::vector<std::string>{});
+    EXPECT_TRUE(first.Connected());
+}
+
 } // namespace

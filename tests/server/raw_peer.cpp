@@ -5,11 +5,18 @@
 #include <stdexcept>
 #include <string>
 
-Raw_Peer::Raw_Peer(uint16_t port, const char* from)
+namespace {
+void Initialise_Enet()
 {
     static const bool initialised = enet_initialize() == 0;
     if (!initialised)
         throw std::runtime_error("enet_initialize failed");
+}
+} // namespace
+
+Raw_Peer::Raw_Peer(uint16_t port, const char* from, std::chrono::milliseconds limit)
+{
+    Initialise_Enet();
     ENetAddress local{};
     enet_address_set_host_ip(&local, from);
     local.port = 0;
@@ -21,7 +28,7 @@ Raw_Peer::Raw_Peer(uint16_t port, const char* from)
     server.port = port;
     peer = enet_host_connect(host, &server, 2, 1);
     ENetEvent event;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!connected && std::chrono::steady_clock::now() < deadline) {
         if (enet_host_service(host, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
             connected = true;
@@ -80,4 +87,25 @@ std::optional<uint32_t> Raw_Peer::Wait_For_Disconnect(std::chrono::milliseconds 
     while (connected && std::chrono::steady_clock::now() < deadline)
         Service(std::chrono::milliseconds(20));
     return connected ? std::nullopt : reason;
+}
+
+Half_Open_Handshakes::Half_Open_Handshakes(uint16_t port, const char* from, int count)
+{
+    Initialise_Enet();
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, from);
+    host = enet_host_create(&local, size_t(count), 2, 0, 0);
+    if (!host)
+        throw std::runtime_error("enet_host_create failed");
+    ENetAddress server{};
+    enet_address_set_host(&server, "127.0.0.1");
+    server.port = port;
+    for (int i = 0; i < count; ++i)
+        enet_host_connect(host, &server, 2, 1);
+    enet_host_flush(host); // the attempts go out; the answers are never read
+}
+
+Half_Open_Handshakes::~Half_Open_Handshakes()
+{
+    enet_host_destroy(host);
 }

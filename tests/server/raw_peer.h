@@ -13,7 +13,8 @@ class Raw_Peer {
 public:
     // Connects from the address from (any 127.x.y.z is this machine) with transport version 1
     // and sends 24 + "0_488\0" first, as the client layer does.
-    explicit Raw_Peer(uint16_t port, const char* from = "127.0.0.1");
+    explicit Raw_Peer(uint16_t port, const char* from = "127.0.0.1",
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
     ~Raw_Peer();
 
     void Send(const std::vector<uint8_t>& bytes, bool reliable = true);
@@ -33,4 +34,15 @@ private:
     _ENetPeer* peer = nullptr;
     bool connected = false;
     std::optional<uint32_t> reason;
+};
+
+// Connection attempts from one address that never finish their handshake: the server answers
+// each, and nothing here ever acknowledges the answer. They end with the object.
+class Half_Open_Handshakes {
+public:
+    Half_Open_Handshakes(uint16_t port, const char* from, int count);
+    ~Half_Open_Handshakes();
+
+private:
+    _ENetHost* host = nullptr;
 };
