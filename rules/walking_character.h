@@ -9,6 +9,9 @@
 
 class Walking_Character : public Character {
 public:
+    Walking_Character() = default; // in the client's world
+    explicit Walking_Character(Collision_World& world) : Character(world) {}
+
     // Aims at the point (for the centre) from where the character stands. A point on the centre
     // has no direction: false, and nothing changes.
     bool Order_Walk(float target_x, float target_y);

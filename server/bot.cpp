@@ -7,7 +7,6 @@
 #include "rules/weapon_rules.h"
 #include "server/walker.h"
 #include "server/world_maps.h"
-#include "world/collision_grid.h"
 
 #include <cmath>
 #include <deque>
@@ -28,6 +27,7 @@ constexpr int SEARCH_TILES = 10; // a walk goes at most this many tiles from whe
 Bot::Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed)
     : settings(std::move(settings)), maps(maps), random(seed)
 {
+    world.diagnostics = false; // a line for every wall of every bot
 }
 
 Bot::~Bot()
@@ -160,7 +160,7 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in)
             return Give_Up("a welcome that does not parse");
         player_id = welcome.player_id;
         map_id = welcome.map_id;
-        body = std::make_unique<Walker>(player_id);
+        body = std::make_unique<Walker>(player_id, world);
         body->map_id = map_id;
         body->x = welcome.x;
         body->y = welcome.y;
@@ -249,7 +249,7 @@ void Bot::Play(uint32_t now)
     const World_Map* map = maps.Find(map_id);
     if (!map)
         return;
-    Set_Collision_Grid(&map->grid);
+    world.grid = &map->grid;
     if (last_update != 0 && body->Walking())
         body->Walk(int(now - last_update));
     if (settings.walk_pause_ms && !body->Walking() && int32_t(now - next_walk) >= 0) {

@@ -7,6 +7,7 @@
 // process, each with its own connection; Update drives one of them.
 #include "net/transport_client.h"
 #include "net/transport_wire.h"
+#include "world/collision_world.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,9 @@ private:
 
     uint8_t player_id = 0;
     uint8_t map_id = 0;
+    // The bot's own: its body alone, on the grid of the map it is on. Declared before the body, so
+    // it outlives it.
+    Collision_World world;
     std::unique_ptr<Walker> body;
     std::map<uint8_t, Seen_Player> others; // the players of this bot's map
     uint32_t last_update = 0;

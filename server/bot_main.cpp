@@ -5,7 +5,6 @@
 #include "server/default_data_dir.h"
 #include "server/server_log.h"
 #include "server/world_maps.h"
-#include "world/collision.h"
 
 #include <chrono>
 #include <csignal>
@@ -40,7 +39,6 @@ int main(int argc, char** argv)
         Log_Error("no map files in " + options.data_dir + " (see --data-dir)");
         return 1;
     }
-    Set_Collision_Diagnostics(false);
     std::signal(SIGINT, Request_Stop);
     std::signal(SIGTERM, Request_Stop);
 

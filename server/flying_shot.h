@@ -9,8 +9,9 @@
 
 class Flying_Shot final : public Projectile {
 public:
-    // A projectile of the weapon from (x, y) with velocity (vx, vy).
-    Flying_Shot(Weapon_Kind kind, float x, float y, float vx, float vy, uint8_t map_id, uint8_t shooter_id);
+    // A projectile of the weapon from (x, y) with velocity (vx, vy), in the collision world of its map.
+    Flying_Shot(Weapon_Kind kind, float x, float y, float vx, float vy, uint8_t map_id, uint8_t shooter_id,
+                Collision_World& world);
 
     bool Update() override { return !done; }
     void Draw() override {}

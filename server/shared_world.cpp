@@ -8,7 +8,6 @@
 #include "server/player_registry.h"
 #include "server/server_log.h"
 #include "world/collision.h"
-#include "world/collision_grid.h"
 
 #include <cmath>
 
@@ -29,14 +28,11 @@ uint16_t Wire_Target(float target)
 Shared_World::Shared_World(World_Maps maps, Player_Registry& players, Transport_Server& transport, World_Rules rules)
     : maps(std::move(maps)), players(players), transport(transport), rules(rules)
 {
-    // Every wall a walker bumps into would be a console line: too many for an operator's log.
-    Set_Collision_Diagnostics(false);
 }
 
 Shared_World::~Shared_World()
 {
     shots.clear();
-    Set_Collision_Grid(nullptr);
 }
 
 Walker* Shared_World::Body_Of(const Online_Player& player)
@@ -69,11 +65,16 @@ uint32_t Shared_World::Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const
     return std::min(now - *stamp, MAX_LAG_MS);
 }
 
-const World_Map* Shared_World::Use_Map(uint8_t map_id)
+Collision_World& Shared_World::World_Of(uint8_t map_id)
 {
-    const World_Map* map = maps.Find(map_id);
-    Set_Collision_Grid(map ? &map->grid : nullptr);
-    return map;
+    std::unique_ptr<Collision_World>& world = worlds[map_id];
+    if (!world) {
+        const World_Map* map = maps.Find(map_id);
+        world = std::make_unique<Collision_World>(map ? &map->grid : nullptr);
+        // Every wall a walker bumps into would be a console line: too many for an operator's log.
+        world->diagnostics = false;
+    }
+    return *world;
 }
 
 void Shared_World::Sync(Online_Player& player, const Walker& body)
@@ -113,7 +114,7 @@ void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
 
 void Shared_World::Enter(Online_Player& player)
 {
-    auto body = std::make_unique<Walker>(player.player_id);
+    auto body = std::make_unique<Walker>(player.player_id, World_Of(player.map_id));
     body->map_id = player.map_id;
     body->x = player.x;
     body->y = player.y;
@@ -170,7 +171,7 @@ void Shared_World::Step(uint32_t now)
 
 void Shared_World::Walk(Online_Player& player, Walker& body, int ms)
 {
-    const World_Map* map = Use_Map(body.map_id);
+    const World_Map* map = maps.Find(body.map_id);
     if (!map)
         return;
     body.Walk(ms);
@@ -182,7 +183,7 @@ void Shared_World::Walk(Online_Player& player, Walker& body, int ms)
 void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move)
 {
     Walker* body = Body_Of(player);
-    const World_Map* map = Use_Map(player.map_id);
+    const World_Map* map = maps.Find(player.map_id);
     if (!body || !map)
         return;
     const uint32_t now = GetTime();
@@ -238,6 +239,7 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
 {
     const uint8_t from = player.map_id, to = portal.target_map;
     body.map_id = to;
+    body.Move_To_World(World_Of(to));
     player.map_id = to;
     body.x = portal.arrival_x;
     body.y = portal.arrival_y;

@@ -14,6 +14,7 @@
 #include "server/world_maps.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,8 +83,8 @@ private:
     void Warn(Online_Player& player, const std::string& text);
     Online_Player* Player_Named(const std::string& name);
     uint32_t Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const;
-    // Points the shared collision at the map (an all-solid world when it is not loaded).
-    const World_Map* Use_Map(uint8_t map_id);
+    // The collision world of the map, made when first needed (all solid when the map is not loaded).
+    Collision_World& World_Of(uint8_t map_id);
     // Copies the walker's state into the registry's record, which the welcome lists read.
     void Sync(Online_Player& player, const Walker& body);
     void Walk(Online_Player& player, Walker& body, int ms);
@@ -132,6 +133,8 @@ private:
     Transport_Server& transport;
     const World_Rules rules;
 
+    // One per map; declared before the bodies and shots in them, so it outlives them.
+    std::map<uint8_t, std::unique_ptr<Collision_World>> worlds;
     std::array<std::unique_ptr<Walker>, 255> bodies;
     std::array<Claimed_Track, 255> tracks; // where each client can be by its own reports
     // Last shot time of each weapon kind of each player (server clock); nothing before the first.

@@ -2,7 +2,7 @@
 
 #include "rules/character_rules.h"
 
-Walker::Walker(uint8_t player_id) : player_id(player_id)
+Walker::Walker(uint8_t player_id, Collision_World& world) : Walking_Character(world), player_id(player_id)
 {
     width = CHARACTER_WIDTH;
     height = CHARACTER_HEIGHT;

@@ -1,7 +1,7 @@
 #pragma once
 // Walker: a player's character as the server (and the bot) walks it, with the client's own walk
-// (Walking_Character): an order aims it at a point; each step sweeps it against the tiles of the
-// collision grid and the other characters of its map, and puts it exactly on the point when its
+// (Walking_Character): an order aims it at a point; each step sweeps it against the tiles and the
+// other characters of its map's collision world, and puts it exactly on the point when its
 // centre reaches it. A wall or a bump stops it, as on the client.
 #include "rules/walking_character.h"
 
@@ -9,13 +9,14 @@
 
 class Walker final : public Walking_Character {
 public:
-    explicit Walker(uint8_t player_id);
+    // In the collision world of its map.
+    Walker(uint8_t player_id, Collision_World& world);
     Walker(const Walker&) = delete;
     Walker& operator=(const Walker&) = delete;
 
     // Stands at (x, y) and walks toward (target_x, target_y); a target on its own centre is no order.
     void Order(float x, float y, float target_x, float target_y);
-    // Walks ms milliseconds on the current collision grid (Set_Collision_Grid); nothing for ms <= 0.
+    // Walks ms milliseconds in its collision world; nothing for ms <= 0.
     void Walk(int ms);
 
     const uint8_t player_id;

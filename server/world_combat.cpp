@@ -77,7 +77,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         const float ahead = SHOT_SPACING_SECONDS * float(i);
         auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), shot.spawn_x + vx * ahead,
                                                     shot.spawn_y + vy * ahead, vx, vy,
-                                                    player.map_id, player.player_id);
+                                                    player.map_id, player.player_id, World_Of(player.map_id));
         flying->owner = body;
         Fly(*flying, int(lag));
         shots.push_back(std::move(flying));
@@ -96,7 +96,7 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
 {
     if (ms <= 0 || shot.done)
         return;
-    if (!Use_Map(shot.map_id)) {
+    if (!maps.Find(shot.map_id)) {
         shot.done = true;
         return;
     }
@@ -108,7 +108,7 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
     if (!shot.hit)
         return; // a wall
     // The sweep stopped where it touched the first such character.
-    for (Character* character : Characters) {
+    for (Character* character : shot.World().characters) {
         auto* body = dynamic_cast<Walker*>(character);
         if (!body || body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
             continue;

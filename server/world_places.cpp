@@ -6,7 +6,6 @@
 #include "server/player_registry.h"
 #include "world/character.h"
 #include "world/collision.h"
-#include "world/collision_grid.h"
 #include "world/tile.h"
 
 #include <cmath>
@@ -25,14 +24,14 @@ bool Foot_In_A_Wall(const Character& c)
     const int bottom = int(std::floor((c.y + c.height) / TILE_SIZE));
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column)
-            if (Tile_Flags(column, row) & TILE_SOLID)
+            if (c.World().Tile_Flags(column, row) & TILE_SOLID)
                 return true;
     return false;
 }
 
 bool Touches_Anyone(const Character& c, const Character* self)
 {
-    for (const Character* other : Characters)
+    for (const Character* other : c.World().characters)
         if (other != &c && other != self && other->map_id == c.map_id && Bodies_Overlap(*other, c))
             return true;
     return false;
@@ -42,8 +41,7 @@ bool Touches_Anyone(const Character& c, const Character* self)
 
 Map_Point Shared_World::Free_Spot(uint8_t map_id, float x, float y, const Character* self)
 {
-    Use_Map(map_id);
-    Character probe;
+    Character probe(World_Of(map_id));
     probe.map_id = map_id;
     probe.width = CHARACTER_WIDTH;
     probe.height = CHARACTER_HEIGHT;

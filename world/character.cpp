@@ -2,38 +2,65 @@
 
 #include "core/frame_time.h"
 #include "world/camera.h"
-#include "world/collision_grid.h"
 
 #include <algorithm>
 
-std::vector<Character*> Characters;
 Character* Local_Character = nullptr;
 
-Character::Character()
+namespace {
+void Leave(std::vector<Character*>& characters, const Character* c)
 {
-    Characters.push_back(this);
+    const auto it = std::find(characters.begin(), characters.end(), c);
+    if (it != characters.end())
+        characters.erase(it);
+}
+}
+
+Character::Character() : Character(The_Collision_World) {}
+
+Character::Character(Collision_World& world_) : world(&world_)
+{
+    world->characters.push_back(this);
 }
 
 Character::Character(const Character& other)
-    : Body(other), Drawable(other), Stats(other.Stats), sprites(other.sprites), map_id(other.map_id)
+    : Body(other), Drawable(other), Stats(other.Stats), sprites(other.sprites), map_id(other.map_id),
+      world(other.world)
 {
-    Characters.push_back(this);
+    world->characters.push_back(this);
+}
+
+Character& Character::operator=(const Character& other)
+{
+    Body::operator=(other);
+    Drawable::operator=(other);
+    Stats = other.Stats;
+    sprites = other.sprites;
+    map_id = other.map_id;
+    return *this;
 }
 
 Character::~Character()
 {
-    const auto it = std::find(Characters.begin(), Characters.end(), this);
-    if (it != Characters.end())
-        Characters.erase(it);
+    Leave(world->characters, this);
     if (Local_Character == this)
         Local_Character = nullptr;
+}
+
+void Character::Move_To_World(Collision_World& to)
+{
+    if (&to == world)
+        return;
+    Leave(world->characters, this);
+    world = &to;
+    world->characters.push_back(this);
 }
 
 bool Character::Wall_In_Column(float px, float py, int& column)
 {
     column = static_cast<int>(px) / TILE_SIZE;
     for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + height - FOOT_TOP; ++row) {
-        if (Tile_Flags(column, row) & TILE_SOLID)
+        if (world->Tile_Flags(column, row) & TILE_SOLID)
             return true;
     }
     return false;
@@ -44,7 +71,7 @@ bool Character::Wall_In_Row(float px, float py, int& row)
     row = static_cast<int>(py) / TILE_SIZE;
     const float right = px + float(static_cast<int>(width));
     for (int column = static_cast<int>(px) / TILE_SIZE; float(column * TILE_SIZE) <= right; ++column) {
-        if (Tile_Flags(column, row) & TILE_SOLID)
+        if (world->Tile_Flags(column, row) & TILE_SOLID)
             return true;
     }
     return false;

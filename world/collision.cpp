@@ -1,6 +1,7 @@
 #include "world/collision.h"
 
 #include "world/character.h"
+#include "world/collision_world.h"
 #include "world/projectile.h"
 #include "world/tile.h"
 
@@ -18,11 +19,9 @@ bool Is_Moving(const Character& c)
     return std::fabs(c.vx) > STILL || std::fabs(c.vy) > STILL;
 }
 
-bool diagnostics = true;
-
-void Print_Sweep_Stop(const char* what, int ms, int elapsed)
+void Print_Sweep_Stop(const Character& c, const char* what, int ms, int elapsed)
 {
-    if (!diagnostics)
+    if (!c.World().diagnostics)
         return;
     std::cout << " detected collision while doing the step by step jump " << what << "\n"
               << ms << " <--- DT\n"
@@ -31,7 +30,7 @@ void Print_Sweep_Stop(const char* what, int ms, int elapsed)
 
 Character* First_Character_Touching(const Character& c)
 {
-    for (Character* other : Characters) {
+    for (Character* other : c.World().characters) {
         if (other != &c && other->map_id == c.map_id && Bodies_Overlap(*other, c))
             return other;
     }
@@ -42,7 +41,7 @@ Character* First_Character_Touching(const Character& c)
 
 void Set_Collision_Diagnostics(bool on)
 {
-    diagnostics = on;
+    The_Collision_World.diagnostics = on;
 }
 
 bool Sweep_Move(Character& c, int ms, float vx, float vy)
@@ -59,7 +58,7 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
 
         if (Character* other = First_Character_Touching(c)) {
             Push_Apart(*other, c);
-            Print_Sweep_Stop("WITH PLAYER", ms, elapsed);
+            Print_Sweep_Stop(c, "WITH PLAYER", ms, elapsed);
             return true;
         }
 
@@ -88,7 +87,7 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
             c.x = candidate_x;
             c.y = candidate_y;
             c.On_Moved();
-            Print_Sweep_Stop("WITH WALL", ms, elapsed);
+            Print_Sweep_Stop(c, "WITH WALL", ms, elapsed);
             return true;
         }
 
@@ -135,7 +134,7 @@ bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const u
         p.y = start_y + float(elapsed) * 0.001f * vy;
         if (p.In_Wall())
             return true;
-        for (Character* c : Characters) {
+        for (Character* c : p.World().characters) {
             if (map_id && c->map_id == *map_id && c != p.owner && Boxes_Overlap(*c, p)) {
                 p.hit = true;
                 p.Hit_Character();
@@ -216,12 +215,12 @@ bool Boxes_Overlap(const Body& a, const Body& b)
     return !(a.y + a.height < b.y || a.y > b.y + b.height || a.x + a.width < b.x || b.x + b.width < a.x);
 }
 
-void Hit_Projectiles(uint8_t map_id)
+void Hit_Projectiles(Collision_World& world, uint8_t map_id)
 {
-    for (Character* c : Characters) {
+    for (Character* c : world.characters) {
         if (c->map_id != map_id)
             continue;
-        for (Projectile* p : Projectiles) {
+        for (Projectile* p : world.projectiles) {
             if (p->owner != c && Boxes_Overlap(*c, *p)) {
                 p->hit = true;
                 p->Hit_Character();
@@ -233,5 +232,5 @@ void Hit_Projectiles(uint8_t map_id)
 void Hit_Projectiles()
 {
     if (Local_Character)
-        Hit_Projectiles(Local_Character->map_id);
+        Hit_Projectiles(Local_Character->World(), Local_Character->map_id);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Collision of movers: the 10 ms step sweeps against tiles and characters, the character and
-// projectile overlap tests, and the per-pass hit test of projectiles against characters.
+// projectile overlap tests, and the per-pass hit test of projectiles against characters. A mover
+// collides with its own world (Collision_World): that world's grid and bodies, nobody else's.
 #include <cstdint>
 
 class Body;
 class Character;
 class Projectile;
+struct Collision_World;
 
 // Moves c along (vx, vy) for ms milliseconds, testing every 10 ms; true when a wall or another
-// character on c's map stopped it (or c stands still).
+// character of c's world on c's map stopped it (or c stands still).
 bool Sweep_Move(Character& c, int ms, float vx, float vy);
 // The same, with the duration in seconds (Whole_Milliseconds).
 bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy);
@@ -17,7 +19,8 @@ bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy);
 int Whole_Milliseconds(float seconds);
 
 // Moves p along (vx, vy) for ms milliseconds in 10 ms steps; true when it reached a wall or hit a
-// character of map_id other than its owner (then its hit flag is set and Hit_Character ran).
+// character of its world on map_id other than its owner (then its hit flag is set and
+// Hit_Character ran).
 bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy, uint8_t map_id);
 // The same for the characters on the local character's map.
 bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy);
@@ -29,11 +32,13 @@ void Push_Apart(Character& a, Character& b);
 // Whole rectangles touch, edges included.
 bool Boxes_Overlap(const Body& a, const Body& b);
 
-// The sweeps write a console line when a wall or a character stops a mover; a server with many
-// movers turns them off (on by default).
+// The client's world's console lines when a wall or a character stops a mover (on by default;
+// Collision_World::diagnostics for another world).
 void Set_Collision_Diagnostics(bool on);
 
-// Marks every projectile touching a character of map_id other than its owner, and calls its hit.
-void Hit_Projectiles(uint8_t map_id);
-// The same for the local character's map (nothing without a local character). Once per pass.
+// Marks every projectile of the world touching a character of the world on map_id other than its
+// owner, and calls its hit.
+void Hit_Projectiles(Collision_World& world, uint8_t map_id);
+// The same for the local character's world and map (nothing without a local character). Once per
+// pass.
 void Hit_Projectiles();

@@ -1,21 +1,18 @@
 #include "world/collision_grid.h"
 
-namespace {
-const Tile_Grid* collision_grid = nullptr;
-}
+#include "world/collision_world.h"
 
 void Set_Collision_Grid(const Tile_Grid* grid)
 {
-    collision_grid = grid;
+    The_Collision_World.grid = grid;
 }
 
 const Tile_Grid* Collision_Grid()
 {
-    return collision_grid;
+    return The_Collision_World.grid;
 }
 
 int32_t Tile_Flags(int column, int row)
 {
-    static const Tile_Grid no_map;
-    return Tile_Flags(collision_grid ? *collision_grid : no_map, column, row);
+    return The_Collision_World.Tile_Flags(column, row);
 }

@@ -1,22 +1,22 @@
 #include "world/projectile.h"
 
-#include "world/collision_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
-std::vector<Projectile*> Projectiles;
+Projectile::Projectile() : Projectile(The_Collision_World) {}
 
-Projectile::Projectile()
+Projectile::Projectile(Collision_World& world_) : world(&world_)
 {
-    Projectiles.push_back(this);
+    world->projectiles.push_back(this);
 }
 
 Projectile::~Projectile()
 {
-    const auto it = std::find(Projectiles.begin(), Projectiles.end(), this);
-    if (it != Projectiles.end())
-        Projectiles.erase(it);
+    std::vector<Projectile*>& projectiles = world->projectiles;
+    const auto it = std::find(projectiles.begin(), projectiles.end(), this);
+    if (it != projectiles.end())
+        projectiles.erase(it);
 }
 
 void Projectile::Start_Flight(const Shot_Rule& rule, float from_x, float from_y)
@@ -42,7 +42,7 @@ bool Projectile::In_Wall() const
     const int column = left / TILE_SIZE;
     const int last_row = (top + static_cast<int>(height)) / TILE_SIZE;
     for (int row = top / TILE_SIZE; row <= last_row; ++row) {
-        if (Tile_Flags(column, row) & TILE_SOLID)
+        if (world->Tile_Flags(column, row) & TILE_SOLID)
             return true;
     }
     return false;

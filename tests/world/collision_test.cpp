@@ -3,10 +3,12 @@
 #include "world/character.h"
 #include "world/collision.h"
 #include "world/collision_grid.h"
+#include "world/collision_world.h"
 #include "world/projectile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,6 +17,11 @@ namespace {
 class Test_Character : public Character {
 public:
     Test_Character(float x_, float y_, float vx_ = 0, float vy_ = 0, uint8_t map = 0)
+        : Test_Character(The_Collision_World, x_, y_, vx_, vy_, map)
+    {
+    }
+    Test_Character(Collision_World& world, float x_, float y_, float vx_ = 0, float vy_ = 0, uint8_t map = 0)
+        : Character(world)
     {
         x = x_;
         y = y_;
@@ -37,7 +44,8 @@ public:
 
 class Test_Projectile : public Projectile {
 public:
-    Test_Projectile(float x_, float y_, Character* shooter)
+    Test_Projectile(float x_, float y_, Character* shooter) : Test_Projectile(The_Collision_World, x_, y_, shooter) {}
+    Test_Projectile(Collision_World& world, float x_, float y_, Character* shooter) : Projectile(world)
     {
         x = x_;
         y = y_;
@@ -335,6 +343,43 @@ TEST_F(Collision, Sweep_Projectile_Stops_At_Walls_And_Other_Characters_Of_The_Lo
     EXPECT_TRUE(Sweep_Projectile(on_map_1, 500, 1000, 0, 1));
     EXPECT_TRUE(on_map_1.hit);
     EXPECT_LT(on_map_1.x, 200);
+}
+
+TEST_F(Collision, A_World_Collides_With_Its_Own_Grid_And_Bodies_Only)
+{
+    // Two maps as a server keeps them, or two bots of one process: each its own world.
+    Tile_Grid open(20, std::vector<Tile>(20));
+    Tile_Grid walled = open;
+    for (auto& row : walled)
+        row[10].flags = TILE_SOLID; // x 320..351
+    Collision_World here(&open), there(&walled);
+
+    Test_Character walker(here, 100, 100, 200, 0);
+    Test_Character in_the_way_there(there, 150, 100);
+    Test_Character in_the_way_here(here, 300, 300);
+    EXPECT_FALSE(Sweep_Move(walker, 1000, 200, 0)) << "neither the other world's wall nor its body stops it";
+    EXPECT_FLOAT_EQ(walker.x, 300);
+    EXPECT_FLOAT_EQ(in_the_way_there.x, 150) << "and nobody was pushed there";
+
+    Test_Character shooter(here, 100, 300);
+    Test_Projectile shot(here, 105, 310, &shooter);
+    EXPECT_TRUE(Sweep_Projectile(shot, 500, 1000, 0, 0)) << "the body of its own world is hit";
+    EXPECT_GE(shot.x + shot.width, 300);
+    Test_Projectile beside_there(there, 150, 110, nullptr);
+    Hit_Projectiles(here, 0);
+    EXPECT_FALSE(beside_there.hit) << "the hit test of one world leaves the other's shots alone";
+    Hit_Projectiles(there, 0);
+    EXPECT_TRUE(beside_there.hit);
+
+    // Through a map's portal into the other world: its walls and bodies from then on.
+    walker.x = 280;
+    walker.y = 300;
+    walker.Move_To_World(there);
+    EXPECT_EQ(std::count(here.characters.begin(), here.characters.end(), &walker), 0);
+    EXPECT_EQ(std::count(there.characters.begin(), there.characters.end(), &walker), 1);
+    EXPECT_TRUE(Sweep_Move(walker, 1000, 200, 0));
+    EXPECT_FLOAT_EQ(walker.x, 320 - 19 - 1);
+    EXPECT_EQ(Characters.size(), 0u) << "none of them is in the client's world";
 }
 
 TEST_F(Collision, Projectile_Wall_Test_Uses_The_Left_Column_And_All_Rows)
