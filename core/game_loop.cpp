@@ -69,6 +69,10 @@ void Run_In_Game_Pass()
     Clear_What_The_Map_Leaves();
     The_World.Run_Frame();
     Hit_Projectiles();
+    if (The_Messages) {
+        The_Messages->play_keys.Draw();
+        The_Messages->play_keys.Take_Screenshot_If_Asked();
+    }
     SDL_GL_SwapBuffers();
     SDL_Delay(0);
 }

@@ -8,6 +8,7 @@
 #include "gui/chat_item.h"
 #include "gui/chat_window.h"
 #include "gui/widget.h"
+#include "screens/play_keys.h"
 #include "world/game_object.h"
 
 #include <cstdint>
@@ -27,8 +28,9 @@ public:
     Messages(const Messages&) = delete;
     Messages& operator=(const Messages&) = delete;
 
-    // The in-game pass, the head-up display (screens/hud.cpp): bottom panel, health bar, frame
-    // rate and ping, the over-head texts, the chat window, then the ageing of the over-head texts.
+    // The in-game pass, the head-up display (screens/hud.cpp): bottom panel, health bar, the
+    // weapon in hand, frame rate and ping, the names and over-head texts, the chat window, then
+    // the ageing of the over-head texts.
     bool Update() override;
 
     // The front-end screens (screens/): each runs its own frames until the player leaves it or
@@ -70,6 +72,7 @@ public:
     Font font;
     std::map<uint8_t, std::list<Chat_Item>> Chat_Items; // oldest first in each list
     Chat_Window chat_window;
+    Play_Keys play_keys; // m, F1, F12 (screens/play_keys.h)
 
 private:
     void Read_GUI_Layout_File();

@@ -39,6 +39,8 @@ void Draw_Name_Tag(const Character& who, const std::string& name, const Tag_Colo
     const float width = float(name.size()) * GLYPH_ADVANCE * NAME_SCALE;
     const float x = who.x - float(Camera_X) + who.width * 0.5f - width * 0.5f;
     const float y = who.y - float(Camera_Y) - ABOVE_THE_BAR;
+    // A dark shadow keeps it readable on the light paving.
+    The_Messages->Draw_Text_Coloured(x + 1, y + 1, name.c_str(), 0, NAME_SCALE, 0.0f, 0.0f, 0.0f, 0.8f);
     The_Messages->Draw_Text_Coloured(x, y, name.c_str(), 0, NAME_SCALE, colour.red, colour.green, colour.blue, 1.0f);
 }
 

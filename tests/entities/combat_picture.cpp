@@ -10,10 +10,10 @@
 #include "entities/player.h"
 #include "entities/remote_player.h"
 #include "entities/weapon.h"
+#include "graphics/screenshot.h"
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "net/network.h"
-#include "tests/support/screenshot.h"
 #include "tests/support/test_window.h"
 #include "tools/art/canvas.h"
 #include "world/camera.h"
@@ -44,11 +44,12 @@ void Pass(uint32_t ms)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zorva_combat_picture OUTPUT.png\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zorva_combat_picture OUTPUT.png MAP_OUTPUT.png\n");
         return 2;
     }
     const std::string output = std::filesystem::absolute(argv[1]).string();
+    const std::string map_output = std::filesystem::absolute(argv[2]).string();
     Set_Clock_Source(&picture_clock);
     std::srand(20);
     Test_Engine();
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     The_Player->x = guide.x - 70;
     The_Player->y = guide.y + 60;
     The_Player->name = "Ayla";
+    The_Player->Wear_Coat_Of_Name();
     Remote_Player& rival =
         The_Network->other_players.emplace(2, Remote_Player(2, guide.x + 190, guide.y + 10, "Bren", 0)).first->second;
     rival.Stats[0] = 60;
@@ -86,14 +88,22 @@ int main(int argc, char** argv)
 
     const Canvas screen = Read_Back_Buffer(SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_GL_SwapBuffers();
+    // The same moment on the map the m key shows.
+    The_Messages->play_keys.map_shown = true;
+    Pass(30);
+    The_Messages->play_keys.Draw();
+    const Canvas map = Read_Back_Buffer(SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_GL_SwapBuffers();
     The_World.Clear();
     delete The_Network;
 
-    std::string error;
-    if (!Write_Png_File(screen, output, error)) {
-        std::fprintf(stderr, "zorva_combat_picture: cannot write %s %s\n", output.c_str(), error.c_str());
-        return 1;
+    for (const auto& [picture, path] : {std::pair{&screen, output}, std::pair{&map, map_output}}) {
+        std::string error;
+        if (!Write_Png_File(*picture, path, error)) {
+            std::fprintf(stderr, "zorva_combat_picture: cannot write %s %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
     }
-    std::printf("%s\n", output.c_str());
     return 0;
 }

@@ -17,6 +17,9 @@
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +134,25 @@ TEST_F(Hud_Test, OverHeadTextsStayInsideTheMapView)
     The_Player = nullptr;
 }
 
+// Which of the three tag colours a lit pixel is a shade of; nullptr for none or unlit.
+const char* Hue_Of(float r, float g, float b)
+{
+    const float top = std::max({r, g, b});
+    if (top < 0.3f)
+        return nullptr;
+    r /= top, g /= top, b /= top;
+    auto near = [](float value, float wanted) { return std::abs(value - wanted) < 0.12f; };
+    if (near(r, 1) && near(g, 1) && near(b, 1))
+        return "white";
+    if (near(r, 1) && near(g, 0.85f) && near(b, 0.2f))
+        return "gold";
+    if (near(r, 0.45f) && near(g, 0.85f) && near(b, 1))
+        return "light blue";
+    return nullptr;
+}
+const char* Hue_Of(const Rgba& p) { return Hue_Of(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f); }
+const char* Hue_Of(const Tag_Colour& c) { return Hue_Of(c.red, c.green, c.blue); }
+
 // Where Draw_Name_Tag puts a name over a character standing at (x, y) with the camera at 0, 0.
 float Name_X(float x, const std::string& name)
 {
@@ -162,8 +184,15 @@ TEST_F(Hud_Test, NamesHangOverHeadsInTheirColoursOnlyForTheLocalMap)
     for (const Tag& tag : {Tag{400, 300, "Alice", OWN_NAME}, Tag{200, 200, "Bob", PLAYER_NAME},
                            Tag{600, 400, "City guide", NPC_NAME}}) {
         SCOPED_TRACE(tag.name);
-        EXPECT_TRUE(Shows_Text(Name_X(tag.x, tag.name), tag.y - 27, tag.name, NAME_SCALE,
-                               Text_Colour{tag.colour.red, tag.colour.green, tag.colour.blue, 1.0f}));
+        // The name's band holds lit pixels of its own colour's hue (the glyphs are filtered, and
+        // blend into the black around them), and none of the other two.
+        const Region band = Text_Region(Name_X(tag.x, tag.name), tag.y - 27, tag.name, NAME_SCALE);
+        std::map<std::string, int> hues;
+        for (const Rgba& p : Capture(band))
+            if (const char* hue = Hue_Of(p))
+                ++hues[hue];
+        EXPECT_GT(hues[Hue_Of(tag.colour)], 3 * int(tag.name.size()));
+        EXPECT_EQ(hues.size(), 1u) << "another tag colour in " << tag.name << "'s band";
     }
     The_Player = nullptr;
 }

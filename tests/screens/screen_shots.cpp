@@ -3,12 +3,12 @@
 //   scripts/with-xvfb build/tests/screens/zorva_screen_shots docs/screens
 #include "core/engine.h"
 #include "core/game_state.h"
+#include "graphics/screenshot.h"
 #include "gui/messages.h"
 #include "net/clock.h"
 #include "screens/credential_store.h"
 #include "tests/screens/recording_link.h"
 #include "tests/screens/screen_script.h"
-#include "tests/support/screenshot.h"
 #include "world/character.h"
 
 #include <GL/gl.h>

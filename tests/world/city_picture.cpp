@@ -3,7 +3,7 @@
 // tree, one in front of it and one walking behind a roof. Writes the 800 x 500 map view as a PNG.
 // Run it on a display (scripts/with-xvfb); it works in a scratch folder that links data/.
 #include "core/engine.h"
-#include "tests/support/screenshot.h"
+#include "graphics/screenshot.h"
 #include "tests/support/test_window.h"
 #include "tools/art/canvas.h"
 #include "world/camera.h"

@@ -1,4 +1,4 @@
-#include "tests/support/screenshot.h"
+#include "graphics/screenshot.h"
 
 #include "core/engine.h"
 #include "tools/art/canvas.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of what the game drew, for docs/ and test artefacts.
+// Pictures of what the game drew: the screenshot key, the pictures in docs/, test artefacts.
 #include <string>
 
 class Canvas;
