@@ -111,7 +111,8 @@ TEST_F(Messages_Test, AllItsWidgetsListenWhileItLivesAndLeaveWithIt)
     Messages* shared = The_Messages;
     const std::size_t before = Event_Listeners.size();
     auto* own = new Messages();
-    const std::size_t widgets = 1 /* window */ + 1 /* input */ + 2 /* buttons */ + own->GUI_Widgets.size();
+    const std::size_t widgets =
+        1 /* window */ + 1 /* input */ + 2 /* buttons */ + 1 /* the keys of play */ + own->GUI_Widgets.size();
     EXPECT_EQ(Event_Listeners.size(), before + widgets);
     EXPECT_EQ(Event_Listeners[before], &own->chat_window);
     EXPECT_EQ(Event_Listeners[before + 1], &own->chat_window.input);
