@@ -2,8 +2,10 @@
 
 local talk = Conversation()
 local start = talk:Create_Root("Quietly, please. I am Nell, and these shelves hold every record the city ever kept.")
-local bye = talk:Create_Bail("Mind the dust on your way out.")
-talk:Create_Loopback("Is there something else you wish to look up?")
+-- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
+-- is a node of its own, answered by leaving.
+local bye = talk:Create_Bail("")
+local back = talk:Create_Loopback("Is there something else you wish to look up?")
 
 local history = talk:Expand(start, "How old is the city?",
     "Older than the records. The first page I have speaks of five houses around a square, just as they stand today.")
@@ -11,10 +13,11 @@ local builders = talk:Expand(history, "Who built the five houses?",
     "Five families, one house each. Their names are worn off the doors, but every house still has someone keeping it.")
 local keepers = talk:Expand(builders, "Who keeps them now?",
     "Bram the old soldier, myself, Oskar, Tamsin the healer and Wendel the trader. Visit them all, if you have the time.")
-talk:Add_LB(keepers, "Let me ask something else.", start)
-talk:Add_LB(builders, "Let me ask something else.", start)
-talk:Add_LB(history, "Let me ask something else.", start)
+talk:Add_LB(keepers, "Let me ask something else.", back)
+talk:Add_LB(builders, "Let me ask something else.", back)
+talk:Add_LB(history, "Let me ask something else.", back)
 
-talk:Add_LB(start, "Sorry to disturb you.", bye)
+local farewell = talk:Expand(start, "Sorry to disturb you.", "Mind the dust on your way out.")
+talk:Add_LB(farewell, "Leave.", bye)
 
 talk:Do_Conversation()

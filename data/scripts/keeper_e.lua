@@ -10,16 +10,19 @@ end
 
 local talk = Conversation()
 local start = talk:Create_Root(greeting)
-local bye = talk:Create_Bail("Come back when I have stock again.")
-talk:Create_Loopback("Anything else I can not sell you?")
+-- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
+-- is a node of its own, answered by leaving.
+local bye = talk:Create_Bail("")
+local back = talk:Create_Loopback("Anything else I can not sell you?")
 
 local goods = talk:Expand(start, "What do you sell?",
     "Nothing, at the moment. The last caravan never arrived. I am waiting, like everybody else.")
 local caravan = talk:Expand(goods, "What happened to the caravan?",
     "Nobody knows. It left the coast, and then nothing. Perhaps you will find it, if you go far enough.")
-talk:Add_LB(caravan, "Let me ask something else.", start)
-talk:Add_LB(goods, "Let me ask something else.", start)
+talk:Add_LB(caravan, "Let me ask something else.", back)
+talk:Add_LB(goods, "Let me ask something else.", back)
 
-talk:Add_LB(start, "Good luck with your trade.", bye)
+local farewell = talk:Expand(start, "Good luck with your trade.", "Come back when I have stock again.")
+talk:Add_LB(farewell, "Leave.", bye)
 
 talk:Do_Conversation()

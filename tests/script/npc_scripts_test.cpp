@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,9 +66,9 @@ TEST_F(Npc_Scripts_Test, EveryScriptTheMapsNameIsShipped)
         EXPECT_TRUE(fs::is_regular_file(name)) << name;
 }
 
-TEST_F(Npc_Scripts_Test, EveryPathThroughEveryScriptRunsAndFitsTheWindow)
+// Every sequence of up to four choices: deep enough for every tree we ship.
+std::vector<std::vector<int>> All_Walks()
 {
-    // Every sequence of four choices: deep enough for every tree we ship.
     std::vector<std::vector<int>> walks = {{}};
     for (int depth = 0; depth < 4; ++depth) {
         std::vector<std::vector<int>> longer;
@@ -76,6 +79,60 @@ TEST_F(Npc_Scripts_Test, EveryPathThroughEveryScriptRunsAndFitsTheWindow)
             }
         walks.insert(walks.end(), longer.begin(), longer.end());
     }
+    return walks;
+}
+
+// The lines a script's source gives its nodes as plain strings: the last string of each call
+// that makes a node (the bail included, whose line nobody would see).
+std::vector<std::string> Written_Lines(const std::string& script)
+{
+    std::ifstream in(script);
+    std::stringstream source;
+    source << in.rdbuf();
+    const std::string text = source.str();
+    static const std::regex call(R"re((Create_Root|Create_Loopback|Create_Bail|Expand|\bAdd)\(((?:[^()"]|"[^"]*")*)\))re");
+    static const std::regex literal(R"re("([^"]*)")re");
+    std::vector<std::string> lines;
+    for (auto c = std::sregex_iterator(text.begin(), text.end(), call); c != std::sregex_iterator(); ++c) {
+        const std::string arguments = (*c)[2].str();
+        std::string last;
+        bool any = false;
+        for (auto l = std::sregex_iterator(arguments.begin(), arguments.end(), literal); l != std::sregex_iterator(); ++l) {
+            last = (*l)[1].str();
+            any = true;
+        }
+        if (any && !last.empty())
+            lines.push_back(last);
+    }
+    return lines;
+}
+
+TEST_F(Npc_Scripts_Test, EveryLineAScriptWritesIsShownOnSomePath)
+{
+    const std::vector<std::vector<int>> walks = All_Walks();
+    ASSERT_FALSE(scripts.empty());
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        std::set<std::string> shown;
+        for (const auto& walk : walks) {
+            for (const Drawn_Frame& frame : Talk(script, walk).Node_Frames()) {
+                std::string line;
+                for (const Drawn_Text& text : frame.texts)
+                    if (text.x == 215.0f)
+                        line += (line.empty() ? "" : " ") + text.text;
+                shown.insert(line);
+            }
+        }
+        const std::vector<std::string> written = Written_Lines(script);
+        EXPECT_FALSE(written.empty());
+        for (const std::string& line : written)
+            EXPECT_TRUE(shown.count(line)) << "never shown: " << line;
+    }
+}
+
+TEST_F(Npc_Scripts_Test, EveryPathThroughEveryScriptRunsAndFitsTheWindow)
+{
+    const std::vector<std::vector<int>> walks = All_Walks();
 
     ASSERT_FALSE(scripts.empty());
     for (const std::string& script : scripts) {
