@@ -2,9 +2,10 @@
 // against reading its file and uploading its pictures, and handling a move and a shot from the
 // server against reading their fields and formatting their console lines. Needs a window:
 //   scripts/with-xvfb build/bench/client/in_game_bench
-// The bare loop draws as many textured quads as the pass draws primitives, counted by the GL
-// itself (GL_PRIMITIVES_GENERATED) over one pass of the same scene.
+// The pass's floor replays the GL calls one pass of the same scene made (recorded on their way to
+// the driver: its quads, lines, colours, texture binds, in order) as bare immediate-mode calls.
 #define GL_GLEXT_PROTOTYPES
+#include "bench/client/gl_recorder.h"
 #include "core/engine.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +70,25 @@ double Peak_Resident_Mib()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Bytes of the pictures the client holds in GL: the loaded map's and those of the texture cache.
+double Texture_Mib()
+{
+    std::set<unsigned> names;
+    for (const auto& [path, texture] : The_Map->Textures())
+        names.insert(texture);
+    for (const auto& [path, texture] : The_Engine->texture_cache)
+        names.insert(texture);
+    double bytes = 0;
+    for (unsigned name : names) {
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        bytes += double(width) * double(height) * 4; // RGBA
+    }
+    return bytes / (1024.0 * 1024.0);
 }
 
 // The client as it runs: every singleton made by the start-up, the city loaded, the player at
@@ -141,13 +162,19 @@ void Clear_Scene()
     The_World.Remove_Transient(); // the shots and the sparks; the singletons stay
 }
 
-// Primitives the GL draws in one in-game pass of the filled scene, counted once per scene size
-// (after a few passes, so that the scene has settled) and kept for both benchmarks.
-int Primitives_Per_Pass(int players, int projectiles)
+// One in-game pass of the filled scene as the GL saw it (after a few passes, so that the scene has
+// settled): the calls it made, and the primitives they drew. Recorded once per scene size and kept
+// for both benchmarks.
+struct Recorded_Pass {
+    std::vector<Gl_Call> calls;
+    int primitives = 0;
+};
+
+const Recorded_Pass& Record_Pass(int players, int projectiles)
 {
-    static std::map<std::pair<int, int>, int> counted;
-    const auto known = counted.find({players, projectiles});
-    if (known != counted.end())
+    static std::map<std::pair<int, int>, Recorded_Pass> recorded;
+    const auto known = recorded.find({players, projectiles});
+    if (known != recorded.end())
         return known->second;
     for (int i = 0; i < 20; ++i) {
         Fill_Scene(players, projectiles);
@@ -157,13 +184,17 @@ int Primitives_Per_Pass(int players, int projectiles)
     GLuint query;
     glGenQueries(1, &query);
     glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    Start_Recording_Gl();
     Run_In_Game_Pass();
+    Stop_Recording_Gl();
     glEndQuery(GL_PRIMITIVES_GENERATED);
     GLuint primitives = 0;
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
     glDeleteQueries(1, &query);
-    counted[{players, projectiles}] = int(primitives);
-    return int(primitives);
+    Recorded_Pass& pass = recorded[{players, projectiles}];
+    pass.calls = Recorded_Gl();
+    pass.primitives = int(primitives);
+    return pass;
 }
 
 // range(0) remote players walking, range(1) projectiles flying, 10 particle groups, HUD, chat.
@@ -171,7 +202,7 @@ void In_Game_Pass(benchmark::State& state)
 {
     Client& client = The_Client();
     const int players = int(state.range(0)), projectiles = int(state.range(1));
-    const int primitives = Primitives_Per_Pass(players, projectiles);
+    const int primitives = Record_Pass(players, projectiles).primitives;
     for (auto _ : state) {
         state.PauseTiming();
         Fill_Scene(players, projectiles);
@@ -180,54 +211,32 @@ void In_Game_Pass(benchmark::State& state)
         glFinish();
     }
     state.counters["primitives"] = primitives;
+    state.counters["resident_MiB"] = Resident_Mib();
     state.counters["peak_MiB"] = Peak_Resident_Mib();
     state.counters["window_MiB"] = client.window_mib;
+    state.counters["textures_MiB"] = Texture_Mib();
     Clear_Scene();
 }
 BENCHMARK(In_Game_Pass)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: clear, as many textured quads as the pass drew primitives, swap.
-void Bare_Quads(benchmark::State& state)
+// The floor: the same pass's own GL calls made again as they were recorded, then the swap.
+void Replayed_Pass(benchmark::State& state)
 {
     The_Client();
     const int players = int(state.range(0)), projectiles = int(state.range(1));
-    const int primitives = Primitives_Per_Pass(players, projectiles);
+    const Recorded_Pass& pass = Record_Pass(players, projectiles);
     Clear_Scene();
-    const unsigned texture = Get_Texture("images/misc/font.png");
-    // A quad may count as one primitive or two: draw as many as make the same count.
-    GLuint query;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    glBegin(GL_QUADS);
-    glVertex2f(0, 0), glVertex2f(1, 0), glVertex2f(1, 1), glVertex2f(0, 1);
-    glEnd();
-    glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint per_quad = 1;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &per_quad);
-    glDeleteQueries(1, &query);
-    const int quads = primitives / int(per_quad ? per_quad : 1);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, texture);
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBegin(GL_QUADS);
-        for (int i = 0; i < quads; ++i) {
-            const float x = float((i * 37) % 768), y = float((i * 53) % 568);
-            glTexCoord2f(0, 0), glVertex2f(x, y);
-            glTexCoord2f(1, 0), glVertex2f(x + 32, y);
-            glTexCoord2f(1, 1), glVertex2f(x + 32, y + 32);
-            glTexCoord2f(0, 1), glVertex2f(x, y + 32);
-        }
-        glEnd();
+        Replay_Gl(pass.calls);
         SDL_GL_SwapBuffers();
         glFinish();
     }
-    state.counters["quads"] = quads;
+    state.counters["calls"] = double(pass.calls.size());
+    state.counters["primitives"] = pass.primitives;
 }
-BENCHMARK(Bare_Quads)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Replayed_Pass)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Load_Map of the city: its file read, tiles sliced, tilesets and scenery loaded anew.
+// Load_Map of the city: its file read, tiles sliced, its pictures loaded anew and the old ones freed.
 void Load_City(benchmark::State& state)
 {
     The_Client();
@@ -238,15 +247,16 @@ void Load_City(benchmark::State& state)
 }
 BENCHMARK(Load_City)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a map load: the file's bytes read and every picture it names uploaded.
+// The floor of a map load: the file's bytes read and each distinct picture it names decoded and
+// uploaded once (the old ones given back, as a map change does).
 void Read_City_And_Upload(benchmark::State& state)
 {
     const Client& client = The_Client();
-    std::vector<std::string> pictures;
+    std::set<std::string> pictures;
     for (const Tileset_Paths& tileset : client.city.tilesets)
-        pictures.push_back(tileset.texture_path);
+        pictures.insert(tileset.texture_path);
     for (const Scenery_Record& scenery : client.city.scenery)
-        pictures.push_back(scenery.image_path);
+        pictures.insert(scenery.image_path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(File_Bytes("cityA.map"));
         std::vector<GLuint> textures;

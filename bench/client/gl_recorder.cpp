@@ -1,0 +1,129 @@
+#include "bench/client/gl_recorder.h"
+
+#include <GL/gl.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+bool recording = false;
+std::vector<Gl_Call> calls;
+
+template <typename Function> Function Real(const char* name)
+{
+    static_assert(sizeof(Function) == sizeof(void*));
+    void* found = dlsym(RTLD_NEXT, name);
+    if (found == nullptr) {
+        std::fprintf(stderr, "gl_recorder: no %s in the GL library\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Function>(found);
+}
+
+void Keep(Gl_Call call)
+{
+    if (recording)
+        calls.push_back(std::move(call));
+}
+} // namespace
+
+void Start_Recording_Gl()
+{
+    calls.clear();
+    recording = true;
+}
+
+void Stop_Recording_Gl()
+{
+    recording = false;
+}
+
+const std::vector<Gl_Call>& Recorded_Gl()
+{
+    return calls;
+}
+
+// Each entry point: keep the call, then the real one.
+#define ZORVA_GL_FORWARD(name, signature, arguments, keep)                                                \
+    extern "C" void name signature                                                                       \
+    {                                                                                                    \
+        static const auto real = Real<void(*) signature>(#name);                                         \
+        if (recording) {                                                                                 \
+            keep;                                                                                        \
+        }                                                                                                \
+        real arguments;                                                                                  \
+    }
+
+ZORVA_GL_FORWARD(glBegin, (GLenum mode), (mode), Keep({Gl_Call::BEGIN, mode}))
+ZORVA_GL_FORWARD(glEnd, (), (), Keep({Gl_Call::END}))
+ZORVA_GL_FORWARD(glVertex2f, (GLfloat x, GLfloat y), (x, y), Keep({Gl_Call::VERTEX_2F, 0, 0, {x, y}}))
+ZORVA_GL_FORWARD(glVertex2i, (GLint x, GLint y), (x, y), Keep({Gl_Call::VERTEX_2I, uint32_t(x), uint32_t(y)}))
+ZORVA_GL_FORWARD(glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), Keep({Gl_Call::VERTEX_3F, 0, 0, {x, y, z}}))
+ZORVA_GL_FORWARD(glTexCoord2f, (GLfloat s, GLfloat t), (s, t), Keep({Gl_Call::TEX_COORD_2F, 0, 0, {s, t}}))
+ZORVA_GL_FORWARD(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a),
+                 Keep({Gl_Call::COLOR_4F, 0, 0, {r, g, b, a}}))
+ZORVA_GL_FORWARD(glBindTexture, (GLenum target, GLuint texture), (target, texture),
+                 Keep({Gl_Call::BIND_TEXTURE, target, texture}))
+ZORVA_GL_FORWARD(glEnable, (GLenum cap), (cap), Keep({Gl_Call::ENABLE, cap}))
+ZORVA_GL_FORWARD(glDisable, (GLenum cap), (cap), Keep({Gl_Call::DISABLE, cap}))
+ZORVA_GL_FORWARD(glBlendFunc, (GLenum source, GLenum destination), (source, destination),
+                 Keep({Gl_Call::BLEND_FUNC, source, destination}))
+ZORVA_GL_FORWARD(glLoadIdentity, (), (), Keep({Gl_Call::LOAD_IDENTITY}))
+ZORVA_GL_FORWARD(glPushMatrix, (), (), Keep({Gl_Call::PUSH_MATRIX}))
+ZORVA_GL_FORWARD(glPopMatrix, (), (), Keep({Gl_Call::POP_MATRIX}))
+ZORVA_GL_FORWARD(glMatrixMode, (GLenum mode), (mode), Keep({Gl_Call::MATRIX_MODE, mode}))
+ZORVA_GL_FORWARD(glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z),
+                 Keep({Gl_Call::TRANSLATE_D, 0, 0, {}, {x, y, z}}))
+ZORVA_GL_FORWARD(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), Keep({Gl_Call::TRANSLATE_F, 0, 0, {x, y, z}}))
+ZORVA_GL_FORWARD(glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), Keep({Gl_Call::SCALE_F, 0, 0, {x, y, z}}))
+ZORVA_GL_FORWARD(glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z),
+                 Keep({Gl_Call::ROTATE_F, 0, 0, {angle, x, y, z}}))
+ZORVA_GL_FORWARD(glListBase, (GLuint base), (base), Keep({Gl_Call::LIST_BASE, base}))
+ZORVA_GL_FORWARD(glClear, (GLbitfield mask), (mask), Keep({Gl_Call::CLEAR, mask}))
+ZORVA_GL_FORWARD(glScissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height),
+                 Keep({Gl_Call::SCISSOR, uint32_t(x), uint32_t(y), {float(width), float(height)}}))
+
+// The client's text is drawn as lists of bytes (GL_BYTE), the only kind it calls.
+extern "C" void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
+{
+    static const auto real = Real<void (*)(GLsizei, GLenum, const GLvoid*)>("glCallLists");
+    if (recording && type == GL_BYTE) {
+        Gl_Call call{Gl_Call::CALL_LISTS, uint32_t(count), type};
+        const auto* bytes = static_cast<const int8_t*>(lists);
+        call.lists.assign(bytes, bytes + count);
+        calls.push_back(std::move(call));
+    }
+    real(count, type, lists);
+}
+
+void Replay_Gl(const std::vector<Gl_Call>& recorded)
+{
+    for (const Gl_Call& c : recorded) {
+        switch (c.op) {
+        case Gl_Call::BEGIN: glBegin(c.a); break;
+        case Gl_Call::END: glEnd(); break;
+        case Gl_Call::VERTEX_2F: glVertex2f(c.f[0], c.f[1]); break;
+        case Gl_Call::VERTEX_2I: glVertex2i(GLint(c.a), GLint(c.b)); break;
+        case Gl_Call::VERTEX_3F: glVertex3f(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::TEX_COORD_2F: glTexCoord2f(c.f[0], c.f[1]); break;
+        case Gl_Call::COLOR_4F: glColor4f(c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Gl_Call::BIND_TEXTURE: glBindTexture(c.a, c.b); break;
+        case Gl_Call::ENABLE: glEnable(c.a); break;
+        case Gl_Call::DISABLE: glDisable(c.a); break;
+        case Gl_Call::BLEND_FUNC: glBlendFunc(c.a, c.b); break;
+        case Gl_Call::LOAD_IDENTITY: glLoadIdentity(); break;
+        case Gl_Call::PUSH_MATRIX: glPushMatrix(); break;
+        case Gl_Call::POP_MATRIX: glPopMatrix(); break;
+        case Gl_Call::MATRIX_MODE: glMatrixMode(c.a); break;
+        case Gl_Call::TRANSLATE_D: glTranslated(c.d[0], c.d[1], c.d[2]); break;
+        case Gl_Call::TRANSLATE_F: glTranslatef(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::SCALE_F: glScalef(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::ROTATE_F: glRotatef(c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Gl_Call::LIST_BASE: glListBase(c.a); break;
+        case Gl_Call::CALL_LISTS: glCallLists(GLsizei(c.a), c.b, c.lists.data()); break;
+        case Gl_Call::CLEAR: glClear(c.a); break;
+        case Gl_Call::SCISSOR: glScissor(GLint(c.a), GLint(c.b), GLsizei(c.f[0]), GLsizei(c.f[1])); break;
+        }
+    }
+}
