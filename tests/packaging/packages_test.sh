@@ -37,11 +37,11 @@ build)
 lintian)
   Need lintian
   Debs_In "$2"
-  lintian --fail-on error --suppress-tags initial-upload-closes-no-bugs "$client_deb" "$server_deb"
+  lintian --fail-on error "$client_deb" "$server_deb"
   ;;
 
 install)
-  Need dpkg dpkg-deb Xvfb xdotool import dbus-daemon gnome-keyring-daemon desktop-file-validate systemd-analyze unshare
+  Need dpkg dpkg-deb apt-get Xvfb xdotool import dbus-daemon gnome-keyring-daemon desktop-file-validate systemd-analyze unshare
   Debs_In "$2"
   [[ $(id -u) -eq 0 ]] || Skip "installing into a throw-away root with dpkg --root needs root"
   : "${SHOT_CHECK:?}"
@@ -90,6 +90,9 @@ install)
   for library in libsdl1.2 libsdl-image libgl1 libluabind libsecret libenet; do
     grep -q "$library" <<<"$client_depends" || Fail "zorva does not depend on $library: $client_depends"
   done
+  # And apt on this machine resolves them (a simulation: nothing is installed).
+  apt-get install -s --no-install-recommends "$server_deb" "$client_deb" >"$E2E_ARTEFACTS/apt.log" 2>&1 ||
+    { cat "$E2E_ARTEFACTS/apt.log" >&2; Fail "apt cannot install the packages here"; }
 
   Step "the installed unit and desktop entry"
   desktop-file-validate "$root/usr/share/applications/zorva.desktop" || Fail "desktop-file-validate refuses the entry"

@@ -257,6 +257,14 @@ void Canvas::Draw(const Canvas& source, int x, int y)
             Blend(x + i, y + j, source.Get(i, j));
 }
 
+void Canvas::Draw_Masked(const Canvas& picture, const Canvas& mask)
+{
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            if (mask.Get(i, j).a > 0)
+                Blend(i, j, picture.Get(i, j), mask.Get(i, j).a / 255.0f);
+}
+
 void Canvas::Copy(const Canvas& source, int sx, int sy, int w, int h, int x, int y)
 {
     for (int j = 0; j < h; ++j)

@@ -77,6 +77,8 @@ public:
 
     // Paints source over this canvas with its top-left corner at (x, y).
     void Draw(const Canvas& source, int x, int y);
+    // Paints picture (the same size) over this canvas only where mask is, by the mask's alpha.
+    void Draw_Masked(const Canvas& picture, const Canvas& mask);
     // Copies (replaces) the box (sx, sy, w, h) of source to (x, y).
     void Copy(const Canvas& source, int sx, int sy, int w, int h, int x, int y);
 

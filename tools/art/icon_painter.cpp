@@ -22,10 +22,7 @@ void Paint_Icon(const Art_Output& output)
     sky.Vertical_Gradient(0, 0, SIZE, SIZE, Colour{26, 30, 70, 255}, Colour{196, 98, 70, 255});
     Canvas inside(SIZE, SIZE);
     inside.Fill_Ellipse(CENTRE, CENTRE, 24, 24, Colour{255, 255, 255, 255});
-    for (int j = 0; j < SIZE; ++j)
-        for (int i = 0; i < SIZE; ++i)
-            if (inside.Get(i, j).a > 0)
-                c.Blend(i, j, sky.Get(i, j), inside.Get(i, j).a / 255.0f);
+    c.Draw_Masked(sky, inside);
 
     const Text_Painter initial(Fonts::SERIF_BOLD, 36);
     initial.Draw_Centred(c, 1, 2, SIZE, SIZE, "Z", Colour{0, 0, 0, 200});

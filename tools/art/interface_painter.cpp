@@ -137,10 +137,7 @@ void Paint_Logo(const Art_Output& output)
     scene.Fill_Rect(0, 186, W, 40, Colour{20, 26, 24, 255});
     Canvas mask(W, H);
     mask.Fill_Ellipse(cx, cy, 92, 92, Colour{255, 255, 255, 255});
-    for (int j = 0; j < H; ++j)
-        for (int i = 0; i < W; ++i)
-            if (mask.Get(i, j).a > 0)
-                c.Blend(i, j, scene.Get(i, j), mask.Get(i, j).a / 255.0f);
+    c.Draw_Masked(scene, mask);
     // Rivets on the ring.
     for (int k = 0; k < 12; ++k) {
         const float a = static_cast<float>(k) * 3.14159265f / 6.0f;
