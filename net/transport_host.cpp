@@ -186,7 +186,33 @@ size_t Transport_Host::Send(std::span<const Peer_Id> to, const uint8_t* data, si
     std::lock_guard lock(mutex);
     if (!host)
         return 0;
-    ENetPacket* packet = enet_packet_create(data, length, *flags);
+    const size_t accepted = Send_Shared(to, data, length, *flags);
+    if (accepted > 0 && Priority_Flushes_At_Once(priority))
+        enet_host_flush(host);
+    return accepted;
+}
+
+size_t Transport_Host::Send_And_Flush(std::span<const Outgoing_Message> messages, int reliability, int channel)
+{
+    std::optional<uint32_t> flags = Enet_Flags_For_Reliability(reliability);
+    if (!flags || channel != APPLICATION_CHANNEL)
+        return 0;
+    std::lock_guard lock(mutex);
+    if (!host)
+        return 0;
+    size_t accepted = 0;
+    for (const Outgoing_Message& message : messages)
+        if (message.length <= MAXIMUM_PACKET_SIZE)
+            accepted += Send_Shared(message.to, message.data, message.length, *flags);
+    enet_host_flush(host);
+    return accepted;
+}
+
+// One ENet packet for all: each peer that takes it holds a reference, and ENet frees it after
+// the last has sent (or had acknowledged) it.
+size_t Transport_Host::Send_Shared(std::span<const Peer_Id> to, const uint8_t* data, size_t length, uint32_t flags)
+{
+    ENetPacket* packet = enet_packet_create(data, length, flags);
     if (!packet)
         return 0;
     size_t accepted = 0;
@@ -198,8 +224,6 @@ size_t Transport_Host::Send(std::span<const Peer_Id> to, const uint8_t* data, si
     }
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    if (accepted > 0 && Priority_Flushes_At_Once(priority))
-        enet_host_flush(host);
     return accepted;
 }
 

@@ -10,6 +10,7 @@
 #include "net/address_rate.h"
 #include "net/clock_estimate.h"
 #include "net/connection_limits.h"
+#include "net/outgoing_message.h"
 #include "net/packet.h"
 
 #include <atomic>
@@ -67,6 +68,9 @@ public:
     // peers took it.
     size_t Send(std::span<const Peer_Id> to, const uint8_t* data, size_t length, int priority,
                 int reliability, int channel);
+    // Every message to its peers in one hold of the host, then one flush: what a batch holds
+    // for one peer leaves in as few datagrams as fit it. Answers how many sends were taken.
+    size_t Send_And_Flush(std::span<const Outgoing_Message> messages, int reliability, int channel);
     // Asks the peer to leave with reason once what was sent to it has gone out. Its leaving is
     // not reported to the program: the program asked for it.
     void Close_Peer(Peer_Id peer, uint32_t reason);
@@ -113,6 +117,7 @@ private:
     void Handle_Disconnect(_ENetPeer* peer, uint32_t data);
     void Send_Clock_Pings();
     void Drop_Silent_Peers();
+    size_t Send_Shared(std::span<const Peer_Id> to, const uint8_t* data, size_t length, uint32_t flags);
     void Send_Raw(_ENetPeer* peer, uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags);
     void Queue(Peer_Id sender, const uint8_t* data, size_t length);
     void Queue_Event(Peer_Id sender, uint8_t id);

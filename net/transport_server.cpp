@@ -56,6 +56,11 @@ size_t Transport_Server::Send(const uint8_t* data, size_t length, int priority, 
     return host->Send(to, data, length, priority, reliability, channel);
 }
 
+size_t Transport_Server::Send_And_Flush(std::span<const Outgoing_Message> messages, int reliability, int channel)
+{
+    return host->Send_And_Flush(messages, reliability, channel);
+}
+
 size_t Transport_Server::Send_To_All(const uint8_t* data, size_t length, int priority,
                                      int reliability, int channel, Peer_Id except)
 {

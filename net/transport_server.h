@@ -4,6 +4,7 @@
 // peer that sent it; connection events (19, 21, 22) arrive as one-byte packets from that peer,
 // and each peer's static data as the packet 24 + data, first of its packets.
 #include "net/connection_limits.h"
+#include "net/outgoing_message.h"
 #include "net/packet.h"
 
 #include <cstddef>
@@ -41,6 +42,9 @@ public:
     // Sends to each listed peer, one ENet packet shared by all; answers how many accepted it.
     size_t Send(const uint8_t* data, size_t length, int priority, int reliability, int channel,
                 std::span<const Peer_Id> to);
+    // Sends each message to its peers, then flushes: what the batch holds for one peer leaves
+    // together. Answers how many sends were taken.
+    size_t Send_And_Flush(std::span<const Outgoing_Message> messages, int reliability, int channel);
     // Sends to every connected peer but except; answers how many accepted it.
     size_t Send_To_All(const uint8_t* data, size_t length, int priority, int reliability,
                        int channel, Peer_Id except = UNASSIGNED_PLAYER_ID);

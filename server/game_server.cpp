@@ -38,8 +38,8 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
     : options(options), store(store), spawns(spawns), transport(transport), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
-      dummy_hash(Hash_Password("no such account").value_or("")),
-      world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, transport,
+      dummy_hash(Hash_Password("no such account").value_or("")), outbox(transport),
+      world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
                                            World_Rules{options.evade_percent}))
 {
 }
@@ -60,6 +60,7 @@ void Game_Server::Log_About(Session& session, Log_Level level, const std::string
 
 void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
 {
+    outbox.Deliver();
     if (!transport.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, peer))
         Log_Warning("could not send message " + std::to_string(message.Length_In_Bytes() ? message.Data()[0] : 0) +
                     " to peer " + std::to_string(peer));
@@ -243,6 +244,7 @@ void Game_Server::Tick()
         Finish_Password_Job(job);
     Enforce_Connection_Limits();
     world->Step(GetTime());
+    outbox.Deliver();
 }
 
 void Game_Server::Leave(Session& session, const std::string& why)

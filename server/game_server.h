@@ -15,6 +15,7 @@
 #include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/session.h"
+#include "server/world_outbox.h"
 
 #include <cstdint>
 #include <map>
@@ -50,7 +51,8 @@ public:
 
     // One packet or connection event from the transport.
     void Handle(const Packet& packet);
-    // Finishes what the password worker has done. Call often.
+    // Finishes what the password worker has done, steps the world to now and delivers what
+    // the world said meanwhile. Call once every world step.
     void Tick();
     // Saves every player and sends every client away with reason 1.
     void Shutdown();
@@ -75,6 +77,8 @@ private:
     // A line about what the client asked for that it may cause again and again (refusals,
     // warnings): within its share of the log.
     void Log_About(Session& session, Log_Level level, const std::string& text);
+    // At once, after what the world has said so far, so that a client hears everything in the
+    // order it was said.
     void Send(Peer_Id peer, const Bit_Stream& message);
     // One catalogue message to one client.
     template <typename Message> void Send(Peer_Id peer, const Message& message)
@@ -128,5 +132,6 @@ private:
     uint64_t limits_enforced_ms = 0;
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     Player_Registry players;
+    World_Outbox outbox; // the world's messages, delivered at the end of each step
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)
 };

@@ -1,12 +1,11 @@
 #include "server/shared_world.h"
 
 #include "net/clock.h"
-#include "net/transport_server.h"
-#include "net/transport_wire.h"
 #include "server/flying_shot.h"
 #include "server/name_rules.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
+#include "server/world_outbox.h"
 #include "world/collision.h"
 
 #include <cmath>
@@ -25,8 +24,8 @@ uint16_t Wire_Target(float target)
 
 } // namespace
 
-Shared_World::Shared_World(World_Maps maps, Player_Registry& players, Transport_Server& transport, World_Rules rules)
-    : maps(std::move(maps)), players(players), transport(transport), rules(rules)
+Shared_World::Shared_World(World_Maps maps, Player_Registry& players, World_Outbox& outbox, World_Rules rules)
+    : maps(std::move(maps)), players(players), outbox(outbox), rules(rules)
 {
 }
 
@@ -99,17 +98,18 @@ std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t playe
     return audience;
 }
 
-// Queued, not flushed: the server's loop flushes once after each batch of packets, so that what
-// a busy moment sends one client leaves in one datagram rather than one each.
 void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
 {
+    std::vector<Peer_Id> peers;
+    peers.reserve(to.size());
     for (const Online_Player* player : to)
-        transport.Send(message, MEDIUM_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, player->peer);
+        peers.push_back(player->peer);
+    outbox.Post(peers, message);
 }
 
 void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
 {
-    transport.Send(message, MEDIUM_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, to.peer);
+    outbox.Post(std::span<const Peer_Id>(&to.peer, 1), message);
 }
 
 void Shared_World::Enter(Online_Player& player)

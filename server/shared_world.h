@@ -25,7 +25,7 @@
 #include <vector>
 
 class Player_Registry;
-class Transport_Server;
+class World_Outbox;
 struct Online_Player;
 class Flying_Shot;
 class Character;
@@ -48,7 +48,7 @@ struct World_Rules {
 
 class Shared_World {
 public:
-    Shared_World(World_Maps maps, Player_Registry& players, Transport_Server& transport, World_Rules rules);
+    Shared_World(World_Maps maps, Player_Registry& players, World_Outbox& outbox, World_Rules rules);
     ~Shared_World();
     Shared_World(const Shared_World&) = delete;
     Shared_World& operator=(const Shared_World&) = delete;
@@ -116,7 +116,7 @@ private:
     void Tell_Commands(Online_Player& asker);
     std::string Map_Title(uint8_t map_id) const;
 
-    // To each peer, flushed once at the end.
+    // Posted to the outbox, which the server delivers at the end of each step.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
     void Send_To(const Online_Player& to, const Bit_Stream& message);
     template <typename Message> void Send_To(const std::vector<Online_Player*>& to, const Message& message)
@@ -130,7 +130,7 @@ private:
 
     World_Maps maps;
     Player_Registry& players;
-    Transport_Server& transport;
+    World_Outbox& outbox;
     const World_Rules rules;
 
     // One per map; declared before the bodies and shots in them, so it outlives them.

@@ -39,6 +39,8 @@ public:
     Raw_Enet_Peer& operator=(const Raw_Enet_Peer&) = delete;
 
     uint16_t Port() const { return host->address.port; }
+    // Datagrams this host has received so far.
+    uint32_t Datagrams_Received() const { return host->totalReceivedPackets; }
 
     ENetPeer* Connect(uint16_t port, uint32_t data)
     {
