@@ -1,4 +1,5 @@
 // zorva-server: the game server an operator runs. See docs/server.md.
+#include "net/clock.h"
 #include "net/transport_server.h"
 #include "server/game_server.h"
 #include "server/default_data_dir.h"
@@ -23,6 +24,9 @@ namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 constexpr int PACKETS_PER_PASS = 256;
+// The world steps, and what it says leaves, every 10 ms: each client then gets one datagram a
+// step at most, and a relay waits 5 ms on average for its step (docs/measured.md).
+constexpr uint32_t WORLD_STEP_MS = 10;
 
 void Request_Stop(int)
 {
@@ -106,24 +110,29 @@ int main(int argc, char** argv)
              ", accepting client version " + options.client_version);
 
     Command_Lines commands(STDIN_FILENO);
+    uint32_t next_step = GetTime();
     while (!stop_requested) {
-        bool busy = false;
         for (const std::string& line : commands.Take())
             Run_Operator_Command(line, server.World(), server.Players());
         // A bounded batch, so that a flood of packets never starves the password replies and the
-        // world's walking done by Tick.
-        for (int handled = 0; handled < PACKETS_PER_PASS; ++handled) {
+        // world's step.
+        int handled = 0;
+        for (; handled < PACKETS_PER_PASS; ++handled) {
             Packet* packet = transport.Receive();
             if (!packet)
                 break;
             server.Handle(*packet);
             transport.DeallocatePacket(packet);
-            busy = true;
         }
-        server.Tick();
-        transport.Flush();
-        if (!busy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const uint32_t now = GetTime();
+        const int32_t until_step = int32_t(next_step - now);
+        if (until_step <= 0) {
+            server.Tick();
+            // A server that fell behind takes up the beat from now rather than racing to catch up.
+            next_step = until_step > -int32_t(WORLD_STEP_MS) ? next_step + WORLD_STEP_MS : now + WORLD_STEP_MS;
+        } else if (handled < PACKETS_PER_PASS) {
+            transport.Wait(uint32_t(until_step)); // until a packet comes or the step is due
+        }
     }
 
     server.Shutdown();
