@@ -30,9 +30,9 @@ constexpr uint32_t MOVE_ORDER_REPEAT_MS = 500;
 constexpr int TALKING_DISTANCE = 200;
 constexpr int TARGETING_DISTANCE = 2;
 
-// The camera offset that puts a 19 x 37 character in the middle of the view.
-constexpr int CENTRE_OFFSET_X = 391;
-constexpr int CENTRE_OFFSET_Y = 232;
+// The camera offset that puts a character in the middle of the view (391 and 232).
+constexpr int CENTRE_OFFSET_X = VIEW_WIDTH / 2 - int(CHARACTER_WIDTH) / 2;
+constexpr int CENTRE_OFFSET_Y = VIEW_HEIGHT / 2 - int(CHARACTER_HEIGHT) / 2;
 
 // Marker quad around a character's rectangle.
 constexpr float MARKER_OFFSET_X = 6.0f;

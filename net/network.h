@@ -6,6 +6,7 @@
 // client sends goes through Send. Lives from start-up to shutdown; reached through The_Network.
 #include "entities/remote_player.h"
 #include "net/packet.h"
+#include "net/transport_wire.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -19,7 +20,6 @@ class Bit_Stream;
 class Player;
 class Transport_Client;
 
-constexpr char CLIENT_VERSION[] = "0_488";
 
 class Network {
 public:

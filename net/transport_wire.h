@@ -38,6 +38,8 @@
 
 constexpr uint32_t TRANSPORT_VERSION = 1;
 constexpr uint16_t DEFAULT_SERVER_PORT = 50000;
+// The game version a client announces in its static data, and the one a server accepts by default.
+constexpr char CLIENT_VERSION[] = "0_488";
 constexpr size_t TRANSPORT_CHANNEL_COUNT = 2;
 constexpr uint8_t APPLICATION_CHANNEL = 0;
 constexpr uint8_t CLOCK_CHANNEL = 1;

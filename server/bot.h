@@ -27,7 +27,7 @@ struct Bot_Settings {
     std::string user;     // account name (3 to 14 characters)
     std::string password; // 3 to 14 characters
     std::string character;
-    std::string version = "0_488";
+    std::string version = CLIENT_VERSION;
     // Mean pauses between a bot's actions, in milliseconds; 0 never.
     uint32_t walk_pause_ms = 2000;
     uint32_t fire_pause_ms = 3000;

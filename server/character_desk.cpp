@@ -3,6 +3,7 @@
 #include "server/game_server.h"
 
 #include "net/bit_stream.h"
+#include "rules/character_rules.h"
 #include "server/game_store.h"
 #include "server/name_rules.h"
 #include "server/server_log.h"
@@ -10,7 +11,6 @@
 
 namespace {
 enum : uint8_t { DONE = 0, REFUSED = 1 };
-constexpr int32_t NEW_CHARACTER_HEALTH = 100;
 }
 
 void Game_Server::List_Characters(Session& session)
@@ -33,7 +33,7 @@ void Game_Server::Create_Character(Session& session, const To_Server::Character_
         Send(session.peer, To_Client::Character_Creation_Reply{REFUSED});
         return;
     }
-    switch (store.Create_Character(session.account_id, request.name, *place, NEW_CHARACTER_HEALTH)) {
+    switch (store.Create_Character(session.account_id, request.name, *place, FULL_HEALTH)) {
     case Create_Result::Created:
         Log_Info("character " + Quoted(request.name) + " created by " + who);
         Send(session.peer, To_Client::Character_Creation_Reply{DONE});

@@ -95,7 +95,7 @@ std::string Server_Usage(const std::string& program)
            "  --data-dir DIR       folder with the map files (cityA.map, buildingA.map, ...; default\n"
            "                       share/zorva-server/ of an installed server, else the source\n"
            "                       tree's data/)\n"
-           "  --client-version V   the client version accepted (default 0_488)\n"
+           "  --client-version V   the client version accepted (default " + std::string(CLIENT_VERSION) + ")\n"
            "  --patch-file NAME    file name sent to clients of another version\n"
            "                       (default zorva-patch.zip)\n"
            "  --motd TEXT          message of the day shown on entering the world\n"

@@ -12,7 +12,7 @@ struct Server_Options {
     std::string address = "0.0.0.0";   // the address to listen on
     std::string database_path;         // SQLite file; made with its folder when missing
     std::string data_dir;              // folder holding the map files
-    std::string client_version = "0_488";
+    std::string client_version = CLIENT_VERSION;
     std::string patch_file = "zorva-patch.zip";
     std::string motd = "Welcome to ZORVA!";
     int evade_percent = 15;            // chance that a hit is evaded

@@ -1,5 +1,7 @@
 #pragma once
 // What the store keeps of an account and of a character.
+#include "rules/character_rules.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,7 +35,7 @@ struct Character_Record {
     int64_t account_id = 0;
     std::string name;
     Character_Place place;
-    int32_t health = 100;
+    int32_t health = FULL_HEALTH;
     Character_Tally tally;
 };
 

@@ -1,8 +1,9 @@
 // The characters: images/player/player (the player's look) with the same figure in other coats,
 // images/player/player_coat1 to _coat4 (each player wears the one its name picks), and
-// images/enemy/enemy (the look of the non-player characters), each a sheet of four 19 x 37 frames
+// images/enemy/enemy (the look of the non-player characters), each a sheet of four frames of the character's rectangle (19 x 37)
 // facing down, up, left and right, with its description file; and images/target.png, the marker
 // drawn 44 x 62 around a character from 6 pixels left of and 4 pixels above its top-left corner.
+#include "rules/character_rules.h"
 #include "tools/art/art_output.h"
 #include "tools/art/canvas.h"
 #include "tools/art/palette.h"
@@ -14,8 +15,8 @@
 using namespace Palette;
 
 namespace {
-constexpr int FRAME_W = 19;
-constexpr int FRAME_H = 37;
+constexpr int FRAME_W = int(CHARACTER_WIDTH); // a frame is the character's rectangle
+constexpr int FRAME_H = int(CHARACTER_HEIGHT);
 
 enum class Facing { DOWN, UP, LEFT };
 
