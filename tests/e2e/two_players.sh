@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two people on one server, each with a real client on a display of its own: each sees the other
-# walk, a chat line of one reaches the other, and a rocket of one costs the other 40 health on both
-# screens.
+# walk, a chat line of one reaches the other, a rocket of one costs the other 40 health on both
+# screens, two more kill, and both chat windows tell the death.
 #
 # Both characters start on the plaza's arrival point (1248, 1040), so "one" walks 150 pixels east
 # before "two" enters. The positions below follow from that: the camera centres the local player
@@ -82,6 +82,19 @@ Screen_Within one after-rocket 6 Bar_Over_Two_Lost_40 ||
   Fail "one does not see two's health bar over its head lose 40 of its 100"
 grep -q '^60 < -- current health after damage done' "$E2E_ARTEFACTS/two-stdout.txt" ||
   Fail "two's client did not take 40 damage"
+
+Step "two more rockets kill two, and the death is told in both chat windows"
+Shot one before-kill
+one_quiet=$shot
+Shot two before-kill
+two_quiet=$shot
+for rocket in 2 3; do
+  sleep 1.1 # the launcher's interval
+  Click one 301 350
+done
+Wait_For_Screen two told-killed 6 "two's chat window does not tell its death" Chat_Changed_Since "$two_quiet"
+Wait_For_Screen one told-kill 6 "one's chat window does not tell the kill" Chat_Changed_Since "$one_quiet"
+grep -q 'was killed by' "$E2E_ARTEFACTS/server.log" || Fail "the server did not log the death"
 
 Step "both leave with Escape"
 Quit_Client one

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A newcomer's first evening, with the real client against a real server, mouse and keys only:
 # main menu, a new account, login with Save Password, a new character, into the world, a walk, a
-# shot, a chat line, through a door into a house, and out with Escape; then a second run that
+# shot, a chat line, /who, through a door into a house, and out with Escape; then a second run that
 # remembers the user name and the password.
 here=$(dirname "$0")
 source "$here/drive.sh"
@@ -62,6 +62,14 @@ Shot one before-chat
 quiet=$shot
 Say_In_Chat one "hello from the plaza"
 Wait_For_Screen one chat 5 "the chat line does not show in the chat window" Chat_Changed_Since "$quiet"
+
+Step "/who is answered in the chat window"
+sleep 0.5
+Shot one before-who
+quiet=$shot
+Say_In_Chat one "/who"
+# The command is never said as chat: only the server's answer can change the window.
+Wait_For_Screen one who 5 "/who brings no answer into the chat window" Chat_Changed_Since "$quiet"
 
 Step "through a door into a house"
 # The rest of the way to the shop (house D): south to the street, west, north into the door.
