@@ -65,7 +65,8 @@ if(ZORVA_BUILD_CLIENT)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/client-folder.sh)
   set(ZORVA_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/zorva)
   set(ZORVA_INSTALL_CLIENT ${CMAKE_INSTALL_LIBEXECDIR}/zorva/zorva)
-  configure_file(${packaging}/zorva.in ${made}/zorva @ONLY)
+  configure_file(${packaging}/zorva.in ${made}/zorva @ONLY FILE_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${made}/zorva DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
 
   install(FILES ${packaging}/zorva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT client)
