@@ -2,8 +2,8 @@
 
 #include "net/bit_stream.h"
 #include "net/clock.h"
-#include "net/transport_server.h"
 #include "net/transport_wire.h"
+#include "server/client_link.h"
 #include "server/game_store.h"
 #include "server/password_hash.h"
 #include "server/password_worker.h"
@@ -16,6 +16,8 @@
 #include <chrono>
 
 namespace {
+
+constexpr Delivery SESSION_DELIVERY{HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL};
 
 uint32_t Ip_Of(const std::string& address)
 {
@@ -34,11 +36,11 @@ std::string Version_Text(const uint8_t* data, size_t length)
 } // namespace
 
 Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
-                         Transport_Server& transport, Game_Server_Limits limits)
-    : options(options), store(store), spawns(spawns), transport(transport), limits(limits),
+                         Client_Link& link, Game_Server_Limits limits)
+    : options(options), store(store), spawns(spawns), link(link), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
-      dummy_hash(Hash_Password("no such account").value_or("")), outbox(transport),
+      dummy_hash(Hash_Password("no such account").value_or("")), outbox(link),
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
                                            World_Rules{options.evade_percent}))
 {
@@ -61,7 +63,7 @@ void Game_Server::Log_About(Session& session, Log_Level level, const std::string
 void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
 {
     outbox.Deliver();
-    if (!transport.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, APPLICATION_CHANNEL, peer))
+    if (!link.Send(peer, message, SESSION_DELIVERY))
         Log_Warning("could not send message " + std::to_string(message.Length_In_Bytes() ? message.Data()[0] : 0) +
                     " to peer " + std::to_string(peer));
 }
@@ -85,7 +87,7 @@ void Game_Server::Handle(const Packet& packet)
     // The transport hands connection events over as one-byte packets on the same road as the
     // peer's own: a peer still connected did not send its own goodbye.
     const bool event_id = id == ID_DISCONNECTION_NOTIFICATION || id == ID_CONNECTION_LOST;
-    if (packet.length == 1 && event_id && !transport.Is_Connected(packet.sender)) {
+    if (packet.length == 1 && event_id && !link.Is_Connected(packet.sender)) {
         Leave(session, id == ID_DISCONNECTION_NOTIFICATION ? "left" : "lost its connection");
         return;
     }
@@ -96,7 +98,7 @@ void Game_Server::Connect(Peer_Id peer)
 {
     Session session;
     session.peer = peer;
-    session.address = transport.Peer_Address(peer);
+    session.address = link.Peer_Address(peer);
     session.ip = Ip_Of(session.address);
     session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
     session.connected_ms = Now_Ms();
@@ -109,7 +111,7 @@ void Game_Server::Connect(Peer_Id peer)
         Log_Warning("client " + session.Who() + " refused: " + std::to_string(not_logged_in) +
                     " connections have not logged in; the other " + std::to_string(options.reserved_slots) +
                     " slots are kept for players");
-        transport.Close_Peer(peer, DISCONNECT_SERVER_FULL);
+        link.Close_Peer(peer, DISCONNECT_SERVER_FULL);
         return;
     }
     Log_Info("client " + session.Who() + " connected");
@@ -122,7 +124,7 @@ void Game_Server::Enforce_Connection_Limits()
     if (now - limits_enforced_ms < 1000)
         return;
     limits_enforced_ms = now;
-    for (const Refused_Connects& refused : transport.Take_Refused_Connects()) {
+    for (const Refused_Connects& refused : link.Take_Refused_Connects()) {
         std::string why;
         if (refused.over_rate)
             why += std::to_string(refused.over_rate) + " over " + std::to_string(options.connects_per_second) +
@@ -142,7 +144,7 @@ void Game_Server::Enforce_Connection_Limits()
         Session& session = sessions.at(peer);
         Log_Info("client " + session.Who() + " closed: it did not log in within " +
                  std::to_string(options.login_deadline_s) + " s");
-        transport.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
+        link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
         Forget(peer);
     }
 }
@@ -262,7 +264,7 @@ void Game_Server::Throw_Out(Session& session, const std::string& why)
     const Peer_Id peer = session.peer;
     Leave_World(session);
     Log_Out(session);
-    transport.Close_Peer(peer, DISCONNECT_REFUSED);
+    link.Close_Peer(peer, DISCONNECT_REFUSED);
     Forget(peer);
 }
 
@@ -293,7 +295,7 @@ void Game_Server::Shutdown()
         Session& session = sessions.at(peer);
         Leave_World(session);
         Log_Out(session);
-        transport.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
+        link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
         Forget(peer);
     }
 }

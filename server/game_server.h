@@ -23,11 +23,11 @@
 #include <string>
 #include <unordered_map>
 
+class Client_Link;
 class Game_Store;
 class Shared_World;
 class Password_Worker;
 class Spawn_Source;
-class Transport_Server;
 struct Password_Job;
 
 struct Game_Server_Limits {
@@ -43,8 +43,9 @@ struct Game_Server_Limits {
 
 class Game_Server {
 public:
-    Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
-                Transport_Server& transport, Game_Server_Limits limits = {});
+    // Every message to clients, and every connection's closing, goes through link.
+    Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns, Client_Link& link,
+                Game_Server_Limits limits = {});
     ~Game_Server();
     Game_Server(const Game_Server&) = delete;
     Game_Server& operator=(const Game_Server&) = delete;
@@ -119,7 +120,7 @@ private:
     const Server_Options options;
     Game_Store& store;
     Spawn_Source& spawns;
-    Transport_Server& transport;
+    Client_Link& link;
     const Game_Server_Limits limits;
     std::unique_ptr<Password_Worker> password_worker;
     Login_Throttle throttle;

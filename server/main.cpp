@@ -1,6 +1,7 @@
 // zorva-server: the game server an operator runs. See docs/server.md.
 #include "net/clock.h"
 #include "net/transport_server.h"
+#include "server/client_link.h"
 #include "server/game_server.h"
 #include "server/default_data_dir.h"
 #include "server/game_store.h"
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
     if (inet_pton(AF_INET, options.trusted_address.c_str(), &trusted) == 1)
         connection_limits.trusted_address = ntohl(trusted.s_addr);
     transport.Limit_Connections(connection_limits);
-    Game_Server server(options, *store, *spawns, transport);
+    Transport_Link link(transport);
+    Game_Server server(options, *store, *spawns, link);
     Log_Info("listening on " + options.address + " port " + std::to_string(transport.Port()) +
              ", accepting client version " + options.client_version);
 

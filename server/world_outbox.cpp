@@ -1,7 +1,7 @@
 #include "server/world_outbox.h"
 
-#include "net/transport_server.h"
 #include "net/transport_wire.h"
+#include "server/client_link.h"
 
 void World_Outbox::Post(std::span<const Peer_Id> to, const Bit_Stream& message)
 {
@@ -20,7 +20,7 @@ void World_Outbox::Deliver()
     for (const Posted_Message& message : messages)
         batch.push_back({bytes.data() + message.first_byte, message.length,
                          std::span<const Peer_Id>(peers.data() + message.first_peer, message.peers)});
-    transport.Send_And_Flush(batch, RELIABLE_ORDERED, APPLICATION_CHANNEL);
+    clients.Send_And_Flush(batch, RELIABLE_ORDERED, APPLICATION_CHANNEL);
     messages.clear();
     bytes.clear();
     peers.clear();

@@ -12,11 +12,11 @@
 #include <span>
 #include <vector>
 
-class Transport_Server;
+class Client_Sender;
 
 class World_Outbox {
 public:
-    explicit World_Outbox(Transport_Server& transport) : transport(transport) {}
+    explicit World_Outbox(Client_Sender& clients) : clients(clients) {}
 
     // Nothing is sent for an empty list.
     void Post(std::span<const Peer_Id> to, const Bit_Stream& message);
@@ -29,7 +29,7 @@ private:
         size_t first_byte, length, first_peer, peers;
     };
 
-    Transport_Server& transport;
+    Client_Sender& clients;
     std::vector<uint8_t> bytes;
     std::vector<Peer_Id> peers;
     std::vector<Posted_Message> messages;

@@ -5,6 +5,7 @@
 #include "net/transport_client.h"
 #include "net/transport_server.h"
 #include "net/transport_wire.h"
+#include "server/client_link.h"
 #include "server/world_outbox.h"
 #include "tests/net/raw_enet_peer.h"
 #include "tests/net/waiting.h"
@@ -42,7 +43,8 @@ TEST(World_Outbox, HoldsWhatIsPostedUntilDeliveredThenSendsItInOrderToItsRecipie
         peers.push_back(Accept(server));
         ASSERT_EQ(Hex_Of(Next_Packet(server)), "18");
     }
-    World_Outbox outbox(server);
+    Transport_Link link(server);
+    World_Outbox outbox(link);
     outbox.Post(peers, Message(80, 1));
     outbox.Post(std::vector<Peer_Id>{peers[1]}, Message(80, 2));
     outbox.Post(std::vector<Peer_Id>{}, Message(80, 3));
@@ -80,7 +82,8 @@ TEST(World_Outbox, WhatAStepHoldsForOnePeerRidesOneDatagram)
     // The server's first clock ping has come: the next one is a second away.
     ASSERT_TRUE(raw.Next_Packet_On(CLOCK_CHANNEL, 3000));
 
-    World_Outbox outbox(server);
+    Transport_Link link(server);
+    World_Outbox outbox(link);
     for (uint8_t i = 1; i <= 5; ++i)
         outbox.Post(std::vector<Peer_Id>{peer}, Message(80, i));
     const uint32_t before = raw.Datagrams_Received();
