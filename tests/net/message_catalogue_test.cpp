@@ -220,7 +220,7 @@ TEST(Message_Catalogue, PartReadersStopWhereTheReceiverSays)
              return given;
          },
          RELIABILITY_TEST_VALUES, RELIABILITY_TEST_VALUES - 1},
-        {"welcome", [&](Bit_Stream& s) { Write_Message(s, Welcome_To_The_Game{1, 2, 3, 4, "hi", {{6, 1, 2}}}); },
+        {"welcome", [&](Bit_Stream& s) { Write_Message(s, Welcome_To_The_Game{1, 2, 3, 4, "hi", {{6, 1, 2, false, 0, 0, 65535, 65535, ""}}}); },
          [](Bit_Reader& in, size_t stop_at, bool& whole) {
              Welcome_To_The_Game m;
              size_t given = 0;
