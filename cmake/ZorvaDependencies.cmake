@@ -14,7 +14,7 @@ find_package(pugixml REQUIRED)
 
 # The client and its art tool.
 if(ZORVA_BUILD_CLIENT)
-  pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl SDL_image)
+  pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl SDL_image SDL_mixer)
   pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind lua5.2)
   pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

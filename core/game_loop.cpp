@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/game_state.h"
+#include "core/sound_board.h"
 #include "entities/player.h"
 #include "entities/screen_shake.h"
 #include "gui/messages.h"
@@ -30,6 +31,7 @@ void Start_Up()
     Create_Game_Singletons();
 
     new Script_Engine();
+    The_Sound_Board.Open();
 }
 
 void Create_Game_Singletons()
@@ -119,6 +121,7 @@ void Shut_Down()
 {
     Log("----------====Game terminating successfully====---------");
     The_World.Clear();
+    The_Sound_Board.Close();
     delete The_Script_Engine;
     delete The_Engine;
     delete The_Network;

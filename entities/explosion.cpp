@@ -1,9 +1,12 @@
 #include "entities/explosion.h"
 
+#include "core/sound_board.h"
 #include "entities/random_int.h"
+#include "world/camera.h"
 
 Explosion::Explosion(int x, int y, int count)
 {
+    The_Sound_Board.Play_At(Sound_Effect::Explosion, float(x + Camera_X), float(y + Camera_Y));
     if (Room_For(1) == 0)
         return; // the screen is full of particles already
     const int sixth = Room_For(count) / 6;

@@ -1,6 +1,7 @@
 #include "entities/player.h"
 
 #include "core/engine.h"
+#include "core/sound_board.h"
 #include "entities/bullet_gun.h"
 #include "entities/burst_gun.h"
 #include "entities/coat.h"
@@ -187,6 +188,7 @@ bool Player::Handle_Input()
     // 13. Talking: t runs the selected NPC's script; a conversation holds the whole game until
     // it ends.
     if (input.Game_Key_Pressed(SDLK_t) && selected_npc != nullptr && !nearby_npcs.empty()) {
+        The_Sound_Board.Play(Sound_Effect::Talk);
         if (The_Script_Engine != nullptr)
             The_Script_Engine->Run_Script(selected_npc->Get_Script());
         selected_npc = nullptr;

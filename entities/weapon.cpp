@@ -1,6 +1,7 @@
 #include "entities/weapon.h"
 
 #include "core/engine.h"
+#include "core/sound_board.h"
 #include "entities/player.h"
 #include "net/message_senders.h"
 #include "net/clock.h"
@@ -31,5 +32,6 @@ void Weapon::Fire(Character& shooter, float aim_x, float aim_y)
         Send_Weapon_Fired(Kind(), spawn_x, spawn_y, aim_x, aim_y);
     for (Game_Object* projectile : shot)
         The_World.Register(projectile, 1);
+    The_Sound_Board.Play_At(Shot_Sound(Kind()), spawn_x, spawn_y);
     last_fire_time = now;
 }

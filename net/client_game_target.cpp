@@ -1,5 +1,7 @@
 #include "net/client_game_target.h"
 
+#include "core/sound_board.h"
+
 #include "entities/bullet.h"
 #include "entities/burst_gun.h"
 #include "entities/hit_burst.h"
@@ -98,6 +100,7 @@ void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_i
     The_Player->y = y;
     The_Player->On_Moved();
     The_Map->Load_Map(map_id);
+    The_Sound_Board.Play(Sound_Effect::Door);
 }
 
 void Client_Game_Target::Weapon_Fired(uint8_t shooter_id, uint8_t kind, float spawn_x, float spawn_y, float aim_x,
@@ -115,7 +118,10 @@ void Client_Game_Target::Weapon_Fired(uint8_t shooter_id, uint8_t kind, float sp
     case 2:
         The_World.Register(new Rocket(spawn_x, spawn_y, aim_x, aim_y, &shooter, time_stamp), EFFECT_LAYER);
         break;
+    default:
+        return;
     }
+    The_Sound_Board.Play_At(Shot_Sound(kind), spawn_x, spawn_y);
 }
 
 void Client_Game_Target::Player_Hit(uint8_t id, uint16_t damage)
@@ -126,6 +132,10 @@ void Client_Game_Target::Player_Hit(uint8_t id, uint16_t damage)
     const int x = static_cast<int>(who->x + who->width * 0.5f - float(Camera_X));
     const int y = static_cast<int>(who->y + who->height * 0.5f - float(Camera_Y));
     The_World.Register(new Hit_Burst(x, y, HIT_PARTICLES_PER_DAMAGE * damage), EFFECT_LAYER);
+    if (who == The_Player)
+        The_Sound_Board.Play(Sound_Effect::Hit_You);
+    else
+        The_Sound_Board.Play_At(Sound_Effect::Hit_Other, who->x + who->width * 0.5f, who->y + who->height * 0.5f);
 }
 
 void Client_Game_Target::Player_Missed(uint8_t id)
@@ -141,12 +151,15 @@ void Client_Game_Target::Player_Died(uint8_t id, float respawn_x, float respawn_
     who->y = respawn_y;
     who->Restore_Health();
     who->On_Moved();
+    if (who == The_Player)
+        The_Sound_Board.Play(Sound_Effect::Death);
 }
 
 void Client_Game_Target::Chat_Message(uint8_t speaker_id, uint32_t time, const std::string& text, bool over_head,
                                       float r, float g, float b)
 {
     The_Messages->Add_Chat_Message(speaker_id, time, text, over_head, r, g, b);
+    The_Sound_Board.Play(Sound_Effect::Chat);
 }
 
 void Client_Game_Target::Chat_Text(const std::string& text, float r, float g, float b)

@@ -18,6 +18,7 @@ const std::vector<const char*>& Keys_Panel_Lines()
         "x / z          next target / fire at it",
         "1 / 2          scroll the chat window",
         "m              map of where you are",
+        "F2             sound off / on",
         "F12            save a screenshot",
         "F1 or Escape   close this",
     };

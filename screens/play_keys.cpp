@@ -1,6 +1,7 @@
 #include "screens/play_keys.h"
 
 #include "core/game_state.h"
+#include "core/sound_board.h"
 #include "graphics/screenshot.h"
 #include "gui/messages.h"
 #include "screens/keys_panel.h"
@@ -42,6 +43,11 @@ void Play_Keys::Handle_Event(const SDL_Event& event)
         break;
     case SDLK_F12:
         screenshot_asked = true;
+        break;
+    case SDLK_F2:
+        The_Sound_Board.Set_Muted(!The_Sound_Board.Muted());
+        The_Messages->Add_Chat_Text(The_Sound_Board.Muted() ? "Sound off (F2 turns it on)" : "Sound on", 0.2f, 1.0f,
+                                    1.0f);
         break;
     default:
         break;

@@ -1,6 +1,6 @@
 #pragma once
 // The keys of play that are not the character's: m shows the map of where one is, F1 the keys,
-// F12 saves a screenshot. They act only in the world and only while no text line holds the
+// F2 turns the sound off and on, F12 saves a screenshot. They act only in the world and only while no text line holds the
 // keyboard; while the map or the keys are shown, they hold it themselves, so Escape closes them
 // instead of ending the client and the character stands still.
 #include "core/event_listener.h"

@@ -1,0 +1,118 @@
+#include "core/sound_board.h"
+
+#include "core/log.h"
+#include "entities/player.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+Sound_Board The_Sound_Board;
+
+namespace {
+const char* const MUTE_FILE = "sound.cfg";
+constexpr float FULL_UP_TO = 200, SILENT_FROM = 1000;
+
+bool Read_Muted()
+{
+    std::ifstream in(MUTE_FILE);
+    std::string label, value;
+    return in >> label >> value && value == "true";
+}
+}
+
+std::string Sound_File(Sound_Effect effect)
+{
+    static const char* const names[SOUND_EFFECTS] = {"gun",     "burst_gun", "rocket_launcher", "explosion", "hit_you",
+                                                     "hit_other", "death",   "door",            "chat",      "talk"};
+    return std::string("sounds/") + names[int(effect)] + ".wav";
+}
+
+float Loudness_At(float distance)
+{
+    if (!(distance > FULL_UP_TO))
+        return 1.0f;
+    if (distance >= SILENT_FROM)
+        return 0.0f;
+    return 1.0f - (distance - FULL_UP_TO) / (SILENT_FROM - FULL_UP_TO);
+}
+
+void Sound_Board::Open()
+{
+    muted = Read_Muted();
+    if (open)
+        return;
+    channels.fill(-1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+        if (!told_silent)
+            Log(std::string("No audio device, so the game runs without sound: ") + SDL_GetError());
+        told_silent = true;
+        return;
+    }
+    open = true;
+    Mix_AllocateChannels(16);
+    for (int i = 0; i < SOUND_EFFECTS; ++i) {
+        const std::string file = Sound_File(Sound_Effect(i));
+        chunks[i] = Mix_LoadWAV(file.c_str());
+        if (chunks[i] == nullptr)
+            std::cout << file << " <--- sound not loaded: " << Mix_GetError() << std::endl;
+    }
+}
+
+void Sound_Board::Close()
+{
+    if (!open)
+        return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk*& chunk : chunks) {
+        if (chunk != nullptr)
+            Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open = false;
+}
+
+void Sound_Board::Play(Sound_Effect effect, float loudness)
+{
+    Mix_Chunk* chunk = chunks[int(effect)];
+    if (!open || muted || chunk == nullptr || !(loudness > 0))
+        return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0)
+        return; // every channel busy: this one goes unheard
+    Mix_Volume(channel, int(std::lround(std::min(loudness, 1.0f) * MIX_MAX_VOLUME)));
+    channels[int(effect)] = channel;
+}
+
+void Sound_Board::Play_At(Sound_Effect effect, float map_x, float map_y)
+{
+    if (The_Player == nullptr) {
+        Play(effect);
+        return;
+    }
+    const float dx = map_x - (The_Player->x + The_Player->width * 0.5f);
+    const float dy = map_y - (The_Player->y + The_Player->height * 0.5f);
+    Play(effect, Loudness_At(std::sqrt(dx * dx + dy * dy)));
+}
+
+bool Sound_Board::Playing(Sound_Effect effect) const
+{
+    const int channel = channels[int(effect)];
+    return open && channel >= 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunks[int(effect)];
+}
+
+void Sound_Board::Set_Muted(bool on)
+{
+    muted = on;
+    if (open && on)
+        Mix_HaltChannel(-1);
+    std::ofstream out(MUTE_FILE, std::ios::trunc);
+    out << "MUTED: " << (on ? "true" : "false") << "\n";
+    if (!out)
+        std::cout << MUTE_FILE << " <--- could not be written" << std::endl;
+}
