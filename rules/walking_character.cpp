@@ -44,7 +44,7 @@ void Walking_Character::Walk(int ms)
     }
     const int arrival_steps = std::max(1, int(std::ceil(std::min(ahead_ms, 1e9f) / float(STEP_MS))));
     if (ms <= LONGEST_FRAME_MS && ms <= (arrival_steps + 1) * STEP_MS) {
-        Sweep_Move(*this, int(ms), vx, vy);
+        Sweep_Move(*this, ms, vx, vy);
         Arrive_If_There();
         return;
     }
