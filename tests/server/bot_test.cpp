@@ -86,6 +86,8 @@ TEST_F(Bot_Test, WalksFiresAndTalksWhereOthersSeeIt)
         settings.walk_pause_ms = 300;
         settings.fire_pause_ms = 300;
         settings.chat_pause_ms = 500;
+        // Walking at random the two can end up further apart than a shot's reach of 500 px.
+        settings.fire_range = 5000;
         bots.push_back(std::make_unique<Bot>(settings, maps, uint32_t(bots.size() + 7)));
         bots.back()->Start();
         running.push_back(bots.back().get());
