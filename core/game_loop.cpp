@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <iostream>
 
 int32_t Game_State = GAME_STATE_MAIN_MENU;
 
@@ -76,6 +77,7 @@ void Run_In_Game_Pass()
         The_Messages->play_keys.Take_Screenshot_If_Asked();
     }
     SDL_GL_SwapBuffers();
+    std::cout.flush(); // the pass's console lines at once, rather than one write each
     SDL_Delay(0);
 }
 

@@ -24,6 +24,10 @@ void Log(const std::string& text)
 
 void Report(const std::string& text, int code)
 {
+    // The game's console lines are flushed once a pass, not line by line: what is still
+    // buffered goes out before a report that ends the program.
+    if (code == REPORT_FATAL || code == REPORT_LOAD_FAILED)
+        std::cout.flush();
     switch (code) {
     case REPORT_FATAL:
         Log(text);

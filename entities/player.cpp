@@ -299,10 +299,10 @@ void Player::Update_Camera()
 
 void Player::Take_Damage(int amount)
 {
-    std::cout << Stats[STAT_HEALTH] << " < -- current health" << std::endl;
-    std::cout << amount << "   < -- damage done " << std::endl;
+    std::cout << Stats[STAT_HEALTH] << " < -- current health" << '\n';
+    std::cout << amount << "   < -- damage done " << '\n';
     Stats[STAT_HEALTH] -= amount;
-    std::cout << Stats[STAT_HEALTH] << " < -- current health after damage done" << std::endl;
+    std::cout << Stats[STAT_HEALTH] << " < -- current health after damage done" << '\n';
 }
 
 void Player::Restore_Health()

@@ -58,7 +58,7 @@ Rocket::Rocket(float x_, float y_, float aim_x, float aim_y, Character* shooter,
     angle = Flight_Angle(aim_x - x_, aim_y - y_);
     if (timestamp != 0) {
         const uint32_t latency = Latency_Since(timestamp);
-        std::cout << latency << " <--- how long it took to get a projectile fired mesg" << std::endl;
+        std::cout << latency << " <--- how long it took to get a projectile fired mesg" << '\n';
         Catch_Up(*this, latency);
     }
 }

@@ -142,10 +142,10 @@ Outcome Weapon_Fired(Bit_Reader& stream, uint32_t time_stamp, Game_Message_Targe
         return Read_Failure(shot.ID);
     // Only other players' shots come back to us; our own were built when we fired.
     if (!target.Is_Remote_Player(shot.shooter_id)) {
-        target.Console() << " RECIEVED WEAPON FIRED MESG FROM UNKNOWN PLAYER!!" << std::endl;
+        target.Console() << " RECIEVED WEAPON FIRED MESG FROM UNKNOWN PLAYER!!" << '\n';
         return HANDLED;
     }
-    target.Console() << int(shot.kind) << " <--- wpnid " << std::endl;
+    target.Console() << int(shot.kind) << " <--- wpnid " << '\n';
     if (shot.kind <= 2)
         target.Weapon_Fired(shot.shooter_id, shot.kind, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y,
                             time_stamp);
@@ -157,12 +157,12 @@ Outcome Player_Moving(Bit_Reader& stream, uint32_t time_stamp, Game_Message_Targ
     To_Client::Player_Moving move;
     if (!Read_Message(stream, move))
         return Read_Failure(move.ID);
-    target.Console() << move.x << " " << move.y << " <--- x/y" << std::endl;
+    target.Console() << move.x << " " << move.y << " <--- x/y" << '\n';
     if (target.Is_Remote_Player(move.player_id))
         target.Set_Remote_Movement(move.player_id, time_stamp, move.x, move.y, float(move.target_x),
                                    float(move.target_y));
     else
-        target.Console() << "player's ID not found from a MSGID_PLAYER_MOVING packet" << std::endl;
+        target.Console() << "player's ID not found from a MSGID_PLAYER_MOVING packet" << '\n';
     return Unread_Test(stream, move.ID);
 }
 
@@ -178,8 +178,8 @@ Outcome Your_Entering_A_Map(Bit_Reader& stream, uint32_t time_stamp, uint32_t no
         }
         if (!target.Is_Remote_Player(player.player_id)) {
             target.Console() << " GOT A PLAYERS INFO WHOS NOT IN OUR OTHER PLAYERS LIST FROM A ENTERING MAP PACKET!!"
-                             << std::endl
-                             << " SERVER SAYS WE HAVE SEEN HIM BEFORE THOUGH........" << std::endl;
+                             << '\n'
+                             << " SERVER SAYS WE HAVE SEEN HIM BEFORE THOUGH........" << '\n';
             return false;
         }
         if (player.walking) {
@@ -215,7 +215,7 @@ Outcome Player_Entering_Your_Map(Bit_Reader& stream, Game_Message_Target& target
     } else {
         target.Console() << " RECEIVED A MSGID_PLAYER_ENTERING_YOUR_MAP FROM A PLAYER NOT IN OUR LIST BUT THE "
                             "SERVER SAYS WE HAVE SEEN HIM BEFORE!!"
-                         << std::endl;
+                         << '\n';
         return HANDLED;
     }
     return Unread_Test(stream, arriving.ID);
@@ -231,7 +231,7 @@ Outcome Player_Leaving_Your_Map(Bit_Reader& stream, Game_Message_Target& target)
     if (!known) {
         // The map byte stays unread: the caller's end test ends the program.
         target.Console() << " GOT A PLAYER LEAVING YOUR MAP MESSAGE FROM A PLAYER NOT FOUND IN OUR LIST!!"
-                         << std::endl;
+                         << '\n';
         return HANDLED;
     }
     target.Set_Remote_Map(leaving.player_id, leaving.map_id);
@@ -269,7 +269,7 @@ Outcome Server_Text(Bit_Reader& stream, Game_Message_Target& target)
 {
     To_Client::Server_Text text;
     Read_Message(stream, text);
-    target.Console() << text.text << " <--- msg" << std::endl;
+    target.Console() << text.text << " <--- msg" << '\n';
     target.Chat_Text(text.text, 0.0f, 1.0f, 0.0f);
     return Unread_Test(stream, text.ID);
 }
@@ -279,7 +279,7 @@ Outcome Reliability_Test(Bit_Reader& stream, Game_Message_Target& target)
 {
     To_Client::Reliability_Test test;
     const auto take_value = [&](uint8_t value) {
-        target.Console() << int(value) << " <----- value sent" << std::endl;
+        target.Console() << int(value) << " <----- value sent" << '\n';
         return true;
     };
     if (!Read_Message(stream, test, take_value))

@@ -101,31 +101,31 @@ void Network::Process_System_Message(Packet* packet)
     uint8_t id = packet->length > 0 ? packet->data[0] : 0;
     switch (id) {
     case ID_REMOTE_DISCONNECTION_NOTIFICATION:
-        std::cout << "Another client has disconnected." << std::endl;
+        std::cout << "Another client has disconnected." << '\n';
         break;
     case ID_REMOTE_CONNECTION_LOST:
-        std::cout << "Another client has lost the connection." << std::endl;
+        std::cout << "Another client has lost the connection." << '\n';
         break;
     case ID_REMOTE_NEW_INCOMING_CONNECTION:
-        std::cout << "Another client has connected." << std::endl;
+        std::cout << "Another client has connected." << '\n';
         break;
     case ID_REMOTE_EXISTING_CONNECTION:
         break;
     case ID_CONNECTION_REQUEST_ACCEPTED:
-        std::cout << "Our connection request has been accepted." << std::endl;
+        std::cout << "Our connection request has been accepted." << '\n';
         break;
     case ID_NEW_INCOMING_CONNECTION:
-        std::cout << "A connection is incoming." << std::endl;
+        std::cout << "A connection is incoming." << '\n';
         break;
     case ID_NO_FREE_INCOMING_CONNECTIONS:
-        std::cout << "The server is full." << std::endl;
+        std::cout << "The server is full." << '\n';
         break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
         Game_State = GAME_STATE_DISCONNECTED;
         break;
     case ID_RECEIVED_STATIC_DATA:
-        std::cout << " received static data " << packet->length << " <-- num of byts " << std::endl;
+        std::cout << " received static data " << packet->length << " <-- num of byts " << '\n';
         break;
     default:
         Report("UNHANDLED MESSAGE INSIDE PROCESS_SYSTEM_MESSAGE()! MSGID = " + Int_To_String(id) +

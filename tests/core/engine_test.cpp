@@ -6,6 +6,11 @@
 #include <SDL/SDL.h>
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,32 @@ TEST_F(Report_Test, FatalLogsAndEndsAbnormally)
     const std::string log = Read_Log_File();
     EXPECT_THAT(log, HasSubstr("SOMETHING BROKE\n\n"));
     EXPECT_THAT(log, ::testing::Not(HasSubstr("SOMETHING BROKE was loaded")));
+}
+
+std::string File_Text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Console lines are not flushed one by one: what a report that ends the program finds still
+// buffered (standard output into a file is fully buffered) reaches the file all the same.
+TEST_F(Report_Test, ConsoleLinesStillBufferedReachTheirFileBeforeTheProgramEnds)
+{
+    const std::string console = ::testing::TempDir() + "report_test_console.txt";
+    auto write_then_report = [&](int code) {
+        if (!std::freopen(console.c_str(), "w", stdout))
+            std::_Exit(3);
+        std::cout << "10 20 <--- x/y" << '\n';
+        Report("SOMETHING BROKE", code);
+    };
+    EXPECT_EXIT(write_then_report(REPORT_FATAL), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(File_Text(console), "10 20 <--- x/y\n");
+    EXPECT_EXIT(write_then_report(REPORT_LOAD_FAILED), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(File_Text(console), "10 20 <--- x/y\n");
+    std::remove(console.c_str());
 }
 
 class Timing_Test : public Windowed_Test {
