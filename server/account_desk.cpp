@@ -75,7 +75,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     if (request.user_name.size() <= USER_NAME_MAX && request.password.size() <= LOGIN_PASSWORD_MAX)
         account = store.Find_Account(request.user_name);
     const Login_Attempt attempt{session.ip, account ? Lower_Case(account->user_name) : ""};
-    if (throttle.Is_Locked(attempt, Now_Ms())) {
+    if (throttle.Is_Locked(attempt, Now_Ms(), session.trusted)) {
         Log_About(session, Log_Level::Warning, "login as " + Quoted(request.user_name) + " from " + session.Who() +
                   " refused unchecked: too many failed logins from that address or to that account");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});

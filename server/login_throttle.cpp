@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-bool Login_Throttle::Is_Locked(const Entry& entry, uint64_t now_ms) const
+bool Login_Throttle::Is_Locked(const Entry& entry, uint64_t now_ms, bool count_in_flight) const
 {
-    return now_ms < entry.locked_until_ms || entry.failures + entry.in_flight >= limits.failures_before_lock;
+    const int failures = entry.failures + (count_in_flight ? entry.in_flight : 0);
+    return now_ms < entry.locked_until_ms || failures >= limits.failures_before_lock;
 }
 
 bool Login_Throttle::Is_Stale(const Entry& entry, uint64_t now_ms) const
@@ -12,10 +13,11 @@ bool Login_Throttle::Is_Stale(const Entry& entry, uint64_t now_ms) const
     return entry.in_flight == 0 && now_ms - entry.last_ms >= limits.forget_after_ms && now_ms >= entry.locked_until_ms;
 }
 
-bool Login_Throttle::Is_Locked(const Login_Attempt& attempt, uint64_t now_ms) const
+bool Login_Throttle::Is_Locked(const Login_Attempt& attempt, uint64_t now_ms, bool trusted_address) const
 {
     auto address = addresses.find(attempt.address);
-    if (address != addresses.end() && !Is_Stale(address->second, now_ms) && Is_Locked(address->second, now_ms))
+    if (address != addresses.end() && !Is_Stale(address->second, now_ms) &&
+        Is_Locked(address->second, now_ms, !trusted_address))
         return true;
     if (attempt.account.empty())
         return false;

@@ -32,7 +32,9 @@ class Login_Throttle {
 public:
     explicit Login_Throttle(Login_Throttle_Limits limits = {}) : limits(limits) {}
 
-    bool Is_Locked(const Login_Attempt& attempt, uint64_t now_ms) const;
+    // A trusted address (bots on the server's machine, logging in all at once) is locked by
+    // its finished failures only, not by its checks under way.
+    bool Is_Locked(const Login_Attempt& attempt, uint64_t now_ms, bool trusted_address = false) const;
     // The password goes to be checked: the attempt counts as failed until Succeeded.
     void Submitted(const Login_Attempt& attempt, uint64_t now_ms);
     // The check failed, or never ran (its client left); true when this locks the address or the
@@ -52,7 +54,7 @@ private:
     };
     template <typename Key> using Table = std::unordered_map<Key, Entry>;
 
-    bool Is_Locked(const Entry& entry, uint64_t now_ms) const;
+    bool Is_Locked(const Entry& entry, uint64_t now_ms, bool count_in_flight = true) const;
     bool Is_Stale(const Entry& entry, uint64_t now_ms) const;
     template <typename Key> Entry& Find_Or_Add(Table<Key>& table, const Key& key, uint64_t now_ms);
     template <typename Key> static Entry* Find(Table<Key>& table, const Key& key);

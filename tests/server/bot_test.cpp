@@ -77,6 +77,22 @@ TEST_F(Bot_Test, MakesItsAccountAndCharacterOnceAndComesBackToThem)
     EXPECT_EQ(entered, 2);
 }
 
+// Bots on the server's own machine (its trusted address) log in all at once, more of them than
+// the failures that lock an address.
+TEST_F(Bot_Test, ACrowdFromTheTrustedAddressGetsInAtOnce)
+{
+    std::vector<std::unique_ptr<Bot>> bots;
+    std::vector<Bot*> running;
+    for (int i = 0; i < 8; ++i) {
+        bots.push_back(std::make_unique<Bot>(Settings("crowd" + std::to_string(i)), maps, uint32_t(i + 1)));
+        bots.back()->Start();
+        running.push_back(bots.back().get());
+    }
+    EXPECT_TRUE(Run_Until_Playing(running, 30s));
+    for (Bot* bot : running)
+        EXPECT_EQ(bot->Problem(), "");
+}
+
 TEST_F(Bot_Test, WalksFiresAndTalksWhereOthersSeeIt)
 {
     std::vector<std::unique_ptr<Bot>> bots;

@@ -83,6 +83,18 @@ TEST(Login_Throttle, ChecksInFlightCountAsFailuresUntilTheyAreKnown)
     EXPECT_TRUE(throttle.Is_Locked(FROM_HOME, 29'000));
 }
 
+TEST(Login_Throttle, ATrustedAddressIsLockedByFinishedFailuresOnly)
+{
+    Login_Throttle throttle;
+    for (int i = 0; i < 20; ++i)
+        throttle.Submitted({HOME, "bot" + std::to_string(i)}, 0);
+    EXPECT_FALSE(throttle.Is_Locked(FROM_HOME, 0, true));
+    EXPECT_TRUE(throttle.Is_Locked(FROM_HOME, 0));
+    for (int i = 0; i < 5; ++i)
+        throttle.Failed({HOME, "bot" + std::to_string(i)}, 1);
+    EXPECT_TRUE(throttle.Is_Locked(FROM_HOME, 1, true));
+}
+
 TEST(Login_Throttle, GuessesAtOneAccountFromManyAddressesLockTheAccount)
 {
     Login_Throttle throttle;
