@@ -25,7 +25,7 @@ struct Map_Point {
 struct World_Map {
     uint8_t id = 0;
     std::string file;
-    std::string title; // its second header line: "The city", "The library", ...
+    std::string title; // its second header line: "The city", "The inn", ...
     int32_t rows = 0, columns = 0;
     Tile_Grid grid;
     std::vector<Map_Portal> portals;

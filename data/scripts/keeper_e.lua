@@ -1,28 +1,24 @@
--- Wendel keeps the fifth house, a trader without anything left to sell. He has heard whether
--- the guide in the square has met you (her visit count is a global of the shared Lua state).
-
-local greeting
-if city_guide_visits == nil then
-    greeting = "A new face! Wendel, trader. Have you met Ilsa in the square yet? She shows newcomers around."
-else
-    greeting = "Ah, one of Ilsa's newcomers. Wendel, trader. She talks to everyone, that one."
-end
+-- Tamsin keeps the fifth house, the hall, and looks after the wounded.
 
 local talk = Conversation()
-local start = talk:Create_Root(greeting)
+local start = talk:Create_Root("Welcome, I am Tamsin. Sit down if you are hurt. Most who come in here are.")
 -- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
 -- is a node of its own, answered by leaving.
 local bye = talk:Create_Bail("")
-local back = talk:Create_Loopback("Anything else I can not sell you?")
+local back = talk:Create_Loopback("Can I help with anything else?")
 
-local goods = talk:Expand(start, "What do you sell?",
-    "Nothing, at the moment. The last caravan never arrived. I am waiting, like everybody else.")
-local caravan = talk:Expand(goods, "What happened to the caravan?",
-    "Nobody knows. It left the coast, and then nothing. Perhaps you will find it, if you go far enough.")
-talk:Add_LB(caravan, "Let me ask something else.", back)
-talk:Add_LB(goods, "Let me ask something else.", back)
+local falling = talk:Expand(start, "What happens when I fall?",
+    "You wake up again somewhere in the city with your health restored. It hurts your pride more than your body.")
+local health = talk:Expand(falling, "Where do I see my health?",
+    "The red bar at the bottom of your view. Every hit takes a piece of it; when it is gone, you fall.")
+talk:Add_LB(health, "Let me ask something else.", back)
+talk:Add_LB(falling, "Let me ask something else.", back)
 
-local farewell = talk:Expand(start, "Good luck with your trade.", "Come back when I have stock again.")
+local herbs = talk:Expand(start, "What are those herbs?",
+    "Bitterleaf and sleepwort. Neither tastes good, both work. Do not touch the blue ones.")
+talk:Add_LB(herbs, "Let me ask something else.", back)
+
+local farewell = talk:Expand(start, "I am fine, thank you.", "Be careful. I would rather not see you back here too soon.")
 talk:Add_LB(farewell, "Leave.", bye)
 
 talk:Do_Conversation()
