@@ -45,3 +45,20 @@ Say_In_Chat() {
   Type "$1" "$2"
   Key "$1" Return
 }
+
+# Two neighbouring rows of the chat window's five (at y 510 + 10 k) in $shot hold the same lit
+# line.
+Same_Chat_Rows() {
+  local k rows=()
+  for k in 0 1 2 3 4; do
+    rows[k]=$e2e_root/chat-row-$k.png
+    convert "$shot" -crop "450x10+35+$((510 + 10 * k))" +repage "${rows[k]}"
+  done
+  for k in 0 1 2 3; do
+    local lit differ
+    lit=$(convert "${rows[k]}" -colorspace Gray -format '%[fx:maxima > 0.4]' info:) # text, not the dark panel
+    differ=$("$SHOT_CHECK" differ "${rows[k]}" "${rows[k + 1]}" 0 0 450 10 24)
+    ((lit == 1 && differ == 0)) && return 0
+  done
+  return 1
+}

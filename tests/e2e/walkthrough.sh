@@ -31,6 +31,20 @@ Step "select it and enter the world"
 Enter_World one 0
 City_Shown || Fail "the world is not the city"
 
+Step "a chat line typed next to the guide"
+# The plaza's arrival is within talking distance of the guide: c selects her (and changes the
+# weapon), a click gives the chat line the focus, and c, t, x and z typed there are letters only.
+chat_line="cut text, fix zone"
+Key one c
+Shot one before-guide-chat
+before_guide_chat=$shot
+Click one 200 574
+Type one "$chat_line"
+Key one Return
+sleep 1
+Shot one guide-chat
+View_Differs_From "$before_guide_chat" 20000 0 20 800 480 && Fail "typing next to the guide started a talk"
+
 Step "right-click walks"
 Shot one standing
 standing=$shot
@@ -60,8 +74,11 @@ Step "chat"
 sleep 1
 Shot one before-chat
 quiet=$shot
-Say_In_Chat one "hello from the plaza"
+Say_In_Chat one "$chat_line"
 Wait_For_Screen one chat 5 "the chat line does not show in the chat window" Chat_Changed_Since "$quiet"
+# Away from everyone the same line is typed as it stands: next to the guide it must have arrived
+# the same, so two neighbouring rows of the chat window are alike.
+Same_Chat_Rows || Fail "the line typed next to the guide did not arrive whole (see $shot)"
 
 Step "/who is answered in the chat window"
 sleep 0.5
@@ -83,6 +100,10 @@ Walk one 0 -50
 # column 2 (cell 2, 0 of the interior tileset) shows at (64, 308).
 Wait_For_Screen one in-the-shop 10 "walking into the door did not bring the shop's floor" \
   Shows_Tile tilesets/interior.png 2 0 64 308
+
+# Nothing of the city stays around the room: above it the view is black.
+black=$(Colour_Count 0 20 800 120 0 0 0 8)
+((black == 800 * 120)) || Fail "around the shop's room $((800 * 120 - black)) pixels are not black (see $shot)"
 
 Step "Escape ends the client"
 Quit_Client one
