@@ -48,6 +48,14 @@ TEST_F(Engine_Test, StartUpWritesTheLogLinesInOrder)
     EXPECT_EQ(The_Engine->screen->h, 600);
 }
 
+TEST_F(Engine_Test, AHeldKeyRepeatsAfterHalfASecondEvery30Milliseconds)
+{
+    int delay = 0, interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 500);
+    EXPECT_EQ(interval, 30);
+}
+
 class Report_Test : public Windowed_Test {
 protected:
     void SetUp() override

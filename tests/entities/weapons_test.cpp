@@ -14,6 +14,7 @@
 #include "world/collision.h"
 
 #include <gmock/gmock.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,6 +191,18 @@ TEST_F(Weapons_Test, RocketsPointAlongTheirFlight)
         EXPECT_NEAR(rocket.angle, c.angle, 0.001f);
         EXPECT_NEAR(std::hypot(rocket.vx, rocket.vy), 450.0f, 0.01f);
     }
+}
+
+TEST_F(Weapons_Test, ARocketsAddedGlowLeavesTheBlendAsEverythingElseUsesIt)
+{
+    Rocket rocket(300, 300, 600, 300, &shooter, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    rocket.Draw();
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA) << "what is drawn after a rocket would glow too";
 }
 
 TEST_F(Weapons_Test, AShotFromTheWireStartsAsFarAlongAsItFlewMeanwhile)

@@ -188,6 +188,36 @@ TEST_F(In_Game_Test, PlayersComeOntoAndLeaveOurMap)
     EXPECT_EQ(network->other_players.at(6).map_id, 1);
 }
 
+TEST_F(In_Game_Test, AKnownPlayerTheServerPlacesStandingStopsItsWalk)
+{
+    struct Case {
+        const char* what;
+        Bytes message;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"entering our map (73)", Bytes{MSGID_PLAYER_ENTERING_YOUR_MAP, 5, 1} + F32(1200) + F32(1000), 1200, 1000},
+        {"listed standing where we arrive (72)",
+         Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(1130) + F32(1060) + Bytes{0, 1} + Bytes{5, 1} + F32(1300) + F32(1050) +
+             Bytes{0},
+         1300, 1050},
+    };
+    // On the city's open plaza, walking east: nothing but the message can stop the walk.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Deliver({Joined(5, 1248, 1040, "Ann")}));
+        Remote_Player& ann = network->other_players.at(5);
+        ASSERT_TRUE(ann.Order_Walk(1700, 1040));
+        ASSERT_TRUE(Deliver({c.message}));
+        EXPECT_EQ(ann.x, c.x);
+        EXPECT_EQ(ann.y, c.y);
+        EXPECT_FALSE(ann.Walking()) << "the walk it had goes on from the new place";
+        EXPECT_EQ(ann.vx, 0.0f);
+        EXPECT_EQ(ann.vy, 0.0f);
+        network->other_players.clear();
+    }
+}
+
 TEST_F(In_Game_Test, ServerTextsAndChatReachTheChatWindow)
 {
     ASSERT_TRUE(Deliver({Bytes{MSGID_SERVER_TEXT} + Str("Server going down"), Bytes{MSGID_CHAT_TEXT, 2} + Str("party")}));
