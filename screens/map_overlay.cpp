@@ -45,15 +45,10 @@ void Draw_Doors(const Map_Overlay_Frame& f)
     for (const Map_Region& region : The_Map->regions) {
         if (region.kind != "portal" || region.points.empty())
             continue;
-        int left = region.points[0].first, right = left, top = region.points[0].second, bottom = top;
-        for (const auto& [x, y] : region.points) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-        const float x = Screen_X(f, float(left)), y = Screen_Y(f, float(top));
-        const float w = std::max(4.0f, float(right - left) * f.scale), h = std::max(4.0f, float(bottom - top) * f.scale);
+        const Region_Bounds box = Bounds_Of(region);
+        const float x = Screen_X(f, float(box.left)), y = Screen_Y(f, float(box.top));
+        const float w = std::max(4.0f, float(box.right - box.left) * f.scale);
+        const float h = std::max(4.0f, float(box.bottom - box.top) * f.scale);
         Fill(x, y, w, h, 1.0f, 0.55f, 0.1f);
         const std::string title = Map_Title(region.target_map);
         const float label_width = float(title.size()) * GLYPH_ADVANCE * LABEL_SCALE;

@@ -77,14 +77,11 @@ World_Maps World_Maps::Load(const std::string& data_dir)
             }
             Map_Portal portal;
             portal.name = region.name;
-            portal.left = portal.right = region.points[0].first;
-            portal.top = portal.bottom = region.points[0].second;
-            for (const auto& [px, py] : region.points) {
-                portal.left = std::min(portal.left, px);
-                portal.right = std::max(portal.right, px);
-                portal.top = std::min(portal.top, py);
-                portal.bottom = std::max(portal.bottom, py);
-            }
+            const Region_Bounds box = Bounds_Of(region);
+            portal.left = box.left;
+            portal.right = box.right;
+            portal.top = box.top;
+            portal.bottom = box.bottom;
             portal.target_map = *target;
             portal.arrival_x = float(arrival->arrival_x);
             portal.arrival_y = float(arrival->arrival_y);

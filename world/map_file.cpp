@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 
+#include <algorithm>
 #include <bit>
 #include <sstream>
 
@@ -298,4 +299,19 @@ std::string Write_Map_File(const Map_Description& map)
         }
     }
     return w.bytes;
+}
+
+Region_Bounds Bounds_Of(const Map_Region& region)
+{
+    if (region.points.empty())
+        return {};
+    Region_Bounds box{region.points[0].first, region.points[0].second, region.points[0].first,
+                      region.points[0].second};
+    for (const auto& [x, y] : region.points) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+    }
+    return box;
 }

@@ -58,6 +58,12 @@ struct Map_Region {
     bool operator==(const Map_Region&) const = default;
 };
 
+// The bounding box of a region's corners; all zero for a region without corners.
+struct Region_Bounds {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+Region_Bounds Bounds_Of(const Map_Region& region);
+
 struct Npc_Record {
     std::string script; // Lua file run when the NPC is talked to
     int32_t x = 0, y = 0;

@@ -493,15 +493,9 @@ private:
         if (region.points.size() < 3)
             Fail(where, "a region needs at least three corners");
 
-        int32_t min_x = region.points[0].first, max_x = min_x, min_y = region.points[0].second, max_y = min_y;
-        for (const auto& [px, py] : region.points) {
-            min_x = std::min(min_x, px);
-            max_x = std::max(max_x, px);
-            min_y = std::min(min_y, py);
-            max_y = std::max(max_y, py);
-        }
-        region.arrival_x = props.count("arrival_x") ? Int_Property(props.at("arrival_x"), where) : (min_x + max_x) / 2;
-        region.arrival_y = props.count("arrival_y") ? Int_Property(props.at("arrival_y"), where) : (min_y + max_y) / 2;
+        const Region_Bounds box = Bounds_Of(region);
+        region.arrival_x = props.count("arrival_x") ? Int_Property(props.at("arrival_x"), where) : (box.left + box.right) / 2;
+        region.arrival_y = props.count("arrival_y") ? Int_Property(props.at("arrival_y"), where) : (box.top + box.bottom) / 2;
         result.regions.push_back(region);
     }
 

@@ -88,14 +88,8 @@ bool Feet_On_Open_Ground(const Map_Description& m, int x, int y)
 
 bool Inside(const Map_Region& r, int x, int y)
 {
-    int min_x = r.points[0].first, max_x = min_x, min_y = r.points[0].second, max_y = min_y;
-    for (const auto& [px, py] : r.points) {
-        min_x = std::min(min_x, px);
-        max_x = std::max(max_x, px);
-        min_y = std::min(min_y, py);
-        max_y = std::max(max_y, py);
-    }
-    return x < max_x && x + 19 > min_x && y + 20 < max_y && y + 37 > min_y;
+    const Region_Bounds box = Bounds_Of(r);
+    return x < box.right && x + 19 > box.left && y + 20 < box.bottom && y + 37 > box.top;
 }
 
 TEST(Shipped_Maps, Portals_Lead_Both_Ways_To_Open_Ground)
