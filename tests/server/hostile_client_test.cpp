@@ -106,6 +106,7 @@ TEST_F(Hostile_Client, AFloodIsThrownOut)
         heavy.Send(big);
     EXPECT_EQ(heavy.Wait_For_Disconnect(), 3u);
     Expect_Bystander_Served();
+    EXPECT_TRUE(server->Wait_For_Lines("thrown out: flood", 2)); // the line may still be on its way
     size_t floods = 0;
     for (const auto& line : server->Lines())
         floods += line.find("thrown out: flood") != std::string::npos;
