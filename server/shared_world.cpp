@@ -57,11 +57,13 @@ Online_Player* Shared_World::Player_Named(const std::string& name)
     return nullptr;
 }
 
-uint32_t Shared_World::Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const
+uint32_t Shared_World::Stamp_Time(const Online_Player& player, std::optional<uint32_t> stamp, uint32_t now)
 {
-    if (!stamp || int32_t(now - *stamp) <= 0)
-        return 0;
-    return std::min(now - *stamp, MAX_LAG_MS);
+    const uint32_t lag = !stamp || int32_t(now - *stamp) <= 0 ? 0 : std::min(now - *stamp, MAX_LAG_MS);
+    uint32_t& latest = client_clock[player.player_id];
+    if (int32_t(now - lag - latest) > 0)
+        latest = now - lag;
+    return latest;
 }
 
 Collision_World& Shared_World::World_Of(uint8_t map_id)
@@ -122,6 +124,7 @@ void Shared_World::Enter(Online_Player& player)
     tracks[player.player_id].Restart(player.x, player.y, GetTime());
     bodies[player.player_id] = std::move(body);
     last_shot[player.player_id] = {};
+    client_clock[player.player_id] = GetTime();
     guarded_until[player.player_id] = GetTime() + rules.guard_ms;
     player.arrival = ++arrivals;
     if (!maps.Find(player.map_id))
@@ -187,7 +190,8 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
     if (!body || !map)
         return;
     const uint32_t now = GetTime();
-    const uint32_t lag = Lag_Of(stamp, now);
+    const uint32_t reported_at = Stamp_Time(player, stamp, now);
+    const uint32_t lag = now - reported_at;
 
     float target_x = move.target_x, target_y = move.target_y;
     if (target_x >= map->Pixel_Width() || target_y >= map->Pixel_Height()) {
@@ -198,7 +202,6 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
     }
 
     Claimed_Track& track = tracks[player.player_id];
-    const uint32_t reported_at = now - lag;
     const bool near = track.Allows(move.x, move.y, reported_at);
     const bool plausible = near && map->Clear_Path(track.x, track.y, move.x, move.y, body->width, body->height);
     uint32_t relayed_stamp = reported_at;

@@ -82,7 +82,11 @@ private:
     // A warning about what the player's client did, within its share of the log.
     void Warn(Online_Player& player, const std::string& text);
     Online_Player* Player_Named(const std::string& name);
-    uint32_t Lag_Of(std::optional<uint32_t> stamp, uint32_t now) const;
+    // When the player's message happened on the server's clock: its stamp, at most a second old
+    // and never in the future, and never before the player's last stamped message (nor its
+    // entering the world). So a client cannot claim one message late and the next on time to
+    // walk or fire faster than real time allows; the second of lag is an allowance used once.
+    uint32_t Stamp_Time(const Online_Player& player, std::optional<uint32_t> stamp, uint32_t now);
     // The collision world of the map, made when first needed (all solid when the map is not loaded).
     Collision_World& World_Of(uint8_t map_id);
     // Copies the walker's state into the registry's record, which the welcome lists read.
@@ -139,6 +143,7 @@ private:
     std::array<Claimed_Track, 255> tracks; // where each client can be by its own reports
     // Last shot time of each weapon kind of each player (server clock); nothing before the first.
     std::array<std::array<std::optional<uint32_t>, 3>, 255> last_shot;
+    std::array<uint32_t, 255> client_clock{}; // the latest stamp taken of each player (Stamp_Time)
     std::vector<std::unique_ptr<Flying_Shot>> shots;
     std::array<uint32_t, 255> guarded_until{}; // server clock; see World_Rules::guard_ms
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival

@@ -35,8 +35,8 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         return;
     }
     const uint32_t now = GetTime();
-    const uint32_t lag = Lag_Of(stamp, now);
-    const uint32_t fired_at = now - lag;
+    const uint32_t fired_at = Stamp_Time(player, stamp, now);
+    const uint32_t lag = now - fired_at;
 
     std::optional<uint32_t>& last = last_shot[player.player_id][shot.kind];
     if (last && int32_t(fired_at - *last) < int32_t(weapon->interval_ms - INTERVAL_TOLERANCE_MS)) {

@@ -324,6 +324,50 @@ TEST_F(Shared_World_Test, FiringFasterThanTheWeaponsIntervalIsNotRelayed)
     }
 }
 
+// Reports stamped alternately a second ago and now: each claims a second of walking that real
+// time never gave. One client's stamps never go backwards, so however they are spread, the walk
+// stays within what the time since entering allows.
+TEST_F(Shared_World_Test, AlternatingStampsDoNotWalkFasterThanRealTime)
+{
+    Online_Player& alice = Enter("Alice", CITY, 100, 100);
+    Online_Player& bob = Enter("Bob", CITY, 100, 300);
+    Drain();
+    const uint32_t entered = clock.Now();
+    auto move = [&](float x, uint32_t age_ms) {
+        To_Server::Player_Moving order{x, 100, 1200, 118};
+        world->Move(alice, clock.Now() - age_ms, order);
+    };
+    float claimed = 100, farthest = 100;
+    for (int i = 0; i < 8; ++i) {
+        move(claimed, 1000);
+        claimed += 190; // a second's walk, less a little
+        move(claimed, 0);
+        for (int relayed = 0; relayed < 2; ++relayed) {
+            auto moved = Next_Of<To_Client::Player_Moving>(bob);
+            ASSERT_TRUE(moved.has_value());
+            farthest = std::max(farthest, moved->x);
+        }
+        Pass(40);
+    }
+    // 200 px/s since Alice entered, a few pixels of room and the spare for pushes.
+    EXPECT_LT(farthest, 100 + 0.2f * float(clock.Now() - entered) + 40);
+}
+
+// The same trick on the weapons: a rocket stamped a second ago and one stamped now are not two
+// rockets a second apart.
+TEST_F(Shared_World_Test, AShotStampedEarlierThanTheClientsLastMessageCountsAsThen)
+{
+    Online_Player& alice = Enter("Alice", CITY, 100, 100);
+    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    Pass(500);
+    Drain();
+    Move(alice, 100, 100, 109, 118); // stands where it is, stamped now
+    world->Fire(alice, clock.Now() - 1000, To_Server::Weapon_Fired{2, 105, 110, 105, 0}); // as of the move
+    world->Fire(alice, clock.Now(), To_Server::Weapon_Fired{2, 105, 110, 105, 0});
+    EXPECT_TRUE(Next_Of<To_Client::Weapon_Fired>(bob).has_value());
+    EXPECT_TRUE(Nothing_Of(bob, MSGID_WEAPON_FIRED));
+}
+
 TEST_F(Shared_World_Test, AShotFromElsewhereThanTheShooterIsNotRelayed)
 {
     Online_Player& alice = Enter("Alice", CITY, 100, 100);
