@@ -1,5 +1,7 @@
 #include "net/packet.h"
 
+#include "net/clock.h"
+
 std::unique_ptr<Packet> Packet::Make(Peer_Id sender, const uint8_t* data, size_t length)
 {
     std::unique_ptr<Packet> packet(new Packet);
@@ -8,5 +10,6 @@ std::unique_ptr<Packet> Packet::Make(Peer_Id sender, const uint8_t* data, size_t
     packet->data = packet->bytes.data();
     packet->length = static_cast<uint32_t>(length);
     packet->bit_size = static_cast<uint32_t>(length * 8);
+    packet->arrived_at = GetTime();
     return packet;
 }

@@ -26,6 +26,9 @@ struct Packet {
     uint32_t length = 0;      // in bytes
     uint32_t bit_size = 0;    // length * 8
     std::vector<uint8_t> bytes;
+    // GetTime() when it was made, as the transport took it from the socket: a program that falls
+    // behind still knows when it came.
+    uint32_t arrived_at = 0;
 
 private:
     Packet() = default;

@@ -78,7 +78,7 @@ void Game_Server::Handle(const Packet& packet)
     }
     const uint8_t id = packet.data[0];
     if (packet.length == 1 && id == ID_NEW_INCOMING_CONNECTION && found == sessions.end()) {
-        Connect(packet.sender);
+        Connect(packet.sender, packet.arrived_at);
         return;
     }
     if (found == sessions.end())
@@ -91,17 +91,22 @@ void Game_Server::Handle(const Packet& packet)
         Leave(session, id == ID_DISCONNECTION_NOTIFICATION ? "left" : "lost its connection");
         return;
     }
-    Receive(session, packet.data, packet.length);
+    Receive(session, packet.data, packet.length, packet.arrived_at);
 }
 
-void Game_Server::Connect(Peer_Id peer)
+uint64_t Game_Server::Arrival_Ms(uint32_t arrived_at) const
+{
+    return Now_Ms() - uint32_t(std::max<int32_t>(0, int32_t(GetTime() - arrived_at)));
+}
+
+void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
 {
     Session session;
     session.peer = peer;
     session.address = link.Peer_Address(peer);
     session.ip = Ip_Of(session.address);
     session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
-    session.connected_ms = Now_Ms();
+    session.connected_ms = Arrival_Ms(arrived_at);
     session.budget = Packet_Budget(limits.budget, session.connected_ms);
     // Connections that never log in may not take the slots kept for players who did.
     const int most_not_logged_in = int(MAXIMUM_SERVER_PEERS) - options.reserved_slots;
@@ -118,12 +123,17 @@ void Game_Server::Connect(Peer_Id peer)
     sessions.emplace(peer, std::move(session));
 }
 
-void Game_Server::Enforce_Connection_Limits()
+void Game_Server::Keep_Limits()
 {
     const uint64_t now = Now_Ms();
     if (now - limits_enforced_ms < 1000)
         return;
     limits_enforced_ms = now;
+    if (shed.moves || shed.chat)
+        Log_Warning("behind: packets waited up to " + std::to_string(shed.longest_wait_ms) + " ms; shed " +
+                    std::to_string(shed.moves) + " moves and " + std::to_string(shed.chat) +
+                    " chat lines in the last second");
+    shed = {};
     for (const Refused_Connects& refused : link.Take_Refused_Connects()) {
         std::string why;
         if (refused.over_rate)
@@ -149,9 +159,13 @@ void Game_Server::Enforce_Connection_Limits()
     }
 }
 
-void Game_Server::Receive(Session& session, const uint8_t* data, size_t length)
+void Game_Server::Receive(Session& session, const uint8_t* data, size_t length, uint32_t arrived_at)
 {
-    if (!session.budget.Take(Now_Ms(), uint32_t(length))) {
+    // Charged as of its arrival: a server that fell behind and takes a second's packets at once
+    // does not blame the client for its own delay.
+    const uint64_t arrival_ms = Arrival_Ms(arrived_at);
+    const uint32_t waited_ms = uint32_t(Now_Ms() - arrival_ms);
+    if (!session.budget.Take(arrival_ms, uint32_t(length))) {
         Throw_Out(session, "flood: more than " + std::to_string(limits.budget.packets_per_second) +
                                " packets or " + std::to_string(limits.budget.bytes_per_second) +
                                " bytes in a second");
@@ -179,7 +193,20 @@ void Game_Server::Receive(Session& session, const uint8_t* data, size_t length)
         Throw_Out(session, "unparsable packet: " + parsed.problem);
         return;
     }
+    if (Shed(parsed, waited_ms))
+        return;
     Dispatch(session, parsed);
+}
+
+bool Game_Server::Shed(const Parsed_Request& parsed, uint32_t waited_ms)
+{
+    const bool move = std::holds_alternative<To_Server::Player_Moving>(*parsed.request);
+    const bool chat = std::holds_alternative<To_Server::Chat_Text>(*parsed.request);
+    if (!(move && waited_ms >= limits.shed_moves_after_ms) && !(chat && waited_ms >= limits.shed_chat_after_ms))
+        return false;
+    ++(move ? shed.moves : shed.chat);
+    shed.longest_wait_ms = std::max(shed.longest_wait_ms, waited_ms);
+    return true;
 }
 
 void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
@@ -244,7 +271,7 @@ void Game_Server::Tick()
 {
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
-    Enforce_Connection_Limits();
+    Keep_Limits();
     world->Step(GetTime());
     outbox.Deliver();
 }

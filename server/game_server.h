@@ -39,6 +39,11 @@ struct Game_Server_Limits {
     // behind a flood of them for longer than the whole queue takes.
     int password_jobs_per_address = 2;
     int password_jobs = 32;
+    // Behind by this long (a packet waited so long since it arrived), the server sheds what
+    // matters least: moves first (the next one says where the player is), then chat lines;
+    // never what changes an account, a character or a fight.
+    uint32_t shed_moves_after_ms = 250;
+    uint32_t shed_chat_after_ms = 1000;
 };
 
 class Game_Server {
@@ -65,14 +70,17 @@ public:
 private:
     using Stamp = uint32_t;
 
-    void Connect(Peer_Id peer);
-    // Once a second: sessions past the login deadline closed, the transport's refused
-    // connection attempts logged.
-    void Enforce_Connection_Limits();
+    void Connect(Peer_Id peer, uint32_t arrived_at);
+    // Once a second: sessions past the login deadline closed; what the transport refused and
+    // what was shed, logged.
+    void Keep_Limits();
     void Leave(Session& session, const std::string& why); // the client has gone
     void Throw_Out(Session& session, const std::string& why);
     void Forget(Peer_Id peer);
-    void Receive(Session& session, const uint8_t* data, size_t length);
+    // arrived_at: GetTime() when the transport took it in; the budget is charged as of then.
+    void Receive(Session& session, const uint8_t* data, size_t length, uint32_t arrived_at);
+    // True when the request is one to drop, this long after it arrived; counted for the log.
+    bool Shed(const Parsed_Request& parsed, uint32_t waited_ms);
     void Dispatch(Session& session, const Parsed_Request& parsed);
     void Release_Held(Session& session);
     // A line about what the client asked for that it may cause again and again (refusals,
@@ -89,6 +97,8 @@ private:
         Send(peer, stream);
     }
     uint64_t Now_Ms() const;
+    // A packet's arrival (GetTime() then) on the clock of Now_Ms.
+    uint64_t Arrival_Ms(uint32_t arrived_at) const;
 
     // account_desk.cpp
     void Create_Account(Session& session, To_Server::Account_Creation_Request& request);
@@ -131,6 +141,10 @@ private:
 
     std::map<Peer_Id, Session> sessions;
     uint64_t limits_enforced_ms = 0;
+    struct Shed_Count {
+        uint64_t moves = 0, chat = 0;
+        uint32_t longest_wait_ms = 0;
+    } shed; // since the last line about it
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     Player_Registry players;
     World_Outbox outbox; // the world's messages, delivered at the end of each step

@@ -1,0 +1,93 @@
+#pragma once
+// The real game server run in the test's own process over a Recording_Link: packets go in with
+// the arrival time the test chooses, and what the server sends is read back from the link.
+#include "net/clock.h"
+#include "server/game_server.h"
+#include "server/game_store.h"
+#include "server/map_spawns.h"
+#include "server/password_hash.h"
+#include "tests/server/recording_link.h"
+#include "tests/server/temp_folder.h"
+#include "tests/server/test_client.h"
+#include "tests/server/test_maps.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+class In_Process_Server {
+public:
+    explicit In_Process_Server(Game_Server_Limits limits = {})
+    {
+        Write_Test_City(folder.File("cityA.map"), {{"spawn", 320, 224}});
+        const Parsed_Options parsed =
+            Parse_Server_Options({"--database", folder.File("zorva.db"), "--data-dir", folder.path.string()}, {}, "");
+        std::string error;
+        store = Game_Store::Open(parsed.options.database_path, error);
+        spawns = Map_Spawns::Load(parsed.options.data_dir, error);
+        if (!store || !spawns)
+            throw std::runtime_error(error);
+        server = std::make_unique<Game_Server>(parsed.options, *store, *spawns, link, limits);
+    }
+
+    // A new peer, connected and with its static data sent (both taken in at arrived_at).
+    Peer_Id Connect(std::optional<uint32_t> arrived_at = std::nullopt)
+    {
+        const Peer_Id peer = next_peer++;
+        Deliver(peer, {ID_NEW_INCOMING_CONNECTION}, arrived_at);
+        Deliver(peer, {ID_RECEIVED_STATIC_DATA, '0', '_', '4', '8', '8', 0}, arrived_at);
+        return peer;
+    }
+    // As if the transport took it in at arrived_at (GetTime()).
+    void Deliver(Peer_Id peer, const Bytes& bytes, std::optional<uint32_t> arrived_at = std::nullopt)
+    {
+        auto packet = Packet::Make(peer, bytes.data(), bytes.size());
+        if (arrived_at)
+            packet->arrived_at = *arrived_at;
+        server->Handle(*packet);
+    }
+    // Ticks until a message of that type has been sent to the peer, which it answers.
+    template <typename Message> std::optional<Message> Wait_For(Peer_Id peer)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            server->Tick();
+            if (!link.Nothing_Of(peer, Message::ID))
+                return link.Next_Of<Message>(peer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
+    }
+    // A peer whose player Hero (account "hero", password "secret") is in the world.
+    Peer_Id Player_In_World()
+    {
+        const auto account = store->Find_Account("hero") ? store->Find_Account("hero") : Make_Hero();
+        const Peer_Id peer = Connect();
+        Deliver(peer, Bytes_Of(To_Server::Login_Request{"hero", "secret"}));
+        if (!Wait_For<To_Client::Login_Request_Reply>(peer))
+            throw std::runtime_error("no answer to the login");
+        Deliver(peer, Bytes_Of(To_Server::Entering_World_Request{"Hero"}));
+        if (!Wait_For<To_Client::Welcome_To_The_Game>(peer))
+            throw std::runtime_error("no welcome");
+        return peer;
+    }
+
+    Temp_Folder folder;
+    Recording_Link link;
+    std::unique_ptr<Game_Store> store;
+    std::unique_ptr<Map_Spawns> spawns;
+    std::unique_ptr<Game_Server> server;
+
+private:
+    std::optional<Account_Record> Make_Hero()
+    {
+        store->Create_Account({"hero", "Ada", "Lovelace", "ada@example.org"}, Hash_Password("secret").value_or(""));
+        const auto account = store->Find_Account("hero");
+        store->Create_Character(account->id, "Hero", {0, 320, 224}, 100);
+        return account;
+    }
+
+    Peer_Id next_peer = 1;
+};

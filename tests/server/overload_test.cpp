@@ -1,0 +1,71 @@
+// A server that falls behind (its main thread saturated by others): the packet budget is charged
+// by arrival, so a client within its allowance is never thrown out for the server's own delay, and
+// what matters least is shed first and said in the log.
+#include "tests/server/in_process_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A request answered at once, which changes nothing: an account creation with too short a name.
+const Bytes REFUSED_CREATION = Bytes_Of(Account_Request("ab", "secret"));
+
+TEST(Overload, AClientWithinItsAllowanceIsNotThrownOutWhenTheServerTakesItsPacketsLate)
+{
+    In_Process_Server world;
+    const uint32_t now = GetTime();
+    const Peer_Id patient = world.Connect(now - 3010);
+    // 40 a second for three seconds, all taken in only now: 120 in one go.
+    for (uint32_t i = 0; i < 120; ++i)
+        world.Deliver(patient, REFUSED_CREATION, now - 3000 + i * 25);
+    EXPECT_EQ(world.link.closed.count(patient), 0u);
+    int answered = 0;
+    while (world.link.Next_Of<To_Client::Account_Creation_Reply>(patient))
+        ++answered;
+    EXPECT_EQ(answered, 120);
+
+    // Beyond the allowance by arrival, it still is.
+    const Peer_Id flooder = world.Connect(now - 1010);
+    for (uint32_t i = 0; i < 120; ++i)
+        world.Deliver(flooder, REFUSED_CREATION, now - 1000 + i * 5);
+    EXPECT_EQ(world.link.closed[flooder], 3u);
+}
+
+TEST(Overload, MovesAreShedBeforeChatAndChatBeforeWhatChangesState)
+{
+    In_Process_Server world;
+    const Peer_Id hero = world.Player_In_World();
+    world.server->Tick();
+    world.link.Drain();
+    Bit_Stream move;
+    std::string error;
+    ASSERT_TRUE(Build_Player_Moving(move, GetTime(), 320, 224, 400, 224, error)) << error;
+
+    testing::internal::CaptureStdout();
+    const uint32_t now = GetTime();
+    const struct {
+        Bytes packet;
+        uint32_t waited_ms;
+    } late[] = {
+        {move.Bytes(), 400},                                         // shed
+        {Bytes_Of(To_Server::Chat_Text{"half a second late"}), 500}, // said
+        {Bytes_Of(To_Server::Chat_Text{"too late"}), 1500},          // shed
+        {Bytes_Of(To_Server::Character_Selection_Request{}), 3000},  // out of order: thrown out
+    };
+    for (size_t i = 0; i + 1 < std::size(late); ++i)
+        world.Deliver(hero, late[i].packet, now - late[i].waited_ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    world.server->Tick(); // delivers what the world said, and the line about what was shed
+    std::vector<std::string> said;
+    while (auto line = world.link.Next_Of<To_Client::Chat_Text>(hero))
+        said.push_back(line->text);
+    // However late, a request that changes state is taken as it is: here, one out of order.
+    world.Deliver(hero, late[3].packet, now - late[3].waited_ms);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, std::vector<std::string>{"half a second late"});
+    EXPECT_NE(log.find("shed 1 moves and 1 chat lines in the last second"), std::string::npos) << log;
+    EXPECT_NE(log.find("packets waited up to 1500 ms"), std::string::npos) << log;
+    EXPECT_EQ(world.link.closed[hero], 3u);
+}
+
+} // namespace
