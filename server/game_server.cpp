@@ -44,6 +44,10 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
                                            World_Rules{options.evade_percent}))
 {
+    // This world is starting, so whatever it held before is no longer online.
+    if (!store.Drop_Leases(options.world))
+        Log_Error("could not drop the leases an earlier run of world " + Quoted(options.world) +
+                  " left: " + store.Last_Error());
 }
 
 Game_Server::~Game_Server() = default;
@@ -180,9 +184,9 @@ void Game_Server::Receive(Session& session, const uint8_t* data, size_t length, 
         session.client_version = Version_Text(data + 1, length - 1);
         return;
     }
-    if (session.awaiting_password) {
+    if (session.Waiting()) {
         if (session.held.size() >= Session::MAX_HELD_PACKETS) {
-            Throw_Out(session, "sent too much while its password was being checked");
+            Throw_Out(session, "sent too much while its password or character was being waited for");
             return;
         }
         session.held.emplace_back(data, data + length);
@@ -253,7 +257,7 @@ void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
 void Game_Server::Release_Held(Session& session)
 {
     const Peer_Id peer = session.peer;
-    while (!session.awaiting_password && !session.held.empty()) {
+    while (!session.Waiting() && !session.held.empty()) {
         std::vector<uint8_t> next = std::move(session.held.front());
         session.held.pop_front();
         const Parsed_Request parsed = Parse_Client_Request(next.data(), next.size());
@@ -272,6 +276,7 @@ void Game_Server::Tick()
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
     Keep_Limits();
+    Tend_Leases();
     world->Step(GetTime());
     outbox.Deliver();
 }
@@ -288,10 +293,15 @@ void Game_Server::Leave(Session& session, const std::string& why)
 void Game_Server::Throw_Out(Session& session, const std::string& why)
 {
     Log_Warning("client " + session.Who() + " thrown out: " + why + session.log_lines.Take_Dropped_Note());
+    Send_Away(session, DISCONNECT_REFUSED);
+}
+
+void Game_Server::Send_Away(Session& session, uint32_t reason, bool save)
+{
     const Peer_Id peer = session.peer;
-    Leave_World(session);
+    Leave_World(session, save);
     Log_Out(session);
-    link.Close_Peer(peer, DISCONNECT_REFUSED);
+    link.Close_Peer(peer, reason);
     Forget(peer);
 }
 
@@ -318,11 +328,6 @@ void Game_Server::Shutdown()
     std::vector<Peer_Id> peers;
     for (auto& [peer, session] : sessions)
         peers.push_back(peer);
-    for (Peer_Id peer : peers) {
-        Session& session = sessions.at(peer);
-        Leave_World(session);
-        Log_Out(session);
-        link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
-        Forget(peer);
-    }
+    for (Peer_Id peer : peers)
+        Send_Away(sessions.at(peer), DISCONNECT_ON_PURPOSE);
 }

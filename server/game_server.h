@@ -5,7 +5,8 @@
 // hashing runs beside it (Password_Worker).
 //
 // The handlers live in files by exchange: account_desk.cpp (60, 62), character_desk.cpp (64, 66,
-// 68), world_gate.cpp (70, leaving), world_messages.cpp (messages of players in the world).
+// 68), world_gate.cpp (70, leaving), world_leases.cpp (one character online in one world),
+// world_messages.cpp (messages of players in the world).
 #include "net/address_rate.h"
 #include "net/bit_stream.h"
 #include "net/packet.h"
@@ -76,6 +77,8 @@ private:
     void Keep_Limits();
     void Leave(Session& session, const std::string& why); // the client has gone
     void Throw_Out(Session& session, const std::string& why);
+    // Leaves the world (saving the character unless told not to), logs out and disconnects.
+    void Send_Away(Session& session, uint32_t reason, bool save = true);
     void Forget(Peer_Id peer);
     // arrived_at: GetTime() when the transport took it in; the budget is charged as of then.
     void Receive(Session& session, const uint8_t* data, size_t length, uint32_t arrived_at);
@@ -122,7 +125,16 @@ private:
 
     // world_gate.cpp
     void Enter_World(Session& session, const To_Server::Entering_World_Request& request);
-    void Leave_World(Session& session);
+    void Admit(Session& session, const Character_Record& character);
+    void Leave_World(Session& session, bool save = true);
+
+    // world_leases.cpp
+    void Tend_Leases();
+    void Retry_Entering(Session& session, uint64_t now);
+    void Give_Up_Character(const Release_Ask& ask);
+    void Renew_Leases();
+    int Lease_Ms() const { return options.lease_seconds * 1000; }
+    static constexpr uint64_t LEASE_RETRY_MS = 50; // how often a held character is tried again
 
     // world_messages.cpp
     void Handle_World_Message(Session& session, Online_Player& player, const Parsed_Request& parsed);
@@ -146,6 +158,7 @@ private:
         uint32_t longest_wait_ms = 0;
     } shed; // since the last line about it
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
+    uint64_t leases_renewed_at = 0;       // server clock, ms
     Player_Registry players;
     World_Outbox outbox; // the world's messages, delivered at the end of each step
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)

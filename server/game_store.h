@@ -37,6 +37,24 @@ public:
     virtual bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) = 0;
     virtual bool Save_Tally(int64_t character_id, const Character_Tally& tally) = 0;
 
+    // Leases: a character is online in one world at a time. A lease names the world and runs
+    // out lease_ms after it was taken or last renewed, by the database's clock, so a world that
+    // died without a word frees its characters by itself.
+    //
+    // Takes the character's lease for world when it is free, run out, or world's already; else
+    // answers Held_Elsewhere with the holder's name in holder.
+    virtual Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
+                                    std::string& holder) = 0;
+    virtual bool Release_Lease(int64_t character_id, const std::string& world) = 0;
+    // Renews every lease of world; answers the characters it still holds, nothing on failure.
+    virtual std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) = 0;
+    // Drops every lease of world: at start-up, what an earlier run of that world left behind.
+    virtual bool Drop_Leases(const std::string& world) = 0;
+    // Asks the holder world to save its player of character_id and give the lease up.
+    virtual void Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker) = 0;
+    // The asks addressed to world that have arrived, without waiting.
+    virtual std::vector<Release_Ask> Take_Release_Asks(const std::string& world) = 0;
+
     // "ok" when the stored data passes the database's own check, else the first problem found.
     virtual std::string Integrity_Check() = 0;
     // What the last failed call ran into, for the log.
@@ -48,3 +66,5 @@ protected:
 
 // Whether database names a PostgreSQL database rather than a SQLite file.
 bool Is_Postgresql_Uri(const std::string& database);
+// The database as the log shows it: a URI's password replaced by ***.
+std::string Database_For_Log(const std::string& database);

@@ -90,7 +90,8 @@ int main(int argc, char** argv)
         Log_Error(error);
         return 1;
     }
-    Log_Info("database " + options.database_path + " (" + std::to_string(store->Account_Count()) + " accounts)");
+    Log_Info("world " + Quoted(options.world) + " on database " + Database_For_Log(options.database_path) + " (" +
+             std::to_string(store->Account_Count()) + " accounts)");
 
     Install_Stop_Handlers();
     Transport_Server transport;

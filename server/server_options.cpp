@@ -4,6 +4,7 @@
 #include "net/transport_wire.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 
 namespace {
 
@@ -11,6 +12,18 @@ std::string Lookup(const std::map<std::string, std::string>& environment, const 
 {
     auto found = environment.find(key);
     return found == environment.end() ? std::string() : found->second;
+}
+
+// World names go into log lines and into the notices between worlds.
+bool Is_World_Name(const std::string& name)
+{
+    if (name.empty() || name.size() > 32)
+        return false;
+    for (const char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            return false;
+    }
+    return true;
 }
 
 Parsed_Options Failure(const std::string& why)
@@ -47,6 +60,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     Option_Parser parser;
     parser.Add_Number("--port", options.port, 0, 65535, "a number from 0 to 65535");
     parser.Add_Number("--evade-percent", options.evade_percent, 0, 100, "a number from 0 to 100");
+    parser.Add_Number("--lease-seconds", options.lease_seconds, 1, 3600, "a number from 1 to 3600");
     parser.Add_Text("--address", options.address);
     parser.Add_Text("--database", options.database_path);
     parser.Add_Text("--data-dir", options.data_dir);
@@ -59,6 +73,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--connects-per-second", options.connects_per_second, 1, 1000, "a number from 1 to 1000");
     parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
     parser.Add_Text("--trusted-address", options.trusted_address);
+    parser.Add_Text("--world", options.world);
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
         parsed.outcome = Parsed_Options::Outcome::Show_Help;
@@ -79,6 +94,8 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
         return Failure("--trusted-address needs an IPv4 address such as 127.0.0.1, not '" + options.trusted_address + "'");
     if (options.database_path.empty())
         return Failure("--database must not be empty");
+    if (!Is_World_Name(options.world))
+        return Failure("--world needs 1 to 32 letters, digits, '-' or '_', not '" + options.world + "'");
     return parsed;
 }
 
@@ -89,9 +106,15 @@ std::string Server_Usage(const std::string& program)
            "\n"
            "  --port N             UDP port to listen on (default " + std::to_string(DEFAULT_SERVER_PORT) + "; 0 picks a free one)\n"
            "  --address A          address to listen on (default 0.0.0.0, every interface)\n"
-           "  --database FILE      SQLite database of accounts and characters\n"
+           "  --database FILE|URI  accounts and characters: a SQLite file\n"
            "                       (default $XDG_DATA_HOME/zorva/zorva.db,\n"
-           "                        or ~/.local/share/zorva/zorva.db)\n"
+           "                        or ~/.local/share/zorva/zorva.db), or a PostgreSQL\n"
+           "                       database shared by several worlds, as a URI:\n"
+           "                       postgresql://USER@HOST/DATABASE (or postgres://...)\n"
+           "  --world NAME         this server's world among those on one database\n"
+           "                       (default main)\n"
+           "  --lease-seconds N    a character stays on a world that stopped answering\n"
+           "                       this long before another may take it (default 30)\n"
            "  --data-dir DIR       folder with the map files (cityA.map, buildingA.map, ...; default\n"
            "                       share/zorva-server/ of an installed server, else the source\n"
            "                       tree's data/)\n"

@@ -10,7 +10,9 @@
 struct Server_Options {
     uint16_t port = DEFAULT_SERVER_PORT; // 0: any free port (the log line says which)
     std::string address = "0.0.0.0";   // the address to listen on
-    std::string database_path;         // SQLite file; made with its folder when missing
+    std::string database_path;         // SQLite file (made with its folder when missing) or postgresql:// URI
+    std::string world = "main";        // this server's world among those sharing one database
+    int lease_seconds = 30;            // how long a character stays leased to a world that stopped renewing
     std::string data_dir;              // folder holding the map files
     std::string client_version = CLIENT_VERSION;
     std::string patch_file = "zorva-patch.zip";

@@ -43,9 +43,22 @@ struct Session {
     std::optional<Account_Fields> pending_creation; // the account whose password is being hashed
     std::optional<Account_Record> pending_login;    // the account whose password is being checked
 
+    // While another world is asked to give up the character being entered (what else arrives
+    // waits in held meanwhile).
+    struct Entering {
+        std::string name;
+        std::string holder;      // the world that has it
+        uint64_t asked_at = 0;   // server clock, ms
+        uint64_t next_try = 0;
+    };
+    std::optional<Entering> entering;
+
     Packet_Budget budget;
     Warning_Limit log_lines; // refusals and warnings it causes, repeatable at will
 
+
+    // Whether what arrives must wait: a password being checked, a character held elsewhere.
+    bool Waiting() const { return awaiting_password || entering.has_value(); }
 
     std::string Who() const { return address + " (peer " + std::to_string(peer) + ")"; }
 };

@@ -8,6 +8,9 @@
 
 namespace fs = std::filesystem;
 
+// Milliseconds since 1970 by SQLite's clock.
+#define NOW_MS "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)"
+
 namespace {
 
 // Makes the missing folders of path's parent, readable by the server's user only: the file
@@ -113,6 +116,14 @@ bool Sqlite_Store::Prepare_All(std::string& error)
                           " WHERE account_id = ?1 AND name = ?2"},
         {&save_character, "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5 WHERE id = ?1"},
         {&save_tally, "UPDATE characters SET kills = ?2, deaths = ?3 WHERE id = ?1"},
+        {&take_lease, "INSERT INTO character_leases (character_id, world, expires_at) VALUES (?1, ?2, " NOW_MS " + ?3)"
+                      " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
+                      " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS},
+        {&lease_holder, "SELECT world FROM character_leases WHERE character_id = ?1"},
+        {&release_lease, "DELETE FROM character_leases WHERE character_id = ?1 AND world = ?2"},
+        {&renew_leases, "UPDATE character_leases SET expires_at = " NOW_MS " + ?2 WHERE world = ?1"
+                        " RETURNING character_id"},
+        {&drop_leases, "DELETE FROM character_leases WHERE world = ?1"},
     };
     for (const Query& query : queries) {
         *query.slot = db->Prepare(query.sql, error);
@@ -287,6 +298,64 @@ bool Sqlite_Store::Save_Tally(int64_t character_id, const Character_Tally& tally
     if (!done)
         Note_Failure("saving a character's kills and deaths");
     return done && db->Changes() == 1;
+}
+
+Lease_Result Sqlite_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
+                                      std::string& holder)
+{
+    take_lease->Bind(1, character_id);
+    take_lease->Bind(2, world);
+    take_lease->Bind(3, int64_t(lease_ms));
+    const bool done = take_lease->Next() == Sqlite_Statement::Step::Done;
+    take_lease->Reset();
+    if (!done) {
+        Note_Failure("taking a lease");
+        return Lease_Result::Failed;
+    }
+    if (db->Changes() == 1)
+        return Lease_Result::Taken;
+    lease_holder->Bind(1, character_id);
+    const bool found = lease_holder->Next() == Sqlite_Statement::Step::Row;
+    holder = found ? lease_holder->Column_Text(0) : std::string();
+    lease_holder->Reset();
+    return Lease_Result::Held_Elsewhere;
+}
+
+bool Sqlite_Store::Release_Lease(int64_t character_id, const std::string& world)
+{
+    release_lease->Bind(1, character_id);
+    release_lease->Bind(2, world);
+    const bool done = release_lease->Next() == Sqlite_Statement::Step::Done;
+    release_lease->Reset();
+    if (!done)
+        Note_Failure("releasing a lease");
+    return done;
+}
+
+std::optional<std::vector<int64_t>> Sqlite_Store::Renew_Leases(const std::string& world, int lease_ms)
+{
+    renew_leases->Bind(1, world);
+    renew_leases->Bind(2, int64_t(lease_ms));
+    std::vector<int64_t> held;
+    Sqlite_Statement::Step step;
+    while ((step = renew_leases->Next()) == Sqlite_Statement::Step::Row)
+        held.push_back(renew_leases->Column_Int(0));
+    renew_leases->Reset();
+    if (step != Sqlite_Statement::Step::Done) {
+        Note_Failure("renewing the leases");
+        return std::nullopt;
+    }
+    return held;
+}
+
+bool Sqlite_Store::Drop_Leases(const std::string& world)
+{
+    drop_leases->Bind(1, world);
+    const bool done = drop_leases->Next() == Sqlite_Statement::Step::Done;
+    drop_leases->Reset();
+    if (!done)
+        Note_Failure("dropping the leases");
+    return done;
 }
 
 std::string Sqlite_Store::Integrity_Check()

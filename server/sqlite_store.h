@@ -21,6 +21,14 @@ public:
     std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
     bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
+    Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
+                            std::string& holder) override;
+    bool Release_Lease(int64_t character_id, const std::string& world) override;
+    std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) override;
+    bool Drop_Leases(const std::string& world) override;
+    // A file has no way to call another process: the holder's lease must run out.
+    void Ask_Release(const std::string&, int64_t, const std::string&) override {}
+    std::vector<Release_Ask> Take_Release_Asks(const std::string&) override { return {}; }
     std::string Integrity_Check() override;
 
 private:
@@ -33,4 +41,5 @@ private:
     std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
     std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
     std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally;
+    std::unique_ptr<Sqlite_Statement> take_lease, lease_holder, release_lease, renew_leases, drop_leases;
 };

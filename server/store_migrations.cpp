@@ -53,6 +53,23 @@ CREATE INDEX characters_by_account ON characters(account_id, id);
          "ALTER TABLE characters ADD COLUMN deaths INTEGER NOT NULL DEFAULT 0;",
          "ALTER TABLE characters ADD COLUMN kills INTEGER NOT NULL DEFAULT 0;"
          "ALTER TABLE characters ADD COLUMN deaths INTEGER NOT NULL DEFAULT 0;"},
+        {3, "character leases",
+         R"sql(
+CREATE TABLE character_leases (
+    character_id INTEGER PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+    world        TEXT NOT NULL,
+    expires_at   INTEGER NOT NULL -- milliseconds since 1970 by the database's clock
+);
+CREATE INDEX character_leases_by_world ON character_leases(world);
+)sql",
+         R"sql(
+CREATE TABLE character_leases (
+    character_id BIGINT PRIMARY KEY REFERENCES characters(id) ON DELETE CASCADE,
+    world        TEXT NOT NULL,
+    expires_at   BIGINT NOT NULL -- milliseconds since 1970 by the database's clock
+);
+CREATE INDEX character_leases_by_world ON character_leases(world);
+)sql"},
     };
     return steps;
 }

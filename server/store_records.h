@@ -40,3 +40,11 @@ struct Character_Record {
 };
 
 enum class Create_Result { Created, Name_Taken, Limit_Reached, Failed };
+
+enum class Lease_Result { Taken, Held_Elsewhere, Failed };
+
+// Another world wants a character this world has online.
+struct Release_Ask {
+    int64_t character_id = 0;
+    std::string asker; // the world the character is entering
+};

@@ -4,6 +4,7 @@
 
 #include "net/bit_stream.h"
 #include "net/clock.h"
+#include "net/transport_wire.h"
 #include "server/game_store.h"
 #include "server/server_log.h"
 #include "server/shared_world.h"
@@ -36,23 +37,48 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
                                Quoted(session.user_name));
         return;
     }
+    std::string holder;
+    switch (store.Take_Lease(character->id, options.world, Lease_Ms(), holder)) {
+    case Lease_Result::Taken:
+        Admit(session, *character);
+        return;
+    case Lease_Result::Held_Elsewhere: {
+        // That world saves the character and lets it go; entering goes on once the lease is free
+        // (world_leases.cpp), with where it was saved.
+        Log_Info(Quoted(character->name) + " of " + Quoted(session.user_name) + " is online in world " +
+                 Quoted(holder) + ": asked it to let the character go");
+        store.Ask_Release(holder, character->id, options.world);
+        const uint64_t now = Now_Ms();
+        session.entering = Session::Entering{character->name, holder, now, now + LEASE_RETRY_MS};
+        return;
+    }
+    case Lease_Result::Failed:
+        break;
+    }
+    Log_Error("could not lease " + Quoted(character->name) + " to this world: " + store.Last_Error());
+    Send_Away(session, DISCONNECT_REFUSED);
+}
+
+void Game_Server::Admit(Session& session, const Character_Record& character)
+{
     Online_Player* player = players.Add();
     if (!player) {
+        store.Release_Lease(character.id, options.world);
         Throw_Out(session, "no free player id");
         return;
     }
     const uint32_t now = GetTime();
     player->peer = session.peer;
     player->account_id = session.account_id;
-    player->character_id = character->id;
-    player->name = character->name;
-    player->map_id = character->place.map_id;
-    player->x = character->place.x;
-    player->y = character->place.y;
+    player->character_id = character.id;
+    player->name = character.name;
+    player->map_id = character.place.map_id;
+    player->x = character.place.x;
+    player->y = character.place.y;
     world->Put_On_A_Free_Spot(*player);
     player->moved_at = now;
-    player->health = character->health;
-    player->tally = character->tally;
+    player->health = character.health;
+    player->tally = character.tally;
     session.phase = Session_Phase::In_World;
     session.player_id = player->player_id;
 
@@ -92,7 +118,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
     world->Enter(*player);
 }
 
-void Game_Server::Leave_World(Session& session)
+void Game_Server::Leave_World(Session& session, bool save)
 {
     if (!session.player_id)
         return;
@@ -103,10 +129,13 @@ void Game_Server::Leave_World(Session& session)
     if (!player)
         return;
     world->Leave(*player);
-    if (!store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
+    if (save && !store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
         Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
-    if (!store.Save_Tally(player->character_id, player->tally))
+    if (save && !store.Save_Tally(player->character_id, player->tally))
         Log_Error("could not save the kills and deaths of " + Quoted(player->name) + ": " + store.Last_Error());
+    // Saved first: the world waiting for the lease reads the character as it is now.
+    if (save && !store.Release_Lease(player->character_id, options.world))
+        Log_Error("could not release the lease of " + Quoted(player->name) + ": " + store.Last_Error());
     Bit_Stream gone;
     Write_Message(gone, To_Client::Player_Disconnected{id});
     for (Online_Player* other : players.Knowing(id)) {

@@ -1,10 +1,13 @@
 #include "server/game_store.h"
 
-#include "tests/server/temp_folder.h"
+#include "tests/server/test_database.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -13,14 +16,22 @@ Account_Fields Fields(const std::string& user)
     return Account_Fields{user, "Ada", "Lovelace", "ada@example.org"};
 }
 
-class Game_Store_Test : public ::testing::Test {
+// Every case runs on each backend.
+class Game_Store_Test : public ::testing::TestWithParam<Test_Backend> {
 protected:
-    void SetUp() override { store = Open(); }
+    void SetUp() override
+    {
+        std::string why;
+        database = New_Test_Database(GetParam(), folder, "zorva.db", why);
+        if (database.empty())
+            GTEST_SKIP() << why;
+        store = Open();
+    }
 
     std::unique_ptr<Game_Store> Open()
     {
         std::string error;
-        auto opened = Game_Store::Open(folder.File("zorva.db"), error);
+        auto opened = Game_Store::Open(database, error);
         EXPECT_NE(opened, nullptr) << error;
         return opened;
     }
@@ -32,10 +43,11 @@ protected:
     }
 
     Temp_Folder folder;
+    std::string database;
     std::unique_ptr<Game_Store> store;
 };
 
-TEST_F(Game_Store_Test, UserNamesAreUniqueWhateverTheLetterCase)
+TEST_P(Game_Store_Test, UserNamesAreUniqueWhateverTheLetterCase)
 {
     EXPECT_EQ(store->Create_Account(Fields("Wanderer"), "h1"), Create_Result::Created);
     EXPECT_EQ(store->Create_Account(Fields("wANDERER"), "h2"), Create_Result::Name_Taken);
@@ -48,7 +60,7 @@ TEST_F(Game_Store_Test, UserNamesAreUniqueWhateverTheLetterCase)
     EXPECT_EQ(store->Account_Count(), 1);
 }
 
-TEST_F(Game_Store_Test, TextWithQuotesIsStoredAsTextNotSql)
+TEST_P(Game_Store_Test, TextWithQuotesIsStoredAsTextNotSql)
 {
     const std::string hostile = "x'); DROP TABLE accounts;--";
     EXPECT_EQ(store->Create_Account(Fields(hostile), "h"), Create_Result::Created);
@@ -57,7 +69,7 @@ TEST_F(Game_Store_Test, TextWithQuotesIsStoredAsTextNotSql)
     EXPECT_EQ(store->Account_Count(), 1);
 }
 
-TEST_F(Game_Store_Test, EverythingSurvivesReopeningTheFile)
+TEST_P(Game_Store_Test, EverythingSurvivesReopeningTheFile)
 {
     const int64_t account = Make_Account("keeper");
     ASSERT_EQ(store->Create_Character(account, "Hero", {0, 320.f, 240.f}, 100), Create_Result::Created);
@@ -78,7 +90,7 @@ TEST_F(Game_Store_Test, EverythingSurvivesReopeningTheFile)
     EXPECT_EQ(store->Integrity_Check(), "ok");
 }
 
-TEST_F(Game_Store_Test, KillsAndDeathsSurviveReopeningAndAPlaceSaveLeavesThem)
+TEST_P(Game_Store_Test, KillsAndDeathsSurviveReopeningAndAPlaceSaveLeavesThem)
 {
     const int64_t account = Make_Account("fighter");
     ASSERT_EQ(store->Create_Character(account, "Brawler", {}, 100), Create_Result::Created);
@@ -99,7 +111,7 @@ TEST_F(Game_Store_Test, KillsAndDeathsSurviveReopeningAndAPlaceSaveLeavesThem)
     EXPECT_EQ(reloaded->health, 55);
 }
 
-TEST_F(Game_Store_Test, FiveCharactersPerAccountListedInCreationOrder)
+TEST_P(Game_Store_Test, FiveCharactersPerAccountListedInCreationOrder)
 {
     const int64_t account = Make_Account("collector");
     const std::vector<std::string> names = {"zed", "Abe", "mia_2", "Bob", "ccc"};
@@ -115,7 +127,7 @@ TEST_F(Game_Store_Test, FiveCharactersPerAccountListedInCreationOrder)
               (std::vector<std::string>{"zed", "Abe", "Bob", "ccc", "sixth"}));
 }
 
-TEST_F(Game_Store_Test, CharacterNamesAreUniqueAcrossAccounts)
+TEST_P(Game_Store_Test, CharacterNamesAreUniqueAcrossAccounts)
 {
     const int64_t first = Make_Account("first");
     const int64_t second = Make_Account("second");
@@ -125,7 +137,7 @@ TEST_F(Game_Store_Test, CharacterNamesAreUniqueAcrossAccounts)
     EXPECT_TRUE(store->Character_Names(second).empty());
 }
 
-TEST_F(Game_Store_Test, OnlyTheOwnerDeletesOrFindsACharacter)
+TEST_P(Game_Store_Test, OnlyTheOwnerDeletesOrFindsACharacter)
 {
     const int64_t owner = Make_Account("owner");
     const int64_t other = Make_Account("other");
@@ -141,6 +153,57 @@ TEST_F(Game_Store_Test, OnlyTheOwnerDeletesOrFindsACharacter)
     // The name is free again, for anyone.
     EXPECT_EQ(store->Create_Character(other, "Treasure", {}, 100), Create_Result::Created);
 }
+
+TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
+{
+    const int64_t account = Make_Account("traveller");
+    ASSERT_EQ(store->Create_Character(account, "Nomad", {}, 100), Create_Result::Created);
+    ASSERT_EQ(store->Create_Character(account, "Other", {}, 100), Create_Result::Created);
+    const int64_t nomad = store->Find_Character(account, "Nomad")->id;
+    const int64_t other = store->Find_Character(account, "Other")->id;
+    constexpr int LONG = 60000;
+
+    std::string holder;
+    EXPECT_EQ(store->Take_Lease(nomad, "east", LONG, holder), Lease_Result::Taken);
+    EXPECT_EQ(store->Take_Lease(nomad, "east", LONG, holder), Lease_Result::Taken); // its own again
+    EXPECT_EQ(store->Take_Lease(nomad, "west", LONG, holder), Lease_Result::Held_Elsewhere);
+    EXPECT_EQ(holder, "east");
+    EXPECT_EQ(store->Take_Lease(other, "west", LONG, holder), Lease_Result::Taken);
+
+    EXPECT_EQ(store->Renew_Leases("east", LONG), std::vector<int64_t>{nomad});
+    EXPECT_EQ(store->Renew_Leases("west", LONG), std::vector<int64_t>{other});
+    EXPECT_EQ(store->Renew_Leases("north", LONG), std::vector<int64_t>{});
+
+    // Only the holder releases it.
+    EXPECT_TRUE(store->Release_Lease(nomad, "west"));
+    EXPECT_EQ(store->Take_Lease(nomad, "west", LONG, holder), Lease_Result::Held_Elsewhere);
+    EXPECT_TRUE(store->Release_Lease(nomad, "east"));
+    EXPECT_EQ(store->Take_Lease(nomad, "west", LONG, holder), Lease_Result::Taken);
+
+    // A restarted world drops what it held; a deleted character takes its lease along.
+    EXPECT_TRUE(store->Drop_Leases("west"));
+    EXPECT_EQ(store->Renew_Leases("west", LONG), std::vector<int64_t>{});
+    EXPECT_EQ(store->Take_Lease(other, "east", LONG, holder), Lease_Result::Taken);
+    EXPECT_TRUE(store->Delete_Character(account, "Other"));
+    EXPECT_EQ(store->Renew_Leases("east", LONG), std::vector<int64_t>{});
+}
+
+TEST_P(Game_Store_Test, ALeaseNobodyRenewsRunsOut)
+{
+    const int64_t account = Make_Account("sleeper");
+    ASSERT_EQ(store->Create_Character(account, "Dozer", {}, 100), Create_Result::Created);
+    const int64_t dozer = store->Find_Character(account, "Dozer")->id;
+    std::string holder;
+    ASSERT_EQ(store->Take_Lease(dozer, "dead", 30, holder), Lease_Result::Taken);
+    EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Held_Elsewhere);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Taken);
+    // The dead world's late renewal finds nothing of it.
+    EXPECT_EQ(store->Renew_Leases("dead", 60000), std::vector<int64_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Game_Store_Test, ::testing::Values(Test_Backend::Sqlite, Test_Backend::Postgresql),
+                         [](const auto& info) { return std::string(Name_Of(info.param)); });
 
 TEST(Game_Store_Open, MakesMissingFoldersPrivateToTheUser)
 {
@@ -196,6 +259,49 @@ TEST(Game_Store_Open, TheDatabaseFilesAreReadableByTheUserOnly)
             EXPECT_EQ(info.st_mode & 0777, 0600u) << "zorva.db" << suffix;
         }
     }
+}
+
+// Two worlds on one PostgreSQL database: one asks the other, by name, to let a character go.
+TEST(Postgres_Store, AnAskForALeaseReachesTheWorldItNames)
+{
+    Temp_Folder folder;
+    std::string why;
+    const std::string database = New_Test_Database(Test_Backend::Postgresql, folder, "", why);
+    if (database.empty())
+        GTEST_SKIP() << why;
+    std::string error;
+    auto east = Game_Store::Open(database, error);
+    ASSERT_NE(east, nullptr) << error;
+    auto west = Game_Store::Open(database, error);
+    ASSERT_NE(west, nullptr) << error;
+
+    west->Ask_Release("east", 42, "west");
+    west->Ask_Release("north", 7, "west");
+    std::vector<Release_Ask> asks;
+    for (int i = 0; i < 200 && asks.empty(); ++i) {
+        asks = east->Take_Release_Asks("east");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].character_id, 42);
+    EXPECT_EQ(asks[0].asker, "west");
+    EXPECT_TRUE(east->Take_Release_Asks("east").empty());
+}
+
+TEST(Game_Store_Open, TheLogShowsNoPassword)
+{
+    const struct {
+        const char* database;
+        const char* shown;
+    } cases[] = {
+        {"/var/lib/zorva/zorva.db", "/var/lib/zorva/zorva.db"},
+        {"postgresql://zorva:s3cret@db.example.org:5432/zorva", "postgresql://zorva:***@db.example.org:5432/zorva"},
+        {"postgres://zorva@db/zorva", "postgres://zorva@db/zorva"},
+        {"postgresql:///zorva?host=/run/pg&password=s3cret&user=z", "postgresql:///zorva?host=/run/pg&password=***&user=z"},
+        {"postgresql://db/zorva?password=s3cret", "postgresql://db/zorva?password=***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Database_For_Log(c.database), c.shown);
 }
 
 TEST(Game_Store_Open, NamesTheFileItCannotUse)

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         Start();
+        if (IsSkipped())
+            return;
         bystander = Logged_In("bystander");
         ASSERT_EQ(bystander->Create_Character("Witness"), 0);
     }

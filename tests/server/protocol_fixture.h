@@ -1,7 +1,7 @@
 #pragma once
 // A running server in a folder of its own, and clients that talk to it.
 #include "tests/server/server_process.h"
-#include "tests/server/temp_folder.h"
+#include "tests/server/test_database.h"
 #include "tests/server/test_maps.h"
 #include "tests/server/test_client.h"
 
@@ -16,12 +16,19 @@ protected:
 
     void SetUp() override { Start(); }
 
+    // The first start makes the test's database; a restart keeps it.
     void Start(const std::vector<std::string>& extra = {})
     {
+        if (database.empty()) {
+            std::string why;
+            database = New_Test_Database(SUITE_BACKEND, folder, "zorva.db", why);
+            if (database.empty())
+                GTEST_SKIP() << why;
+        }
         Write_Test_City(folder.File("cityA.map"), {{"spawn", SPAWN_X, SPAWN_Y}});
-        server = std::make_unique<Server_Process>(Database(), folder.path.string(), extra);
+        server = std::make_unique<Server_Process>(database, folder.path.string(), extra);
     }
-    std::string Database() const { return folder.File("zorva.db"); }
+    std::string Database() const { return database; }
 
     std::unique_ptr<Test_Client> Connect(const std::string& version = "0_488")
     {
@@ -38,5 +45,6 @@ protected:
     }
 
     Temp_Folder folder;
+    std::string database;
     std::unique_ptr<Server_Process> server;
 };

@@ -27,7 +27,8 @@ TEST(Server_Options, EveryOptionInBothSpellings)
                                         "--patch-file=p.zip", "--motd", "Hello there", "--login-deadline=5",
                                         "--sessions-per-address", "2", "--reserved-slots=0",
                                         "--connects-per-second", "1", "--accounts-per-hour=0",
-                                        "--trusted-address", "127.0.0.2"},
+                                        "--trusted-address", "127.0.0.2", "--world=east-2",
+                                        "--lease-seconds", "5"},
                                        HOME_ONLY, "");
     ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
     const Server_Options& o = parsed.options;
@@ -44,6 +45,8 @@ TEST(Server_Options, EveryOptionInBothSpellings)
     EXPECT_EQ(o.connects_per_second, 1);
     EXPECT_EQ(o.accounts_per_hour, 0);
     EXPECT_EQ(o.trusted_address, "127.0.0.2");
+    EXPECT_EQ(o.world, "east-2");
+    EXPECT_EQ(o.lease_seconds, 5);
 }
 
 TEST(Server_Options, HelpAndMistakes)
@@ -69,6 +72,12 @@ TEST(Server_Options, HelpAndMistakes)
         {{"--reserved-slots", "255"}, "--reserved-slots"},
         {{"--connects-per-second", "x"}, "'x'"},
         {{"--trusted-address", "localhost"}, "localhost"},
+        {{"--world="}, "--world"},
+        {{"--world", "two words"}, "two words"},
+        {{"--world", "east\nwest"}, "--world"},
+        {{"--world", std::string(33, 'w')}, "--world"},
+        {{"--lease-seconds", "0"}, "--lease-seconds"},
+        {{"--lease-seconds", "3601"}, "3601"},
     };
     for (const auto& m : mistakes) {
         SCOPED_TRACE(m.mentions);

@@ -4,7 +4,7 @@
 // receiver's clock, where the gate puts an arriving player down, and the tallies kept in the
 // store across a restart.
 #include "tests/server/server_process.h"
-#include "tests/server/temp_folder.h"
+#include "tests/server/test_database.h"
 #include "tests/server/test_client.h"
 #include "tests/server/world_test_maps.h"
 
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <csignal>
 #include <thread>
 
@@ -90,7 +91,15 @@ protected:
     {
         Maps::Write(folder.path.string());
         server.reset();
-        database = folder.File(database_name);
+        // A name already used is the same database again, as the same file would be.
+        std::string& named = databases[database_name];
+        if (named.empty()) {
+            std::string why;
+            named = New_Test_Database(SUITE_BACKEND, folder, database_name, why);
+            if (named.empty())
+                GTEST_SKIP() << why;
+        }
+        database = named;
         server = std::make_unique<Server_Process>(database, folder.path.string(),
                                                   std::vector<std::string>{"--evade-percent", std::to_string(evade_percent)});
     }
@@ -154,6 +163,7 @@ protected:
 
     Temp_Folder folder;
     std::string database;
+    std::map<std::string, std::string> databases; // by the name Start was given
     std::unique_ptr<Server_Process> server;
 };
 

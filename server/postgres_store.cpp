@@ -1,0 +1,333 @@
+#include "server/postgres_store.h"
+
+#include "server/postgres_connection.h"
+#include "server/store_migrations.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Milliseconds since 1970 by the database server's clock, which every world shares.
+#define NOW_MS "(extract(epoch FROM clock_timestamp()) * 1000)::bigint"
+
+// The channel every world listens on; a payload is "holder\ncharacter id\nasker".
+#define LEASE_CHANNEL "zorva_leases"
+
+// Any number: two worlds starting at once take the schema steps one after the other.
+const char* const MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(4711021)";
+
+class Postgres_Migration_Target final : public Migration_Target {
+public:
+    explicit Postgres_Migration_Target(Postgres_Connection& db) : db(db) {}
+
+    // Read again under the lock in Apply: this first look only spares the lock when up to date.
+    int Schema_Version(std::string& error) override
+    {
+        Postgres_Result exists = db.Query("SELECT to_regclass('schema_steps') IS NOT NULL");
+        if (exists.Rows() != 1) {
+            error = exists.Error();
+            return -1;
+        }
+        return exists.Text(0, 0) == "t" ? Recorded(error) : 0;
+    }
+
+    bool Apply(const Store_Migration& step, std::string& error) override
+    {
+        if (!db.Execute("BEGIN", error))
+            return false;
+        bool ok = db.Execute(MIGRATION_LOCK, error) &&
+                  db.Execute("CREATE TABLE IF NOT EXISTS schema_steps ("
+                             " version INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())",
+                             error);
+        const int recorded = ok ? Recorded(error) : -1;
+        ok = recorded >= 0;
+        if (ok && recorded < step.version) {
+            const std::string record = "INSERT INTO schema_steps (version) VALUES (" + std::to_string(step.version) + ")";
+            ok = db.Execute(step.postgresql, error) && db.Execute(record.c_str(), error);
+        }
+        if (ok && db.Execute("COMMIT", error))
+            return true;
+        std::string ignored;
+        db.Execute("ROLLBACK", ignored);
+        return false;
+    }
+
+private:
+    int Recorded(std::string& error)
+    {
+        Postgres_Result result = db.Query("SELECT coalesce(max(version), 0) FROM schema_steps");
+        if (result.Rows() != 1) {
+            error = result.Error();
+            return -1;
+        }
+        return int(result.Int(0, 0));
+    }
+
+    Postgres_Connection& db;
+};
+
+} // namespace
+
+std::unique_ptr<Postgres_Store> Postgres_Store::Open(const std::string& uri, std::string& error)
+{
+    std::unique_ptr<Postgres_Store> store(new Postgres_Store());
+    store->db = Postgres_Connection::Open(uri, error);
+    if (!store->db)
+        return nullptr;
+    std::string why;
+    Postgres_Migration_Target target(*store->db);
+    if (!Migrate(target, why)) {
+        error = "cannot bring the tables of the PostgreSQL database up to date: " + why;
+        return nullptr;
+    }
+    if (!store->Prepare_All(why) || !store->db->Listen(LEASE_CHANNEL, why)) {
+        error = "cannot prepare the queries on the PostgreSQL database: " + why;
+        return nullptr;
+    }
+    return store;
+}
+
+Postgres_Store::~Postgres_Store() = default;
+
+bool Postgres_Store::Prepare_All(std::string& error)
+{
+    struct Query {
+        const char* name;
+        const char* sql;
+        int parameters;
+    };
+    const Query queries[] = {
+        {"insert_account", "INSERT INTO accounts (user_name, password_hash, first_name, last_name, email)"
+                           " VALUES ($1, $2, $3, $4, $5)", 5},
+        {"find_account", "SELECT id, user_name, password_hash FROM accounts"
+                         " WHERE " ZORVA_FOLDED("user_name") " = " ZORVA_FOLDED("$1"), 1},
+        {"count_accounts", "SELECT count(*) FROM accounts", 0},
+        // Holding the account's row makes the count and the insert one step for every world.
+        {"lock_account", "SELECT id FROM accounts WHERE id = $1 FOR UPDATE", 1},
+        {"count_characters", "SELECT count(*) FROM characters WHERE account_id = $1", 1},
+        {"insert_character", "INSERT INTO characters (account_id, name, map_id, x, y, health)"
+                             " VALUES ($1, $2, $3, $4, $5, $6)", 6},
+        {"list_characters", "SELECT name FROM characters WHERE account_id = $1 ORDER BY id", 1},
+        {"delete_character", "DELETE FROM characters WHERE account_id = $1"
+                             " AND " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$2"), 2},
+        {"find_character", "SELECT id, name, map_id, x, y, health, kills, deaths FROM characters WHERE account_id = $1"
+                           " AND " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$2"), 2},
+        {"save_character", "UPDATE characters SET map_id = $2, x = $3, y = $4, health = $5 WHERE id = $1", 5},
+        {"save_tally", "UPDATE characters SET kills = $2, deaths = $3 WHERE id = $1", 3},
+        {"take_lease", "INSERT INTO character_leases (character_id, world, expires_at) VALUES ($1, $2, " NOW_MS " + $3)"
+                       " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
+                       " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS, 3},
+        {"lease_holder", "SELECT world FROM character_leases WHERE character_id = $1", 1},
+        {"release_lease", "DELETE FROM character_leases WHERE character_id = $1 AND world = $2", 2},
+        {"renew_leases", "UPDATE character_leases SET expires_at = " NOW_MS " + $2 WHERE world = $1"
+                         " RETURNING character_id", 2},
+        {"drop_leases", "DELETE FROM character_leases WHERE world = $1", 1},
+        {"ask_release", "SELECT pg_notify('" LEASE_CHANNEL "', $1)", 1},
+        {"check_tables", "SELECT (SELECT count(*) FROM accounts), (SELECT count(*) FROM characters),"
+                         " (SELECT count(*) FROM character_leases)", 0},
+    };
+    for (const Query& query : queries) {
+        if (!db->Prepare(query.name, query.sql, query.parameters, error))
+            return false;
+    }
+    return true;
+}
+
+bool Postgres_Store::Change(const char* statement, const std::vector<std::string>& parameters, const char* what)
+{
+    Postgres_Result result = db->Run(statement, parameters);
+    if (result.Ok())
+        return true;
+    last_error = std::string(what) + ": " + result.Error();
+    return false;
+}
+
+Create_Result Postgres_Store::Create_Account(const Account_Fields& fields, const std::string& password_hash)
+{
+    Postgres_Result result = db->Run(
+        "insert_account", {fields.user_name, password_hash, fields.first_name, fields.last_name, fields.email});
+    if (result.Ok())
+        return Create_Result::Created;
+    if (result.Constraint())
+        return Create_Result::Name_Taken;
+    last_error = "creating an account: " + result.Error();
+    return Create_Result::Failed;
+}
+
+std::optional<Account_Record> Postgres_Store::Find_Account(const std::string& user_name)
+{
+    Postgres_Result result = db->Run("find_account", {user_name});
+    if (result.Rows() != 1)
+        return std::nullopt;
+    return Account_Record{result.Int(0, 0), result.Text(0, 1), result.Text(0, 2)};
+}
+
+int Postgres_Store::Account_Count()
+{
+    Postgres_Result result = db->Run("count_accounts", {});
+    return result.Rows() == 1 ? int(result.Int(0, 0)) : -1;
+}
+
+Create_Result Postgres_Store::Create_Character(int64_t account_id, const std::string& name,
+                                               const Character_Place& place, int32_t health)
+{
+    std::string why;
+    if (!db->Execute("BEGIN", why)) {
+        last_error = "starting a character creation: " + why;
+        return Create_Result::Failed;
+    }
+    Create_Result result = Insert_Character(account_id, name, place, health);
+    if (!db->Execute(result == Create_Result::Created ? "COMMIT" : "ROLLBACK", why)) {
+        last_error = "ending a character creation: " + why;
+        result = Create_Result::Failed;
+    }
+    return result;
+}
+
+Create_Result Postgres_Store::Insert_Character(int64_t account_id, const std::string& name,
+                                               const Character_Place& place, int32_t health)
+{
+    const std::string account = Sql_Text(account_id);
+    if (db->Run("lock_account", {account}).Rows() != 1) {
+        last_error = "creating a character: no account " + account;
+        return Create_Result::Failed;
+    }
+    Postgres_Result counted = db->Run("count_characters", {account});
+    if (counted.Rows() != 1) {
+        last_error = "counting characters: " + counted.Error();
+        return Create_Result::Failed;
+    }
+    if (counted.Int(0, 0) >= MAX_CHARACTERS_PER_ACCOUNT)
+        return Create_Result::Limit_Reached;
+    Postgres_Result inserted = db->Run("insert_character", {account, name, Sql_Text(int64_t(place.map_id)),
+                                                            Sql_Text(double(place.x)), Sql_Text(double(place.y)),
+                                                            Sql_Text(int64_t(health))});
+    if (inserted.Ok())
+        return Create_Result::Created;
+    if (inserted.Constraint())
+        return Create_Result::Name_Taken;
+    last_error = "creating a character: " + inserted.Error();
+    return Create_Result::Failed;
+}
+
+std::vector<std::string> Postgres_Store::Character_Names(int64_t account_id)
+{
+    Postgres_Result result = db->Run("list_characters", {Sql_Text(account_id)});
+    std::vector<std::string> names;
+    for (int row = 0; row < result.Rows(); ++row)
+        names.push_back(result.Text(row, 0));
+    return names;
+}
+
+bool Postgres_Store::Delete_Character(int64_t account_id, const std::string& name)
+{
+    Postgres_Result result = db->Run("delete_character", {Sql_Text(account_id), name});
+    if (!result.Ok())
+        last_error = "deleting a character: " + result.Error();
+    return result.Ok() && result.Changed() == 1;
+}
+
+std::optional<Character_Record> Postgres_Store::Find_Character(int64_t account_id, const std::string& name)
+{
+    Postgres_Result result = db->Run("find_character", {Sql_Text(account_id), name});
+    if (result.Rows() != 1)
+        return std::nullopt;
+    Character_Record record;
+    record.id = result.Int(0, 0);
+    record.account_id = account_id;
+    record.name = result.Text(0, 1);
+    record.place.map_id = uint8_t(result.Int(0, 2));
+    record.place.x = float(result.Double(0, 3));
+    record.place.y = float(result.Double(0, 4));
+    record.health = int32_t(result.Int(0, 5));
+    record.tally.kills = int32_t(result.Int(0, 6));
+    record.tally.deaths = int32_t(result.Int(0, 7));
+    return record;
+}
+
+bool Postgres_Store::Save_Character(int64_t character_id, const Character_Place& place, int32_t health)
+{
+    Postgres_Result result =
+        db->Run("save_character", {Sql_Text(character_id), Sql_Text(int64_t(place.map_id)), Sql_Text(double(place.x)),
+                                   Sql_Text(double(place.y)), Sql_Text(int64_t(health))});
+    if (!result.Ok())
+        last_error = "saving a character: " + result.Error();
+    return result.Ok() && result.Changed() == 1;
+}
+
+bool Postgres_Store::Save_Tally(int64_t character_id, const Character_Tally& tally)
+{
+    Postgres_Result result = db->Run("save_tally", {Sql_Text(character_id), Sql_Text(int64_t(tally.kills)),
+                                                    Sql_Text(int64_t(tally.deaths))});
+    if (!result.Ok())
+        last_error = "saving a character's kills and deaths: " + result.Error();
+    return result.Ok() && result.Changed() == 1;
+}
+
+Lease_Result Postgres_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
+                                        std::string& holder)
+{
+    const std::string character = Sql_Text(character_id);
+    Postgres_Result taken = db->Run("take_lease", {character, world, Sql_Text(int64_t(lease_ms))});
+    if (!taken.Ok()) {
+        last_error = "taking a lease: " + taken.Error();
+        return Lease_Result::Failed;
+    }
+    if (taken.Changed() == 1)
+        return Lease_Result::Taken;
+    Postgres_Result held = db->Run("lease_holder", {character});
+    holder = held.Rows() == 1 ? held.Text(0, 0) : std::string();
+    return Lease_Result::Held_Elsewhere;
+}
+
+bool Postgres_Store::Release_Lease(int64_t character_id, const std::string& world)
+{
+    return Change("release_lease", {Sql_Text(character_id), world}, "releasing a lease");
+}
+
+std::optional<std::vector<int64_t>> Postgres_Store::Renew_Leases(const std::string& world, int lease_ms)
+{
+    Postgres_Result result = db->Run("renew_leases", {world, Sql_Text(int64_t(lease_ms))});
+    if (!result.Ok()) {
+        last_error = "renewing the leases: " + result.Error();
+        return std::nullopt;
+    }
+    std::vector<int64_t> held;
+    for (int row = 0; row < result.Rows(); ++row)
+        held.push_back(result.Int(row, 0));
+    return held;
+}
+
+bool Postgres_Store::Drop_Leases(const std::string& world)
+{
+    return Change("drop_leases", {world}, "dropping the leases");
+}
+
+void Postgres_Store::Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker)
+{
+    Change("ask_release", {holder + "\n" + Sql_Text(character_id) + "\n" + asker}, "asking for a lease");
+}
+
+std::vector<Release_Ask> Postgres_Store::Take_Release_Asks(const std::string& world)
+{
+    std::vector<Release_Ask> asks;
+    for (const std::string& payload : db->Take_Notifications()) {
+        const size_t first = payload.find('\n');
+        const size_t second = first == std::string::npos ? first : payload.find('\n', first + 1);
+        if (second == std::string::npos || payload.compare(0, first, world) != 0 || first != world.size())
+            continue;
+        Release_Ask ask;
+        ask.character_id = std::strtoll(payload.c_str() + first + 1, nullptr, 10);
+        ask.asker = payload.substr(second + 1);
+        asks.push_back(ask);
+    }
+    return asks;
+}
+
+std::string Postgres_Store::Integrity_Check()
+{
+    // The database server keeps its own pages whole; what is left to see is that every table
+    // can be read through.
+    Postgres_Result result = db->Run("check_tables", {});
+    return result.Rows() == 1 ? "ok" : result.Error();
+}

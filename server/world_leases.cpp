@@ -1,0 +1,101 @@
+// One character online in one world: the leases of this world's players renewed, characters
+// given up when another world asks, and entering held characters once they are let go.
+#include "server/game_server.h"
+
+#include "net/transport_wire.h"
+#include "server/game_store.h"
+#include "server/server_log.h"
+
+#include <set>
+
+void Game_Server::Tend_Leases()
+{
+    for (const Release_Ask& ask : store.Take_Release_Asks(options.world))
+        Give_Up_Character(ask);
+
+    const uint64_t now = Now_Ms();
+    std::vector<Peer_Id> entering;
+    for (const auto& [peer, session] : sessions) {
+        if (session.entering && now >= session.entering->next_try)
+            entering.push_back(peer);
+    }
+    for (Peer_Id peer : entering)
+        Retry_Entering(sessions.at(peer), now);
+
+    if (now - leases_renewed_at >= uint64_t(Lease_Ms() / 3)) {
+        leases_renewed_at = now;
+        Renew_Leases();
+    }
+}
+
+void Game_Server::Retry_Entering(Session& session, uint64_t now)
+{
+    Session::Entering& entering = *session.entering;
+    const std::optional<Character_Record> character = store.Find_Character(session.account_id, entering.name);
+    std::string holder;
+    const Lease_Result lease = character ? store.Take_Lease(character->id, options.world, Lease_Ms(), holder)
+                                         : Lease_Result::Failed;
+    if (lease == Lease_Result::Held_Elsewhere) {
+        // A world that still renews but never lets go: give up once a dead world's lease would
+        // have run out twice over.
+        if (now - entering.asked_at <= 2 * uint64_t(Lease_Ms())) {
+            entering.next_try = now + LEASE_RETRY_MS;
+            return;
+        }
+        Log_Warning(Quoted(entering.name) + " of " + Quoted(session.user_name) + " could not enter: world " +
+                    Quoted(holder) + " keeps it");
+        Send_Away(session, DISCONNECT_REFUSED);
+        return;
+    }
+    const std::string name = entering.name;
+    session.entering.reset();
+    if (lease == Lease_Result::Failed) {
+        Log_Error("could not lease " + Quoted(name) + " to this world: " +
+                  (character ? store.Last_Error() : "the character is gone"));
+        Send_Away(session, DISCONNECT_REFUSED);
+        return;
+    }
+    const Peer_Id peer = session.peer;
+    Admit(session, *character);
+    if (sessions.count(peer))
+        Release_Held(session);
+}
+
+void Game_Server::Give_Up_Character(const Release_Ask& ask)
+{
+    for (auto& [peer, session] : sessions) {
+        if (!session.player_id)
+            continue;
+        const Online_Player* player = players.Find(*session.player_id);
+        if (!player || player->character_id != ask.character_id)
+            continue;
+        Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " is entering world " +
+                 Quoted(ask.asker) + ": saved and sent away from this one");
+        Send_Away(session, DISCONNECT_ON_PURPOSE);
+        return;
+    }
+    // Not here any more: the lease went with the player.
+}
+
+void Game_Server::Renew_Leases()
+{
+    const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms());
+    if (!held) {
+        Log_Warning("could not renew the leases of world " + Quoted(options.world) + ": " + store.Last_Error());
+        return;
+    }
+    // A lease can only be lost by running out (this world was out of touch with the database
+    // longer than a lease); another world may already play the character, so no save here.
+    const std::set<int64_t> kept(held->begin(), held->end());
+    std::vector<Peer_Id> lost;
+    for (const auto& [peer, session] : sessions) {
+        const Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        if (player && !kept.count(player->character_id))
+            lost.push_back(peer);
+    }
+    for (Peer_Id peer : lost) {
+        Session& session = sessions.at(peer);
+        Log_Warning("client " + session.Who() + " sent away unsaved: its character's lease ran out");
+        Send_Away(session, DISCONNECT_ON_PURPOSE, false);
+    }
+}
