@@ -33,6 +33,14 @@ std::string Version_Text(const uint8_t* data, size_t length)
     return text.substr(0, text.find('\0'));
 }
 
+World_Rules Rules_Of(const Server_Options& options)
+{
+    World_Rules rules;
+    rules.evade_percent = options.evade_percent;
+    rules.world_name = options.world;
+    return rules;
+}
+
 } // namespace
 
 Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
@@ -42,7 +50,7 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
       throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
       dummy_hash(Hash_Password("no such account").value_or("")), outbox(link),
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
-                                           World_Rules{options.evade_percent}))
+                                           Rules_Of(options)))
 {
     // This world is starting, so whatever it held before is no longer online.
     if (!store.Drop_Leases(options.world))

@@ -42,9 +42,9 @@ public:
     // died without a word frees its characters by itself.
     //
     // Takes the character's lease for world when it is free, run out, or world's already; else
-    // answers Held_Elsewhere with the holder's name in holder.
+    // answers Held_Elsewhere with the holder and what its lease has left in holder.
     virtual Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
-                                    std::string& holder) = 0;
+                                    Lease_Holder& holder) = 0;
     virtual bool Release_Lease(int64_t character_id, const std::string& world) = 0;
     // Renews every lease of world; answers the characters it still holds, nothing on failure.
     virtual std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) = 0;

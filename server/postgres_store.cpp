@@ -117,7 +117,7 @@ bool Postgres_Store::Prepare_All(std::string& error)
         {"take_lease", "INSERT INTO character_leases (character_id, world, expires_at) VALUES ($1, $2, " NOW_MS " + $3)"
                        " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
                        " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS, 3},
-        {"lease_holder", "SELECT world FROM character_leases WHERE character_id = $1", 1},
+        {"lease_holder", "SELECT world, expires_at - " NOW_MS " FROM character_leases WHERE character_id = $1", 1},
         {"release_lease", "DELETE FROM character_leases WHERE character_id = $1 AND world = $2", 2},
         {"renew_leases", "UPDATE character_leases SET expires_at = " NOW_MS " + $2 WHERE world = $1"
                          " RETURNING character_id", 2},
@@ -265,7 +265,7 @@ bool Postgres_Store::Save_Tally(int64_t character_id, const Character_Tally& tal
 }
 
 Lease_Result Postgres_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
-                                        std::string& holder)
+                                        Lease_Holder& holder)
 {
     const std::string character = Sql_Text(character_id);
     Postgres_Result taken = db->Run("take_lease", {character, world, Sql_Text(int64_t(lease_ms))});
@@ -276,7 +276,7 @@ Lease_Result Postgres_Store::Take_Lease(int64_t character_id, const std::string&
     if (taken.Changed() == 1)
         return Lease_Result::Taken;
     Postgres_Result held = db->Run("lease_holder", {character});
-    holder = held.Rows() == 1 ? held.Text(0, 0) : std::string();
+    holder = held.Rows() == 1 ? Lease_Holder{held.Text(0, 0), held.Int(0, 1)} : Lease_Holder{};
     return Lease_Result::Held_Elsewhere;
 }
 

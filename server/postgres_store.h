@@ -22,7 +22,7 @@ public:
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
     bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
     Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
-                            std::string& holder) override;
+                            Lease_Holder& holder) override;
     bool Release_Lease(int64_t character_id, const std::string& world) override;
     std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) override;
     bool Drop_Leases(const std::string& world) override;

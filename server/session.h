@@ -47,8 +47,7 @@ struct Session {
     // waits in held meanwhile).
     struct Entering {
         std::string name;
-        std::string holder;      // the world that has it
-        uint64_t asked_at = 0;   // server clock, ms
+        uint64_t give_up_at = 0; // server clock, ms: the holder is alive but keeps it
         uint64_t next_try = 0;
     };
     std::optional<Entering> entering;

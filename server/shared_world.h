@@ -44,6 +44,7 @@ struct World_Rules {
     // After entering the world or standing again, a player is not hit for this long (every hit
     // is evaded): time to see where one is before the next death.
     uint32_t guard_ms = 2000;
+    std::string world_name = "main"; // this server's world, named in /who
 };
 
 class Shared_World {

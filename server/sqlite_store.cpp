@@ -119,7 +119,7 @@ bool Sqlite_Store::Prepare_All(std::string& error)
         {&take_lease, "INSERT INTO character_leases (character_id, world, expires_at) VALUES (?1, ?2, " NOW_MS " + ?3)"
                       " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
                       " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS},
-        {&lease_holder, "SELECT world FROM character_leases WHERE character_id = ?1"},
+        {&lease_holder, "SELECT world, expires_at - " NOW_MS " FROM character_leases WHERE character_id = ?1"},
         {&release_lease, "DELETE FROM character_leases WHERE character_id = ?1 AND world = ?2"},
         {&renew_leases, "UPDATE character_leases SET expires_at = " NOW_MS " + ?2 WHERE world = ?1"
                         " RETURNING character_id"},
@@ -301,7 +301,7 @@ bool Sqlite_Store::Save_Tally(int64_t character_id, const Character_Tally& tally
 }
 
 Lease_Result Sqlite_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
-                                      std::string& holder)
+                                      Lease_Holder& holder)
 {
     take_lease->Bind(1, character_id);
     take_lease->Bind(2, world);
@@ -316,7 +316,7 @@ Lease_Result Sqlite_Store::Take_Lease(int64_t character_id, const std::string& w
         return Lease_Result::Taken;
     lease_holder->Bind(1, character_id);
     const bool found = lease_holder->Next() == Sqlite_Statement::Step::Row;
-    holder = found ? lease_holder->Column_Text(0) : std::string();
+    holder = found ? Lease_Holder{lease_holder->Column_Text(0), lease_holder->Column_Int(1)} : Lease_Holder{};
     lease_holder->Reset();
     return Lease_Result::Held_Elsewhere;
 }

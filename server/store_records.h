@@ -43,6 +43,12 @@ enum class Create_Result { Created, Name_Taken, Limit_Reached, Failed };
 
 enum class Lease_Result { Taken, Held_Elsewhere, Failed };
 
+// The world that has a character's lease, and how long that lease still runs.
+struct Lease_Holder {
+    std::string world;
+    int64_t ms_left = 0;
+};
+
 // Another world wants a character this world has online.
 struct Release_Ask {
     int64_t character_id = 0;

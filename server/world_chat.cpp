@@ -119,7 +119,7 @@ void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std:
 void Shared_World::Tell_Who_Is_Online(Online_Player& asker)
 {
     const std::vector<Online_Player*> online = players.All();
-    Notice(asker, CHAT_INFORMATION, "In the world: " + Count_Of(int32_t(online.size()), "player"));
+    Notice(asker, CHAT_INFORMATION, "In world " + rules.world_name + ": " + Count_Of(int32_t(online.size()), "player"));
     for (const Online_Player* player : online)
         Notice(asker, CHAT_INFORMATION,
                Fit(player->name + " in " + Map_Title(player->map_id) + ", " + Count_Of(player->tally.kills, "kill") +

@@ -9,6 +9,8 @@
 #include "server/server_log.h"
 #include "server/shared_world.h"
 
+#include <algorithm>
+
 namespace {
 
 To_Client::Welcome_Player Listing_Of(const Online_Player& player)
@@ -37,7 +39,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
                                Quoted(session.user_name));
         return;
     }
-    std::string holder;
+    Lease_Holder holder;
     switch (store.Take_Lease(character->id, options.world, Lease_Ms(), holder)) {
     case Lease_Result::Taken:
         Admit(session, *character);
@@ -46,10 +48,13 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
         // That world saves the character and lets it go; entering goes on once the lease is free
         // (world_leases.cpp), with where it was saved.
         Log_Info(Quoted(character->name) + " of " + Quoted(session.user_name) + " is online in world " +
-                 Quoted(holder) + ": asked it to let the character go");
-        store.Ask_Release(holder, character->id, options.world);
+                 Quoted(holder.world) + ": asked it to let the character go");
+        store.Ask_Release(holder.world, character->id, options.world);
+        // A dead holder's lease runs out by then; one still renewed after that is a world
+        // that will not let go.
         const uint64_t now = Now_Ms();
-        session.entering = Session::Entering{character->name, holder, now, now + LEASE_RETRY_MS};
+        const uint64_t give_up_at = now + uint64_t(std::max<int64_t>(holder.ms_left, 0)) + uint64_t(Lease_Ms());
+        session.entering = Session::Entering{character->name, give_up_at, now + LEASE_RETRY_MS};
         return;
     }
     case Lease_Result::Failed:

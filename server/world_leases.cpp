@@ -32,18 +32,16 @@ void Game_Server::Retry_Entering(Session& session, uint64_t now)
 {
     Session::Entering& entering = *session.entering;
     const std::optional<Character_Record> character = store.Find_Character(session.account_id, entering.name);
-    std::string holder;
+    Lease_Holder holder;
     const Lease_Result lease = character ? store.Take_Lease(character->id, options.world, Lease_Ms(), holder)
                                          : Lease_Result::Failed;
     if (lease == Lease_Result::Held_Elsewhere) {
-        // A world that still renews but never lets go: give up once a dead world's lease would
-        // have run out twice over.
-        if (now - entering.asked_at <= 2 * uint64_t(Lease_Ms())) {
+        if (now < entering.give_up_at) {
             entering.next_try = now + LEASE_RETRY_MS;
             return;
         }
         Log_Warning(Quoted(entering.name) + " of " + Quoted(session.user_name) + " could not enter: world " +
-                    Quoted(holder) + " keeps it");
+                    Quoted(holder.world) + " keeps it");
         Send_Away(session, DISCONNECT_REFUSED);
         return;
     }

@@ -163,11 +163,13 @@ TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
     const int64_t other = store->Find_Character(account, "Other")->id;
     constexpr int LONG = 60000;
 
-    std::string holder;
+    Lease_Holder holder;
     EXPECT_EQ(store->Take_Lease(nomad, "east", LONG, holder), Lease_Result::Taken);
     EXPECT_EQ(store->Take_Lease(nomad, "east", LONG, holder), Lease_Result::Taken); // its own again
     EXPECT_EQ(store->Take_Lease(nomad, "west", LONG, holder), Lease_Result::Held_Elsewhere);
-    EXPECT_EQ(holder, "east");
+    EXPECT_EQ(holder.world, "east");
+    EXPECT_GT(holder.ms_left, LONG - 10000);
+    EXPECT_LE(holder.ms_left, LONG);
     EXPECT_EQ(store->Take_Lease(other, "west", LONG, holder), Lease_Result::Taken);
 
     EXPECT_EQ(store->Renew_Leases("east", LONG), std::vector<int64_t>{nomad});
@@ -193,7 +195,7 @@ TEST_P(Game_Store_Test, ALeaseNobodyRenewsRunsOut)
     const int64_t account = Make_Account("sleeper");
     ASSERT_EQ(store->Create_Character(account, "Dozer", {}, 100), Create_Result::Created);
     const int64_t dozer = store->Find_Character(account, "Dozer")->id;
-    std::string holder;
+    Lease_Holder holder;
     ASSERT_EQ(store->Take_Lease(dozer, "dead", 30, holder), Lease_Result::Taken);
     EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Held_Elsewhere);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));

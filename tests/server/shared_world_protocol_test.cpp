@@ -258,7 +258,7 @@ TEST_F(Shared_World_Protocol, NobodyIsPutDownOnAnotherPlayer)
 
 TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
 {
-    const std::vector<std::string> counted = {"In the world: 2 players", "Alice in The test city, 1 kill, 0 deaths",
+    const std::vector<std::string> counted = {"In world main: 2 players", "Alice in The test city, 1 kill, 0 deaths",
                                               "Bob in The test city, 0 kills, 1 death"};
     {
         Player alice = Enter("Alice", CITY, 100, 100);

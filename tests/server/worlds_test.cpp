@@ -25,11 +25,12 @@ protected:
         Write_Test_City(folder.File("cityA.map"), {{"spawn", SPAWN_X, SPAWN_Y}});
     }
 
-    // Leases of a second: a dead world's characters are free again soon.
-    std::unique_ptr<Server_Process> World(const std::string& name)
+    // Short leases: a dead world's characters are free again soon.
+    std::unique_ptr<Server_Process> World(const std::string& name, int lease_seconds = 1)
     {
-        return std::make_unique<Server_Process>(database, folder.path.string(),
-                                                std::vector<std::string>{"--world", name, "--lease-seconds", "1"});
+        return std::make_unique<Server_Process>(
+            database, folder.path.string(),
+            std::vector<std::string>{"--world", name, "--lease-seconds", std::to_string(lease_seconds)});
     }
 
     std::unique_ptr<Test_Client> Logged_In(Server_Process& world, const std::string& user)
@@ -44,6 +45,18 @@ protected:
         client.Send(To_Server::Entering_World_Request{name});
         auto welcome = client.Next_With_Id(MSGID_WELCOME_TO_THE_GAME, std::chrono::seconds(10));
         return welcome ? Read_As<To_Client::Welcome_To_The_Game>(*welcome) : std::nullopt;
+    }
+
+    // The first line of the answer to /who.
+    std::string Who_Heading(Test_Client& client)
+    {
+        client.Send(To_Server::Chat_Text{"/who"});
+        while (auto bytes = client.Next_With_Id(MSGID_CHAT_TEXT)) {
+            auto line = Read_As<To_Client::Chat_Text>(*bytes);
+            if (line && line->text.rfind("In world", 0) == 0)
+                return line->text;
+        }
+        return "";
     }
 
     // Moves the stored character somewhere it has never been.
@@ -95,6 +108,7 @@ TEST_F(Worlds, EnteringASecondWorldSendsTheFirstSessionAwayAndKeepsWhereItWas)
     EXPECT_EQ(welcome->map_id, 0);
     EXPECT_FLOAT_EQ(welcome->x, SPAWN_X);
     EXPECT_FLOAT_EQ(welcome->y, SPAWN_Y);
+    EXPECT_EQ(Who_Heading(*second), "In world two: 1 player");
 
     // Sent away on purpose (21, not the 22 of a refusal), after being saved.
     EXPECT_TRUE(first->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
@@ -112,16 +126,18 @@ TEST_F(Worlds, EnteringASecondWorldSendsTheFirstSessionAwayAndKeepsWhereItWas)
 
 TEST_F(Worlds, AKilledWorldsCharactersEnterElsewhereOnceItsLeasesRunOut)
 {
-    auto one = World("one");
+    // Long enough that world two finds the lease still running when it asks (slow password
+    // checks on a busy machine come before the kill).
+    auto one = World("one", 3);
+    auto two = World("two");
     auto first = std::make_unique<Test_Client>(one->Port());
     ASSERT_EQ(first->Create_Account("ghost", "secret"), 0);
     ASSERT_EQ(first->Log_In("ghost", "secret"), 0);
     ASSERT_EQ(first->Create_Character("Ghost"), 0);
     ASSERT_TRUE(Enter(*first, "Ghost").has_value());
+    auto second = Logged_In(*two, "ghost");
     one->Stop(SIGKILL);
 
-    auto two = World("two");
-    auto second = Logged_In(*two, "ghost");
     auto welcome = Enter(*second, "Ghost");
     ASSERT_TRUE(welcome.has_value());
     EXPECT_FLOAT_EQ(welcome->x, SPAWN_X);
