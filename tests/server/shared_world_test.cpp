@@ -547,7 +547,7 @@ TEST_F(World_Chat, WhoAndHelpAreAnsweredToTheAskerAlone)
     };
     world->Say(*alice, "/who");
     EXPECT_EQ(notices(alice), (std::vector<std::string>{
-                                  "In the world: 4 players",
+                                  "In world main: 4 players",
                                   "Alice in The test city, 0 kills, 0 deaths",
                                   "Bob in The test city, 0 kills, 0 deaths",
                                   "Dave in The test house, 0 kills, 0 deaths",
