@@ -1,0 +1,66 @@
+// Runs of packets through the real game server, over a recording link instead of the transport:
+// a player of the fuzzer's in the world and a stranger who has not logged in, each sending what
+// the input says, some of it late (the shedding and the budget by arrival). Neither the
+// sessions nor the world may crash, read out of bounds or hit undefined behaviour.
+//
+// Input: records of [who, length, bytes...]; the low bit of who picks the player or the stranger,
+// the rest says how late the packet is taken in (8 ms a step). Logins and account creations are
+// left out: their argon2 checks would make every run take a tenth of a second.
+#include "tests/server/in_process_server.h"
+
+#include <sodium.h>
+
+#include <cstdio>
+
+namespace {
+
+In_Process_Server& World()
+{
+    static In_Process_Server* world = [] {
+        std::freopen("/dev/null", "w", stdout); // the server's log
+        auto* made = new In_Process_Server(Game_Server_Limits{});
+        // A password checked in microseconds, so that every run can log its player in.
+        char hash[crypto_pwhash_STRBYTES];
+        if (sodium_init() < 0 || crypto_pwhash_str(hash, "secret", 6, crypto_pwhash_OPSLIMIT_MIN,
+                                                   crypto_pwhash_MEMLIMIT_MIN) != 0)
+            std::abort();
+        made->store->Create_Account({"hero", "Ada", "Lovelace", "ada@example.org"}, hash);
+        const auto account = made->store->Find_Account("hero");
+        made->store->Create_Character(account->id, "Hero", {0, 320, 224}, 100);
+        return made;
+    }();
+    return *world;
+}
+
+void Leave(In_Process_Server& world, Peer_Id peer)
+{
+    world.link.Close_Peer(peer, 0);
+    world.Deliver(peer, {ID_CONNECTION_LOST});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    In_Process_Server& world = World();
+    const Peer_Id player = world.Player_In_World();
+    const Peer_Id stranger = world.Connect();
+    const uint32_t now = GetTime();
+    for (size_t at = 0; at + 2 <= size;) {
+        const uint8_t who = data[at], length = data[at + 1];
+        at += 2;
+        const size_t taken = std::min<size_t>(length, size - at);
+        const Bytes packet(data + at, data + at + taken);
+        at += taken;
+        if (!packet.empty() && (packet[0] == To_Server::Login_Request::ID ||
+                                packet[0] == To_Server::Account_Creation_Request::ID))
+            continue;
+        world.Deliver(who & 1 ? stranger : player, packet, now - uint32_t(who >> 1) * 8);
+    }
+    world.server->Tick();
+    Leave(world, player);
+    Leave(world, stranger);
+    world.server->Tick();
+    world.link.Drain();
+    return 0;
+}
