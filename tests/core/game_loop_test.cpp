@@ -5,6 +5,9 @@
 #include "graphics/texture.h"
 #include "tests/support/test_window.h"
 #include "world/camera.h"
+#include "world/character.h"
+#include "world/collision.h"
+#include "world/projectile.h"
 #include "world/game_object.h"
 #include "world/map.h"
 #include "world/world.h"
@@ -126,6 +129,40 @@ TEST_F(Game_Loop_Test, TheInGamePassClearsWhatTheMapLeavesUndrawnAndOnlyThat)
         The_World.Clear();
         The_World.Create_Layers();
     }
+}
+
+// A shot that counts its hits and draws nothing.
+struct Still_Shot : Projectile {
+    Still_Shot(float at_x, float at_y)
+    {
+        x = at_x;
+        y = at_y;
+        width = height = 5;
+    }
+    bool Update() override { return true; }
+    void Draw() override {}
+    void Hit_Wall() override {}
+    void Hit_Character() override { ++hits; }
+    int hits = 0;
+};
+
+TEST_F(Game_Loop_Test, TheHitTestRunsOnWhatTheWorldPassLeft)
+{
+    Character target;
+    target.width = 19;
+    target.height = 37;
+    target.x = 300;
+    target.y = 300;
+    Local_Character = &target;
+    Still_Shot* shot = nullptr;
+    // The shot reaches the target during the World pass: the same pass must find the hit.
+    The_World.Register(new Step(journal, "fires", [&] { shot = new Still_Shot(310, 330); }), 1);
+    Run_In_Game_Pass();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->hit) << "the hit test ran before the World pass";
+    EXPECT_EQ(shot->hits, 1);
+    delete shot;
+    Local_Character = nullptr;
 }
 
 } // namespace

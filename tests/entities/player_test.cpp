@@ -351,6 +351,26 @@ TEST_F(Player_Test, CNextToAnNpcChangesTheWeaponAndTheNpcAtOnce)
     EXPECT_EQ(player->selected_npc, nullptr);
 }
 
+TEST_F(Player_Test, ZFiresNothingAtATargetWithNoHealthLeft)
+{
+    Remote_Player& other = Add_Remote(7, 900, 400);
+    Pass_With_Key(SDLK_x);
+    ASSERT_EQ(player->target, &other);
+    struct Case {
+        int health;
+        bool fires;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        other.Stats[STAT_HEALTH] = c.health;
+        arena->clock.Advance(1000); // the gun's interval is over
+        Real_Key(SDLK_z, true);
+        Pass(10);
+        Real_Key(SDLK_z, false);
+        Pass(10);
+        EXPECT_EQ(!The_World.Layer(1).empty(), c.fires) << "health " << c.health;
+    }
+}
+
 TEST_F(Player_Test, KeysTypedIntoAFocusedChatLineDoNothingInTheGame)
 {
     Remote_Player& first = Add_Remote(7, 900, 400);
