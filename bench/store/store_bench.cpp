@@ -65,6 +65,15 @@ public:
         return store;
     }
 
+    // One connection for each world.
+    std::vector<std::unique_ptr<Game_Store>> Open_Per_World() const
+    {
+        std::vector<std::unique_ptr<Game_Store>> stores;
+        for (int world = 0; world < WORLDS; ++world)
+            stores.push_back(Open());
+        return stores;
+    }
+
     const Backend backend;
     Temp_Folder folder;
     std::string database;
@@ -101,9 +110,7 @@ void Logins(benchmark::State& state, Bench_Database::Backend backend)
     Bench_Database& db = Database_Of(backend);
     if (!db.skip.empty())
         return state.SkipWithError(db.skip.c_str());
-    std::vector<std::unique_ptr<Game_Store>> stores;
-    for (int world = 0; world < WORLDS; ++world)
-        stores.push_back(db.Open());
+    const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
     for (auto _ : state) {
         In_Every_World([&](int world) {
             Game_Store& store = *stores[world];
@@ -127,9 +134,7 @@ void Saves(benchmark::State& state, Bench_Database::Backend backend)
     Bench_Database& db = Database_Of(backend);
     if (!db.skip.empty())
         return state.SkipWithError(db.skip.c_str());
-    std::vector<std::unique_ptr<Game_Store>> stores;
-    for (int world = 0; world < WORLDS; ++world)
-        stores.push_back(db.Open());
+    const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
     float x = 0;
     for (auto _ : state) {
         x += 1;
@@ -167,8 +172,8 @@ void Bare_Sqlite_Saves(benchmark::State& state)
                 sqlite3_bind_double(update, 3, x);
                 sqlite3_bind_double(update, 4, 224.0);
                 sqlite3_bind_int64(update, 5, 100);
-                if (sqlite3_step(update) != SQLITE_DONE)
-                    throw std::runtime_error(sqlite3_errmsg(connections[world]));
+                if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(connections[world]) != 1)
+                    throw std::runtime_error(std::string("not saved: ") + sqlite3_errmsg(connections[world]));
                 sqlite3_reset(update);
             }
         });
