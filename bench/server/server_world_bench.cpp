@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -39,7 +40,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int BOTS = 250;
 constexpr int BOT_PROCESSES = 5;
-constexpr auto PROBE_INTERVAL = std::chrono::milliseconds(100);
+// The probes go out every 80 to 120 ms, so that they fall at every point of the server's step
+// rather than at one phase of it.
+Clock::duration Probe_Interval(std::minstd_rand& random)
+{
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(80, 120)(random));
+}
 
 double Milliseconds_Since(Clock::time_point start)
 {
@@ -149,13 +155,14 @@ std::vector<double> Echo_Round_Trips(uint16_t port, const std::vector<uint8_t>& 
     while (running && !connected)
         connected = enet_host_service(client, &event, 100) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
     auto next = Clock::now();
+    std::minstd_rand random(7);
     std::optional<Clock::time_point> sent;
     while (running) {
         if (!sent && Clock::now() >= next) {
             enet_peer_send(peer, APPLICATION_CHANNEL, enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
             enet_host_flush(client);
             sent = Clock::now();
-            next += PROBE_INTERVAL;
+            next += Probe_Interval(random);
         }
         if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
             if (sent)
@@ -233,6 +240,7 @@ void World_Under_Bots(benchmark::State& state)
     };
     std::thread probes([&] {
         auto next_probe = Clock::now();
+        std::minstd_rand random(11);
         uint16_t sequence = 0;
         while (probing) {
             const uint32_t now = GetTime();
@@ -247,7 +255,7 @@ void World_Under_Bots(benchmark::State& state)
                 sent[target_x] = Clock::now();
                 sender.Connection().Send(move.data(), move.size(), PLAYER_MOVING_DELIVERY.priority,
                                          PLAYER_MOVING_DELIVERY.reliability, PLAYER_MOVING_DELIVERY.channel);
-                next_probe += PROBE_INTERVAL;
+                next_probe += Probe_Interval(random);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
