@@ -62,6 +62,11 @@ void Transport_Client::StartOccasionalPing()
     host->Set_Pinging(true);
 }
 
+void Transport_Client::Drop_Connection()
+{
+    host->Drop_Peer(server);
+}
+
 bool Transport_Client::IsConnected() const
 {
     return host->Is_Connected(server);

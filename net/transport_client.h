@@ -29,6 +29,9 @@ public:
                  int thread_sleep_ms);
     // Tells the server we leave (it sees 21) and waits up to block_ms for its acknowledgement.
     void Disconnect(uint32_t block_ms);
+    // Gives up on the connection as the transport does on a silent server: Receive then hands
+    // over 22 and IsConnected answers false.
+    void Drop_Connection();
 
     // Refused (false) when not connected, for a channel other than 0, a reliability outside
     // 0..4, or a packet over 65536 bytes.

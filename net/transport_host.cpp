@@ -250,6 +250,17 @@ void Transport_Host::Close_Peer(Peer_Id id, uint32_t reason)
     }
 }
 
+void Transport_Host::Drop_Peer(Peer_Id id)
+{
+    std::lock_guard lock(mutex);
+    Peer_State* state = Find(id);
+    if (!host || !state)
+        return;
+    ENetPeer* peer = state->peer;
+    enet_peer_reset(peer);
+    Handle_Disconnect(peer, 0);
+}
+
 void Transport_Host::Close_Peer_And_Wait(Peer_Id id, uint32_t reason, uint32_t wait_ms)
 {
     Close_Peer(id, reason);

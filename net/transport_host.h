@@ -74,6 +74,8 @@ public:
     // Asks the peer to leave with reason once what was sent to it has gone out. Its leaving is
     // not reported to the program: the program asked for it.
     void Close_Peer(Peer_Id peer, uint32_t reason);
+    // Drops the peer at once as if it had gone silent: the program is told 22.
+    void Drop_Peer(Peer_Id peer);
     // Close_Peer, then waits up to wait_ms for the goodbye to be acknowledged before dropping
     // the peer outright.
     void Close_Peer_And_Wait(Peer_Id peer, uint32_t reason, uint32_t wait_ms);

@@ -9,6 +9,7 @@
 #include "net/network.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"
+#include "net/transport_wire.h"
 
 #include "core/game_state.h"
 #include "core/log.h"
@@ -29,7 +30,7 @@ void Network_Mediator::Set_Waiting_Frame_Observer(Waiting_Frame_Observer observe
 }
 
 Waiting_Screen::Waiting_Screen(uint32_t& last_dot_time, const std::string& status)
-    : status(status), last_dot_time(last_dot_time),
+    : status(status), last_dot_time(last_dot_time), started(GetTime()),
       ok(300, 400, 80, 20, "images/misc/ok1.png", "images/misc/ok2.png")
 {
 }
@@ -62,6 +63,16 @@ void Waiting_Screen::Draw_And_Add_Dot(float x, float y)
     }
     if (dots.size() > MOST_DOTS)
         dots.clear();
+    Give_Up_When_Overdue();
+}
+
+void Waiting_Screen::Give_Up_When_Overdue()
+{
+    if (done || gave_up || GetTime() - started < PEER_TIMEOUT_MAXIMUM_MS)
+        return;
+    gave_up = true;
+    Log("no answer from the server within " + std::to_string(PEER_TIMEOUT_MAXIMUM_MS) + " ms: connection dropped");
+    The_Network->client->Drop_Connection();
 }
 
 bool Waiting_Screen::Ok_Not_Clicked()

@@ -26,8 +26,13 @@ public:
     void Swap();
 
     // The status text and its dots at (x, y), then one more dot when more than 250 ms have
-    // passed since the last one; more than five start again from none.
+    // passed since the last one; more than five start again from none. Every exchange draws once
+    // a pass, so this is also where an unanswered wait ends (Give_Up_When_Overdue).
     void Draw_And_Add_Dot(float x = 100.0f, float y = 300.0f);
+    // A server that keeps the connection but never answers (or sends a reply too big to arrive)
+    // would hold the exchange for ever: once the transport's own time-out has passed without an
+    // answer, the connection is dropped, and the exchange sees the loss as it sees any other.
+    void Give_Up_When_Overdue();
     // Draws the OK button; false in the frame it is clicked.
     bool Ok_Not_Clicked();
 
@@ -42,6 +47,8 @@ public:
 
 private:
     uint32_t& last_dot_time;
+    uint32_t started;
+    bool gave_up = false;
     Button ok;
     bool ok_shown = false;
 };

@@ -51,8 +51,8 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
     if (!aimed) {
         // A shot with no direction would end every client that is told of it.
-        Log_Warning(Who(player) + " fired at its own spawn point (" + std::to_string(int(shot.spawn_x)) + ", " +
-                    std::to_string(int(shot.spawn_y)) + ") or at no number; not relayed");
+        Warn(player, Who(player) + " fired at its own spawn point " + Shown_Point(shot.spawn_x, shot.spawn_y) +
+                         " or at no number; not relayed");
         return;
     }
     if (!from_shooter) {

@@ -112,6 +112,27 @@ TEST_F(Account_Exchange_Test, AConnectionLossIsShownAndOkLeadsBackToAccountCreat
     EXPECT_TRUE(frames.back().ok_clicked);
 }
 
+// A server that keeps the connection up and never answers: after the transport's time-out the
+// wait ends as a lost connection does, on the screen each exchange gives one.
+TEST_F(Account_Exchange_Test, AnAccountCreationNeverAnsweredEndsAsALostConnection)
+{
+    server.Reply_To(MSGID_ACCOUNT_CREATION_REQUEST, {});
+    Keep_Clicking_Ok();
+    Create_Account();
+
+    EXPECT_EQ(Game_State, GAME_STATE_CREATE_ACCOUNT);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().status, "CONNECTION LOST TO THE SERVER!!!");
+    EXPECT_TRUE(frames.back().ok_clicked);
+}
+
+TEST_F(Account_Exchange_Test, ALoginNeverAnsweredEndsAsALostConnection)
+{
+    server.Reply_To(MSGID_LOGIN_REQUEST, {});
+    Log_In();
+    EXPECT_EQ(Game_State, GAME_STATE_DISCONNECTED);
+}
+
 TEST_F(Account_Exchange_Test, LoginReplyZeroLeavesWithoutOkOrSuccessText)
 {
     server.Reply_To(MSGID_LOGIN_REQUEST, {Pause(300), Send({MSGID_LOGIN_REQUEST_REPLY, 0})});
