@@ -99,32 +99,33 @@ TEST_F(Account_Exchange_Test, EscapeDuringTheAccountWaitDoesNotEndIt)
     EXPECT_EQ(frames.back().status, "ACCOUNT CREATED SUCSESSFULY!!");
 }
 
-TEST_F(Account_Exchange_Test, AConnectionLossIsShownAndOkLeadsBackToAccountCreation)
+struct Account_Loss {
+    const char* name;
+    std::vector<Server_Step> steps;
+};
+
+class Account_Loss_Test : public Exchange_Test, public ::testing::WithParamInterface<Account_Loss> {};
+
+// The connection is lost, or the server keeps it up and never answers: after the transport's
+// time-out that wait ends as a lost connection does.
+TEST_P(Account_Loss_Test, IsShownAndOkLeadsBackToAccountCreation)
 {
+    server.Reply_To(MSGID_ACCOUNT_CREATION_REQUEST, GetParam().steps);
+    Keep_Clicking_Ok();
+    Create_Account();
+
+    EXPECT_EQ(Game_State, GAME_STATE_CREATE_ACCOUNT);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().status, "CONNECTION LOST TO THE SERVER!!!");
+    EXPECT_TRUE(frames.back().ok_clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, Account_Loss_Test,
     // Unknown results change nothing; the wait goes on until the loss.
-    server.Reply_To(MSGID_ACCOUNT_CREATION_REQUEST, {Send({MSGID_ACCOUNT_CREATION_REPLY, 9}), Pause(200), Drop_Client()});
-    Keep_Clicking_Ok();
-    Create_Account();
-
-    EXPECT_EQ(Game_State, GAME_STATE_CREATE_ACCOUNT);
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back().status, "CONNECTION LOST TO THE SERVER!!!");
-    EXPECT_TRUE(frames.back().ok_clicked);
-}
-
-// A server that keeps the connection up and never answers: after the transport's time-out the
-// wait ends as a lost connection does, on the screen each exchange gives one.
-TEST_F(Account_Exchange_Test, AnAccountCreationNeverAnsweredEndsAsALostConnection)
-{
-    server.Reply_To(MSGID_ACCOUNT_CREATION_REQUEST, {});
-    Keep_Clicking_Ok();
-    Create_Account();
-
-    EXPECT_EQ(Game_State, GAME_STATE_CREATE_ACCOUNT);
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back().status, "CONNECTION LOST TO THE SERVER!!!");
-    EXPECT_TRUE(frames.back().ok_clicked);
-}
+    ::testing::Values(Account_Loss{"Dropped", {Send({MSGID_ACCOUNT_CREATION_REPLY, 9}), Pause(200), Drop_Client()}},
+                      Account_Loss{"NeverAnswered", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Account_Exchange_Test, ALoginNeverAnsweredEndsAsALostConnection)
 {
