@@ -1,5 +1,7 @@
 // The client during play, fed by a scripted server over 127.0.0.1: what each message does to
 // the other players, the local player, the World and the chat, and how bad messages end it.
+#include "core/engine.h"
+#include "core/frame_time.h"
 #include "core/game_state.h"
 #include "entities/bullet.h"
 #include "entities/hit_burst.h"
@@ -16,6 +18,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
 
 #include <csignal>
 #include <fstream>
@@ -132,6 +136,54 @@ TEST_F(In_Game_Test, HitsMakeABurstOfFiveParticlesPerPointAndDamageTheOneHit)
     EXPECT_TRUE(bursts[0]->particles.empty());
     EXPECT_EQ(bursts[1]->particles.size(), 50u);
     EXPECT_EQ(The_Player->Stats[0], health - 10);
+}
+
+// The burst sprays up from the centre of the one hit, on the screen as the camera shows it: not
+// from its corner, not at the map coordinates, not over the local player.
+TEST_F(In_Game_Test, AHitsBurstIsDrawnFromTheCentreOfTheOneHitAsTheCameraShowsIt)
+{
+    The_Player->player_id = 7;
+    The_Player->x = 600;
+    The_Player->y = 420;
+    Camera_X = 150;
+    Camera_Y = 100;
+    ASSERT_TRUE(Deliver({Joined(5, 400, 300, "Ann"), {MSGID_HIT, 5, 20, 0}}));
+    const int centre_x = 259, centre_y = 218; // (400 + 19 / 2 - 150, 300 + 37 / 2 - 100), truncated
+
+    Clear_Screen();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clock.Advance(40); // old enough for each drop to draw its trail of two points
+    Current_Time = clock.Now();
+    for (Hit_Burst* burst : Objects_Of_Layer_1<Hit_Burst>())
+        burst->Update();
+
+    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    int lit = 0, lowest = -1, highest = SCREEN_HEIGHT, left = SCREEN_WIDTH, right = -1;
+    long sum_x = 0;
+    for (int row = 0; row < SCREEN_HEIGHT; ++row)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const uint8_t* pixel = &screen[(size_t(row) * SCREEN_WIDTH + x) * 4];
+            if (pixel[0] < 20 && pixel[1] < 20 && pixel[2] < 20)
+                continue;
+            const int y = SCREEN_HEIGHT - 1 - row;
+            ++lit;
+            sum_x += x;
+            lowest = std::max(lowest, y);
+            highest = std::min(highest, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    ASSERT_GT(lit, 20) << "the burst drew next to nothing";
+    // 40 ms at up to 300 px/s: the drops are within 12 px of where they started, above it.
+    EXPECT_NEAR(double(sum_x) / lit, centre_x, 3.0);
+    EXPECT_GE(left, centre_x - 14);
+    EXPECT_LE(right, centre_x + 14);
+    EXPECT_GE(highest, centre_y - 14);
+    EXPECT_NEAR(lowest, centre_y + 1, 2);
 }
 
 // A hostile server's hits cannot make the client allocate without bound: one hit of 65535 points
