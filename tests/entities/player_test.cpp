@@ -11,9 +11,11 @@
 #include "net/network.h"
 #include "tests/entities/arena.h"
 #include "tests/entities/server_ear.h"
+#include "graphics/texture.h"
 #include "tests/support/test_window.h"
 #include "world/character.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 
 #include <gtest/gtest.h>
@@ -368,6 +370,44 @@ TEST_F(Player_Test, ZFiresNothingAtATargetWithNoHealthLeft)
         Real_Key(SDLK_z, false);
         Pass(10);
         EXPECT_EQ(!The_World.Layer(1).empty(), c.fires) << "health " << c.health;
+    }
+}
+
+// The whole back buffer, bottom row first.
+std::vector<uint8_t> Screen_Pixels()
+{
+    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    return screen;
+}
+
+TEST_F(Player_Test, TheTargetMarkerIsDrawnOverTheTargetOnlyWhileItHasHealthLeft)
+{
+    Remote_Player& other = Add_Remote(7, 900, 400);
+    Pass_With_Key(SDLK_x);
+    ASSERT_EQ(player->target, &other);
+    // What the marker looks like where it belongs: 44 x 62, 6 px left of and 4 px above the
+    // target's corner on the screen.
+    Clear_Screen();
+    Draw_Texture(Get_Texture("images/target.png"), other.x - float(Camera_X) - 6, other.y - float(Camera_Y) - 4, 44, 62);
+    const std::vector<uint8_t> marked = Screen_Pixels();
+    Clear_Screen();
+    const std::vector<uint8_t> unmarked = Screen_Pixels();
+    ASSERT_NE(marked, unmarked);
+
+    struct Case {
+        int health;
+        bool marked;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{-5, false}, Case{100, true}}) {
+        SCOPED_TRACE(testing::Message() << "health " << c.health);
+        other.Stats[STAT_HEALTH] = c.health;
+        Clear_Screen();
+        Pass(10);
+        ASSERT_EQ(player->target, &other); // no health left is still a target
+        EXPECT_TRUE(Screen_Pixels() == (c.marked ? marked : unmarked));
     }
 }
 
