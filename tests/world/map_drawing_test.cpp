@@ -1,4 +1,6 @@
 // What the map drawing puts on the screen, read back pixel by pixel.
+#include "core/engine.h"
+#include "entities/player.h"
 #include "graphics/texture.h"
 #include "tests/support/test_window.h"
 #include "tests/world/map_fixtures.h"
@@ -8,7 +10,10 @@
 #include "world/map.h"
 #include "world/world.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -211,6 +216,64 @@ TEST_F(Map_Drawing, Scenery_Is_Drawn_When_An_Edge_Is_In_View)
         }
         The_World.Remove_Transient();
     }
+}
+
+// The whole back buffer, bottom row first.
+std::vector<uint8_t> Screen_Pixels()
+{
+    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    return screen;
+}
+
+// Which pixels of two pictures differ, as (x, y) from the top-left.
+std::vector<std::pair<int, int>> Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    std::vector<std::pair<int, int>> at;
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+            at.emplace_back(int(i / 4 % SCREEN_WIDTH), SCREEN_HEIGHT - 1 - int(i / 4 / SCREEN_WIDTH));
+    return at;
+}
+
+TEST_F(Map_Drawing, The_Local_Player_Shows_Through_A_Roof_Translucently_Where_It_Stands)
+{
+    Map_Description d = Empty_Map(10, 10, {colours});
+    for (auto& row : d.grid)
+        for (Tile& tile : row)
+            tile.layers = {Cell_Layer(0, 0, 4, 0)}; // red ground
+    for (int row : {3, 4})
+        d.grid[row][6].layers.push_back(Cell_Layer(0, 2, 4, 1)); // a blue roof over x 192..223, y 96..159
+    Load(d);
+    Player player; // facing down, standing: frame 0
+    player.x = 200;
+    player.y = 100;
+    Player* const was = The_Player;
+    The_Player = &player;
+    Camera_X = 40;
+    Camera_Y = 20; // the player at (160, 80) on the screen
+
+    map.Set_Overlay(nullptr);
+    Draw();
+    const std::vector<uint8_t> hidden = Screen_Pixels();
+    player.Draw();
+    const std::vector<uint8_t> opaque = Screen_Pixels();
+    map.Set_Overlay(Draw_Player_Overlay);
+    Draw();
+    const std::vector<uint8_t> overlaid = Screen_Pixels();
+    The_Player = was;
+
+    ASSERT_FALSE(Differences(hidden, opaque).empty()) << "the roof hides the player";
+    const std::vector<std::pair<int, int>> shown = Differences(hidden, overlaid);
+    EXPECT_FALSE(shown.empty()) << "nothing of the player shows through the roof";
+    for (const auto& [x, y] : shown) {
+        EXPECT_TRUE(x >= 160 && x < 179 && y >= 80 && y < 117) << "overlay at " << x << ", " << y;
+        if (HasFailure())
+            break;
+    }
+    EXPECT_FALSE(Differences(opaque, overlaid).empty()) << "the overlay hides the roof";
 }
 
 TEST_F(Map_Drawing, Health_Bar_Shows_The_Share_Of_Health)
