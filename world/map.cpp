@@ -120,8 +120,10 @@ void Map::Load_Map(uint8_t map_id)
         for (Tile& tile : row) {
             for (Tile_Layer& layer : tile.layers)
                 layer.texture = tilesets[size_t(layer.tileset_index)].texture; // index checked by the reader
-            std::stable_sort(tile.layers.begin(), tile.layers.end(),
-                             [](const Tile_Layer& a, const Tile_Layer& b) { return a.level < b.level; });
+            // stable_sort takes a buffer from the heap each call; most tiles come in order already.
+            const auto by_level = [](const Tile_Layer& a, const Tile_Layer& b) { return a.level < b.level; };
+            if (!std::is_sorted(tile.layers.begin(), tile.layers.end(), by_level))
+                std::stable_sort(tile.layers.begin(), tile.layers.end(), by_level);
         }
     }
 }
