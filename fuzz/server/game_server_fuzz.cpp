@@ -5,7 +5,10 @@
 //
 // Input: records of [who, length, bytes...]; the low bit of who picks the player or the stranger,
 // the rest says how late the packet is taken in (8 ms a step). Logins and account creations are
-// left out: their argon2 checks would make every run take a tenth of a second.
+// left out, with a time stamp in front or not: their argon2 checks would make every run take a
+// tenth of a second, and the stranger's failed logins would lock the address the player shares
+// with it, so that a later run's player could no longer log in.
+#include "server/client_requests.h"
 #include "tests/server/in_process_server.h"
 
 #include <sodium.h>
@@ -32,6 +35,14 @@ In_Process_Server& World()
     return *world;
 }
 
+// As the server reads it, so that a time stamp in front hides nothing.
+bool Asks_For_A_Password_Check(const Bytes& packet)
+{
+    const Parsed_Request parsed = Parse_Client_Request(packet.data(), packet.size());
+    return parsed.request && (std::holds_alternative<To_Server::Login_Request>(*parsed.request) ||
+                              std::holds_alternative<To_Server::Account_Creation_Request>(*parsed.request));
+}
+
 void Leave(In_Process_Server& world, Peer_Id peer)
 {
     world.link.Close_Peer(peer, 0);
@@ -52,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t taken = std::min<size_t>(length, size - at);
         const Bytes packet(data + at, data + at + taken);
         at += taken;
-        if (!packet.empty() && (packet[0] == To_Server::Login_Request::ID ||
-                                packet[0] == To_Server::Account_Creation_Request::ID))
+        if (!packet.empty() && Asks_For_A_Password_Check(packet))
             continue;
         world.Deliver(who & 1 ? stranger : player, packet, now - uint32_t(who >> 1) * 8);
     }
