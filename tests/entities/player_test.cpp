@@ -15,7 +15,6 @@
 #include "tests/support/test_window.h"
 #include "world/character.h"
 
-#include <GL/gl.h>
 #include <SDL/SDL.h>
 
 #include <gtest/gtest.h>
@@ -373,16 +372,6 @@ TEST_F(Player_Test, ZFiresNothingAtATargetWithNoHealthLeft)
     }
 }
 
-// The whole back buffer, bottom row first.
-std::vector<uint8_t> Screen_Pixels()
-{
-    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
-    return screen;
-}
-
 TEST_F(Player_Test, TheTargetMarkerIsDrawnOverTheTargetOnlyWhileItHasHealthLeft)
 {
     Remote_Player& other = Add_Remote(7, 900, 400);
@@ -392,9 +381,9 @@ TEST_F(Player_Test, TheTargetMarkerIsDrawnOverTheTargetOnlyWhileItHasHealthLeft)
     // target's corner on the screen.
     Clear_Screen();
     Draw_Texture(Get_Texture("images/target.png"), other.x - float(Camera_X) - 6, other.y - float(Camera_Y) - 4, 44, 62);
-    const std::vector<uint8_t> marked = Screen_Pixels();
+    const std::vector<uint8_t> marked = Read_Screen_Pixels();
     Clear_Screen();
-    const std::vector<uint8_t> unmarked = Screen_Pixels();
+    const std::vector<uint8_t> unmarked = Read_Screen_Pixels();
     ASSERT_NE(marked, unmarked);
 
     struct Case {
@@ -407,7 +396,7 @@ TEST_F(Player_Test, TheTargetMarkerIsDrawnOverTheTargetOnlyWhileItHasHealthLeft)
         Clear_Screen();
         Pass(10);
         ASSERT_EQ(player->target, &other); // no health left is still a target
-        EXPECT_TRUE(Screen_Pixels() == (c.marked ? marked : unmarked));
+        EXPECT_TRUE(Read_Screen_Pixels() == (c.marked ? marked : unmarked));
     }
 }
 

@@ -158,10 +158,7 @@ TEST_F(In_Game_Test, AHitsBurstIsDrawnFromTheCentreOfTheOneHitAsTheCameraShowsIt
     for (Hit_Burst* burst : Objects_Of_Layer_1<Hit_Burst>())
         burst->Update();
 
-    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    const std::vector<uint8_t> screen = Read_Screen_Pixels();
     int lit = 0, lowest = -1, highest = SCREEN_HEIGHT, left = SCREEN_WIDTH, right = -1;
     long sum_x = 0;
     for (int row = 0; row < SCREEN_HEIGHT; ++row)

@@ -88,6 +88,15 @@ Rgba Read_Pixel(int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+std::vector<uint8_t> Read_Screen_Pixels()
+{
+    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+    return screen;
+}
+
 void Clear_Screen()
 {
     glClearColor(0, 0, 0, 0);

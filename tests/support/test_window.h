@@ -3,6 +3,7 @@
 // (window and GL context) made once per test process, simulated input and pixel read-back.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c);
 
 // Pixel at screen position (x, y) (origin top-left) of the back buffer.
 Rgba Read_Pixel(int x, int y);
+// The whole back buffer, RGBA, bottom row first as GL reads it.
+std::vector<uint8_t> Read_Screen_Pixels();
 
 // Clears colour and depth to black.
 void Clear_Screen();

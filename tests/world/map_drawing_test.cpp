@@ -10,7 +10,6 @@
 #include "world/map.h"
 #include "world/world.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -218,16 +217,6 @@ TEST_F(Map_Drawing, Scenery_Is_Drawn_When_An_Edge_Is_In_View)
     }
 }
 
-// The whole back buffer, bottom row first.
-std::vector<uint8_t> Screen_Pixels()
-{
-    std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
-    return screen;
-}
-
 // Which pixels of two pictures differ, as (x, y) from the top-left.
 std::vector<std::pair<int, int>> Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
@@ -257,12 +246,12 @@ TEST_F(Map_Drawing, The_Local_Player_Shows_Through_A_Roof_Translucently_Where_It
 
     map.Set_Overlay(nullptr);
     Draw();
-    const std::vector<uint8_t> hidden = Screen_Pixels();
+    const std::vector<uint8_t> hidden = Read_Screen_Pixels();
     player.Draw();
-    const std::vector<uint8_t> opaque = Screen_Pixels();
+    const std::vector<uint8_t> opaque = Read_Screen_Pixels();
     map.Set_Overlay(Draw_Player_Overlay);
     Draw();
-    const std::vector<uint8_t> overlaid = Screen_Pixels();
+    const std::vector<uint8_t> overlaid = Read_Screen_Pixels();
     The_Player = was;
 
     ASSERT_FALSE(Differences(hidden, opaque).empty()) << "the roof hides the player";
