@@ -105,7 +105,7 @@ Wait_For_Screen one in-the-shop 10 "walking into the door did not bring the shop
 black=$(Colour_Count 0 20 800 120 0 0 0 8)
 ((black == 800 * 120)) || Fail "around the shop's room $((800 * 120 - black)) pixels are not black (see $shot)"
 
-Step "twenty walks through the shop's door"
+Step "thirty walks through the shop's door"
 # Out through the shop's door (its centre at (240, 480) on the screen: the room's camera does
 # not follow) into the street, and in again. Each way loads a map: what the last one held must be
 # given back, or the client grows by the pictures of every map it has shown.
@@ -116,14 +116,16 @@ Door_Walk() {
   Wait_For_Screen one back-in-the-shop 10 "walking into the door did not bring the shop's floor" \
     Shows_Tile tilesets/interior.png 2 0 64 308
 }
+# The first walks still grow the heap and the GL driver's pools by up to about 4.5 MiB before they
+# level off (seen after 5 to 17 walks), so the twenty walks are counted from the tenth on.
 Resident_Kib() { awk '/^VmRSS:/ {print $2}' "/proc/${client_pid[one]}/status"; }
-Door_Walk
-after_first=$(Resident_Kib)
-for walk in $(seq 2 20); do Door_Walk; done
-after_twenty=$(Resident_Kib)
-Say "client resident memory: $after_first KiB after the first walk, $after_twenty KiB after the twentieth"
-((after_twenty - after_first <= 2048)) ||
-  Fail "twenty walks through a door took the client from $after_first KiB to $after_twenty KiB"
+for walk in $(seq 1 10); do Door_Walk; done
+after_tenth=$(Resident_Kib)
+for walk in $(seq 11 30); do Door_Walk; done
+after_thirtieth=$(Resident_Kib)
+Say "client resident memory: $after_tenth KiB after the tenth walk, $after_thirtieth KiB after twenty more"
+((after_thirtieth - after_tenth <= 2048)) ||
+  Fail "twenty walks through a door took the client from $after_tenth KiB to $after_thirtieth KiB"
 
 Step "Escape ends the client"
 Quit_Client one
