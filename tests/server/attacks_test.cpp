@@ -154,6 +154,28 @@ TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
     }
 }
 
+// A crowd of addresses, each within its own share, still cannot queue more checks than the
+// whole queue holds: the rest are answered at once, so an honest login never waits behind them.
+TEST_F(Attacks, LoginsBeyondTheWholePasswordQueueAreAnsweredAtOnce)
+{
+    Start();
+    constexpr int crowd = 40; // more than the 32 checks the queue holds in all
+    const size_t checked_before = Lines_With(*server, "failed login as");
+    std::vector<std::unique_ptr<Raw_Peer>> guessers;
+    for (int i = 0; i < crowd; ++i)
+        guessers.push_back(std::make_unique<Raw_Peer>(server->Port(), Address(40 + i).c_str()));
+    for (int i = 0; i < crowd; ++i)
+        guessers[i]->Send(Bytes_Of(To_Server::Login_Request{"nobody" + std::to_string(i), "guess"}));
+    size_t checked = 0, refused = 0;
+    EXPECT_TRUE(Eventually([&] {
+        checked = Lines_With(*server, "failed login as") - checked_before;
+        refused = Lines_With(*server, "the password queue is full");
+        return checked + refused >= size_t(crowd);
+    }));
+    EXPECT_GT(refused, 0u) << checked << " of " << crowd << " were checked";
+    EXPECT_EQ(checked + refused, size_t(crowd));
+}
+
 // Wrong guesses at another account between logins to one's own: a success clears only the
 // failures it proves were the owner's typing, so the guesses still lock the address.
 TEST_F(Attacks, LoggingInToOnesOwnAccountDoesNotWipeTheGuessesAtAnother)
