@@ -1,7 +1,9 @@
 // What the map drawing puts on the screen, read back pixel by pixel.
 #include "core/engine.h"
+#include "core/game_loop.h"
 #include "entities/player.h"
 #include "graphics/texture.h"
+#include "net/network.h"
 #include "tests/support/test_window.h"
 #include "tests/world/map_fixtures.h"
 #include "world/camera.h"
@@ -52,16 +54,18 @@ protected:
         Camera_X = Camera_Y = 0;
         The_World.Remove_Transient();
     }
-    void Load(const Map_Description& d)
+    void Load(const Map_Description& d, Map& into)
     {
-        Install_Fixture_Map(map, 0, ::testing::UnitTest::GetInstance()->current_test_info()->name(), d);
-        map.Load_Map(0);
+        Install_Fixture_Map(into, 0, ::testing::UnitTest::GetInstance()->current_test_info()->name(), d);
+        into.Load_Map(0);
     }
-    void Draw()
+    void Load(const Map_Description& d) { Load(d, map); }
+    void Draw(Map& drawn)
     {
         Clear_Screen();
-        map.Update();
+        drawn.Update();
     }
+    void Draw() { Draw(map); }
     Map map;
     Tileset_Paths colours;
 };
@@ -227,6 +231,19 @@ std::vector<std::pair<int, int>> Differences(const std::vector<uint8_t>& a, cons
     return at;
 }
 
+// The player, the map and the rest as the game's start-up makes them, for one test: whatever
+// start-up wires between them is what is tested. Gone again at the end of the test.
+struct Game_Singletons {
+    Game_Singletons() { Create_Game_Singletons(); }
+    ~Game_Singletons()
+    {
+        The_World.Clear();
+        delete The_Network;
+    }
+    Game_Singletons(const Game_Singletons&) = delete;
+    Game_Singletons& operator=(const Game_Singletons&) = delete;
+};
+
 TEST_F(Map_Drawing, The_Local_Player_Shows_Through_A_Roof_Translucently_Where_It_Stands)
 {
     Map_Description d = Empty_Map(10, 10, {colours});
@@ -235,24 +252,20 @@ TEST_F(Map_Drawing, The_Local_Player_Shows_Through_A_Roof_Translucently_Where_It
             tile.layers = {Cell_Layer(0, 0, 4, 0)}; // red ground
     for (int row : {3, 4})
         d.grid[row][6].layers.push_back(Cell_Layer(0, 2, 4, 1)); // a blue roof over x 192..223, y 96..159
-    Load(d);
-    Player player; // facing down, standing: frame 0
-    player.x = 200;
-    player.y = 100;
-    Player* const was = The_Player;
-    The_Player = &player;
+    const Game_Singletons game;
+    Load(d, *The_Map);
+    The_Player->x = 200; // facing down, standing: frame 0
+    The_Player->y = 100;
     Camera_X = 40;
     Camera_Y = 20; // the player at (160, 80) on the screen
 
-    map.Set_Overlay(nullptr);
-    Draw();
-    const std::vector<uint8_t> hidden = Read_Screen_Pixels();
-    player.Draw();
-    const std::vector<uint8_t> opaque = Read_Screen_Pixels();
-    map.Set_Overlay(Draw_Player_Overlay);
-    Draw();
+    Draw(*The_Map); // with whatever overlay start-up gave the map
     const std::vector<uint8_t> overlaid = Read_Screen_Pixels();
-    The_Player = was;
+    The_Map->Set_Overlay(nullptr);
+    Draw(*The_Map);
+    const std::vector<uint8_t> hidden = Read_Screen_Pixels();
+    The_Player->Draw();
+    const std::vector<uint8_t> opaque = Read_Screen_Pixels();
 
     ASSERT_FALSE(Differences(hidden, opaque).empty()) << "the roof hides the player";
     const std::vector<std::pair<int, int>> shown = Differences(hidden, overlaid);
