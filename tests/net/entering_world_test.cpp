@@ -1,5 +1,6 @@
 // Entering the world against a scripted server over 127.0.0.1: the welcome places us, lists the
 // players already there, loads the map and starts play.
+#include "core/engine.h"
 #include "core/game_state.h"
 #include "entities/npc.h"
 #include "entities/player.h"
@@ -7,13 +8,23 @@
 #include "gui/messages.h"
 #include "net/message_ids.h"
 #include "net/network_mediator.h"
+#include "net/transport_client.h"
+#include "net/transport_wire.h"
 #include "tests/net/in_game_fixture.h"
+#include "tests/net/raw_enet_peer.h"
+#include "tests/net/waiting.h"
 #include "world/map.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +146,162 @@ TEST_F(Entering_World_Test, ALostConnectionLeavesForTheDisconnectedScreen)
     EXPECT_EQ(The_Player->name, "");
 }
 
+// A welcome the reader would take whole (every name within its limit) but longer than any packet
+// may be: 255 walking players with the longest names.
+Bytes Welcome_Too_Large_To_Arrive()
+{
+    std::vector<Welcome_Player> players;
+    for (int id = 0; id < 255; ++id)
+        players.push_back({uint8_t(id), 10, 10, true, 1, 1, std::string(255, char('a' + id % 26))});
+    return Welcome(7, 0, 96, 128, "Welcome", players);
+}
+
+// A bare ENet server that answers the entering request with that welcome and keeps the connection
+// up for a minute, however long the client leaves the welcome unacknowledged.
+class Oversized_Welcome_Server {
+public:
+    Oversized_Welcome_Server() : thread([this] { Run(); }) {}
+    ~Oversized_Welcome_Server()
+    {
+        stopping = true;
+        thread.join();
+    }
+    uint16_t Port() const { return host.Port(); }
+    // The welcome went out and a ping sent after it came back answered: the client has had it.
+    bool Welcome_Had_Its_Chance() const { return answered_after_welcome; }
+
+private:
+    static constexpr uint32_t MARK = 0x5E1C03E;
+
+    void Run()
+    {
+        ENetPeer* client = nullptr;
+        auto last_mark = std::chrono::steady_clock::time_point{};
+        while (!stopping) {
+            std::optional<Raw_Event> event = host.Next_Event(5);
+            if (event && event->type == ENET_EVENT_TYPE_CONNECT)
+                enet_peer_timeout(event->peer, 0, 60000, 60000);
+            if (event && event->type == ENET_EVENT_TYPE_RECEIVE) {
+                if (event->channel == APPLICATION_CHANNEL && !event->bytes.empty() &&
+                    event->bytes[0] == MSGID_ENTERING_WORLD_REQUEST) {
+                    host.Send(event->peer, APPLICATION_CHANNEL, Welcome_Too_Large_To_Arrive(), ENET_PACKET_FLAG_RELIABLE);
+                    client = event->peer;
+                }
+                const auto clock = Read_Clock_Message(event->bytes.data(), event->bytes.size());
+                if (event->channel == CLOCK_CHANNEL && clock && clock->kind == CLOCK_PONG && clock->sent_clock == MARK)
+                    answered_after_welcome = true;
+            }
+            // Resent now and then: a ping that shares a datagram with a refused fragment is lost.
+            const auto now = std::chrono::steady_clock::now();
+            if (client && !answered_after_welcome && now - last_mark > std::chrono::milliseconds(50)) {
+                host.Send(client, CLOCK_CHANNEL, Make_Clock_Ping(MARK), ENET_PACKET_FLAG_UNSEQUENCED);
+                last_mark = now;
+            }
+        }
+    }
+
+    Raw_Enet_Peer host{true};
+    std::atomic<bool> stopping = false;
+    std::atomic<bool> answered_after_welcome = false;
+    std::thread thread; // last: it starts once the rest is built
+};
+
+// The in-game fixture's clock only moves when told. Each waiting frame moves it on a quarter of a
+// second, once the welcome has had its chance to arrive; a wait still going three time-outs later
+// is ended with quit, so a wait that never gives up fails the test instead of hanging it.
+struct Waiting_Clock {
+    static constexpr uint32_t STEP_MS = 250;
+    static constexpr uint32_t GIVE_UP_MS = 3 * PEER_TIMEOUT_MAXIMUM_MS;
+
+    Manual_Clock* clock = nullptr;
+    uint32_t started = 0;
+    std::function<bool()> welcome_had_its_chance;
+    std::chrono::steady_clock::time_point chance_deadline;
+    bool quit_pushed = false;
+
+    static Waiting_Clock current;
+    static void On_Frame(const Network_Mediator::Waiting_Frame&)
+    {
+        Waiting_Clock& c = current;
+        if (!c.welcome_had_its_chance() && std::chrono::steady_clock::now() < c.chance_deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        c.clock->Advance(STEP_MS);
+        if (!c.quit_pushed && c.clock->Now() - c.started > GIVE_UP_MS) {
+            Push_Quit();
+            c.quit_pushed = true;
+        }
+    }
+};
+Waiting_Clock Waiting_Clock::current;
+
+class Entering_World_Wait_Test;
+
+struct Unanswered_Case {
+    const char* name;
+    // Readies the server the client waits on; answers whether the welcome has had its chance.
+    std::function<bool()> (*serve)(Entering_World_Wait_Test& test);
+};
+
+void PrintTo(const Unanswered_Case& c, std::ostream* out) { *out << c.name; }
+
+class Entering_World_Wait_Test : public In_Game_Test, public ::testing::WithParamInterface<Unanswered_Case> {
+public:
+    using In_Game_Test::network;
+    using In_Game_Test::server;
+
+    void TearDown() override
+    {
+        Network_Mediator::Set_Waiting_Frame_Observer(nullptr);
+        Waiting_Clock::current = {};
+        The_Engine->quit = false;
+        In_Game_Test::TearDown();
+        oversized.reset();
+    }
+
+    std::optional<Oversized_Welcome_Server> oversized;
+};
+
+// The server keeps the connection and the welcome never reaches the program: the wait ends after
+// the transport's time-out as a lost connection does, on the disconnected screen.
+TEST_P(Entering_World_Wait_Test, EndsAfterTheTimeOutOnTheDisconnectedScreen)
+{
+    Game_State = GAME_STATE_CHARACTER_SELECTION;
+    std::function<bool()> had_its_chance = GetParam().serve(*this);
+    ASSERT_TRUE(network->client->IsConnected());
+    Waiting_Clock::current = {&clock, clock.Now(), had_its_chance,
+                              std::chrono::steady_clock::now() + std::chrono::seconds(10), false};
+    Network_Mediator::Set_Waiting_Frame_Observer(Waiting_Clock::On_Frame);
+
+    Network_Mediator::Send_Entering_World_Request("Rook");
+
+    EXPECT_TRUE(had_its_chance());
+    EXPECT_FALSE(The_Engine->quit) << "still waiting " << Waiting_Clock::GIVE_UP_MS << " ms after the request";
+    EXPECT_EQ(Game_State, GAME_STATE_DISCONNECTED);
+    EXPECT_GE(clock.Now() - Waiting_Clock::current.started, PEER_TIMEOUT_MAXIMUM_MS) << "gave up before the time-out";
+    EXPECT_FALSE(network->client->IsConnected());
+    EXPECT_TRUE(network->other_players.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Welcomes, Entering_World_Wait_Test,
+    ::testing::Values(
+        Unanswered_Case{"NeverSent",
+                        [](Entering_World_Wait_Test& test) -> std::function<bool()> {
+                            return [&test] { return !test.server.Received().empty(); };
+                        }},
+        // The transport refuses a packet over its size: nothing of it is handed over, while the
+        // connection itself stays up.
+        Unanswered_Case{"TooLargeToArrive",
+                        [](Entering_World_Wait_Test& test) -> std::function<bool()> {
+                            test.oversized.emplace();
+                            test.network->client->Connect("127.0.0.1", test.oversized->Port(), 0, 0, 0);
+                            Eventually([&test] { return test.network->client->IsConnected(); });
+                            return [&test] { return test.oversized->Welcome_Had_Its_Chance(); };
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Fatal_Case {
     const char* name;
     Bytes reply;
@@ -166,6 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fatal_Case{"WelcomeCutInARecord", Cut(Welcome(7, 0, 0, 0, "hi", {{4, 1, 1, true, 1, 1, "A"}}), 3 + 4 + 4 + 2),
                    "\n0 0 <--- X,Y received when entering game\n",
                    "READ() IS READING IN TOO MUCH FROM A MSGID_WELCOME_TO_THE_GAME PACKET!!"},
+        // The largest packet that arrives: the text is read up to its limit (255 zero bytes), the
+        // next zero is the count, and the 65267 bytes left over are refused.
+        Fatal_Case{"LargestWelcomeWithATextPastItsLimit",
+                   Welcome(7, 0, 1.5f, 2, std::string(MAXIMUM_PACKET_SIZE - 14, '\0'), {}),
+                   "\n1.5 2 <--- X,Y received when entering game\n522136 <--- number of unread bits\n",
+                   "DID NOT READ IN ALL OF PACKET INSIDE Network_Mediator::Send_Entering_World_Request()!!!"},
         Fatal_Case{"WelcomeWithoutCount", Bytes{MSGID_WELCOME_TO_THE_GAME, 7, 0} + F32(0) + F32(0) + Str("hi"), "",
                    "READ() IS READING IN TOO MUCH FROM A MSGID_WELCOME_TO_THE_GAME PACKET!!"},
         Fatal_Case{"StampCutShort", {ID_TIMESTAMP, 1, 2}, "", "READ() IS READING IN TOO MUCH FROM Send_Entering_World_Request()!!"},
