@@ -7,7 +7,7 @@ local greeting
 if city_guide_visits == 1 then
     greeting = "Welcome to the city, traveller! I am Ilsa, the guide. Ask me anything about getting by here."
 else
-    greeting = "Back again? That makes " .. city_guide_visits .. " visits. What shall I explain this time?"
+    greeting = "Back in the city? That makes " .. city_guide_visits .. " visits. What shall I explain this time?"
 end
 
 local talk = Conversation()

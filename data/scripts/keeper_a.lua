@@ -1,7 +1,7 @@
 -- Nell keeps the first house, the library, and the city's records.
 
 local talk = Conversation()
-local start = talk:Create_Root("Quietly, please. I am Nell, and these shelves hold every record the city ever kept.")
+local start = talk:Create_Root("Quietly, please, this is the library. I am Nell, and these shelves hold every record the city ever kept.")
 -- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
 -- is a node of its own, answered by leaving.
 local bye = talk:Create_Bail("")

@@ -1,7 +1,7 @@
 -- Bram keeps the second house, the inn. An old soldier who knows the three weapons well.
 
 local talk = Conversation()
-local start = talk:Create_Root("Bram's the name. I kept watch on the city walls for thirty winters before I got this house.")
+local start = talk:Create_Root("Bram's the name. I kept watch on the city walls for thirty winters before I got this inn.")
 -- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
 -- is a node of its own, answered by leaving.
 local bye = talk:Create_Bail("")

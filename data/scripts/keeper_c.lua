@@ -1,7 +1,7 @@
 -- Oskar keeps the third house. He would rather be sweeping than talking.
 
 local talk = Conversation()
-local start = talk:Create_Root("Oskar. I sweep. Somebody has to, with all of you tramping in and out.")
+local start = talk:Create_Root("Oskar. I sweep this house. Somebody has to, with all of you tramping in and out.")
 -- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
 -- is a node of its own, answered by leaving.
 local bye = talk:Create_Bail("")

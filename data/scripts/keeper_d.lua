@@ -4,9 +4,9 @@
 
 local greeting
 if city_guide_visits == nil then
-    greeting = "A new face! Wendel, trader. Have you met Ilsa in the square yet? She shows newcomers around."
+    greeting = "A new face! Wendel, trader, and this is my shop. Have you met Ilsa in the square yet? She shows newcomers around."
 else
-    greeting = "Ah, one of Ilsa's newcomers. Wendel, trader. She talks to everyone, that one."
+    greeting = "Ah, one of Ilsa's newcomers. She talks to everyone, that one. Wendel, trader, and this is my shop."
 end
 
 local talk = Conversation()

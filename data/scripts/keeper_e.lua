@@ -1,7 +1,7 @@
 -- Tamsin keeps the fifth house, the hall, and looks after the wounded.
 
 local talk = Conversation()
-local start = talk:Create_Root("Welcome, I am Tamsin. Sit down if you are hurt. Most who come in here are.")
+local start = talk:Create_Root("Welcome to the hall. I am Tamsin. Sit down if you are hurt. Most who come in here are.")
 -- Reaching the bail ends the talk at once, so nothing it says is ever shown: the farewell
 -- is a node of its own, answered by leaving.
 local bye = talk:Create_Bail("")

@@ -3,9 +3,11 @@
 #include "gui/split_text.h"
 #include "script/script_engine.h"
 #include "tests/script/recording_dialogue_screen.h"
+#include "world/map_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -82,14 +84,29 @@ std::vector<std::vector<int>> All_Walks()
     return walks;
 }
 
+std::string Read_File(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The line a shown node puts at the top of the window, its pieces joined again.
+std::string Node_Line(const Drawn_Frame& frame)
+{
+    std::string line;
+    for (const Drawn_Text& text : frame.texts)
+        if (text.x == 215.0f)
+            line += (line.empty() ? "" : " ") + text.text;
+    return line;
+}
+
 // The lines a script's source gives its nodes as plain strings: the last string of each call
 // that makes a node (the bail included, whose line nobody would see).
 std::vector<std::string> Written_Lines(const std::string& script)
 {
-    std::ifstream in(script);
-    std::stringstream source;
-    source << in.rdbuf();
-    const std::string text = source.str();
+    const std::string text = Read_File(script);
     static const std::regex call(R"re((Create_Root|Create_Loopback|Create_Bail|Expand|\bAdd)\(((?:[^()"]|"[^"]*")*)\))re");
     static const std::regex literal(R"re("([^"]*)")re");
     std::vector<std::string> lines;
@@ -115,13 +132,8 @@ TEST_F(Npc_Scripts_Test, EveryLineAScriptWritesIsShownOnSomePath)
         SCOPED_TRACE(script);
         std::set<std::string> shown;
         for (const auto& walk : walks) {
-            for (const Drawn_Frame& frame : Talk(script, walk).Node_Frames()) {
-                std::string line;
-                for (const Drawn_Text& text : frame.texts)
-                    if (text.x == 215.0f)
-                        line += (line.empty() ? "" : " ") + text.text;
-                shown.insert(line);
-            }
+            for (const Drawn_Frame& frame : Talk(script, walk).Node_Frames())
+                shown.insert(Node_Line(frame));
         }
         const std::vector<std::string> written = Written_Lines(script);
         EXPECT_FALSE(written.empty());
@@ -162,6 +174,39 @@ TEST_F(Npc_Scripts_Test, EveryPathThroughEveryScriptRunsAndFitsTheWindow)
             }
         }
         EXPECT_GT(lines_seen, 0u);
+    }
+}
+
+// A place's name is the second header line of its map file: the map (m) labels the door to it
+// with it and heads its own view of the place with it, and the server's /where answers with it. Whoever stands in the
+// place greets the player by that name, so a keeper moved into the wrong house, or a house
+// renamed away from its keeper, shows here. Two rounds over every map, since greetings change
+// with earlier talks (the trader knows whether the guide has met the player).
+TEST_F(Npc_Scripts_Test, EveryoneGreetsThePlayerByTheNameOfThePlaceTheyStandIn)
+{
+    std::vector<std::string> maps;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().extension() == ".map")
+            maps.push_back(entry.path().filename().string());
+    std::sort(maps.begin(), maps.end());
+    ASSERT_FALSE(maps.empty());
+    for (int round = 1; round <= 2; ++round) {
+        for (const std::string& file : maps) {
+            const Map_Read_Result read = Read_Map_File(Read_File(file), file);
+            ASSERT_TRUE(read.map) << read.error;
+            const std::string& name = read.map->header_2;
+            // Its last word: "The inn" is greeted as the inn, this inn or my inn.
+            const std::string noun = name.substr(name.find_last_of(' ') + 1);
+            ASSERT_FALSE(noun.empty()) << file << " has no name";
+            const std::regex named("\\b" + noun + "\\b", std::regex::icase);
+            for (const Npc_Record& npc : read.map->npcs) {
+                SCOPED_TRACE(file + " (" + name + "), " + npc.script + ", round " + std::to_string(round));
+                const std::vector<Drawn_Frame> shown = Talk(npc.script, {}).Node_Frames();
+                ASSERT_FALSE(shown.empty());
+                const std::string greeting = Node_Line(shown.front());
+                EXPECT_TRUE(std::regex_search(greeting, named)) << "greets without naming the " << noun << ": " << greeting;
+            }
+        }
     }
 }
 
