@@ -1,18 +1,17 @@
-// The floor of the client's start-up: an SDL window with a GL context that is opened, cleared
-// and shown, nothing else.
-#include <GL/gl.h>
-#include <SDL/SDL.h>
+// The floor of the client's start-up and of its memory: the window the client opens (same mode
+// and GL context attributes), cleared and shown, nothing else. After its first swap it prints its
+// own memory (start_up_bench ends it at that swap, before the print).
+#include "bench/client/client_window.h"
 
 int main()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(800, 600, 32, SDL_OPENGL))
+    if (!Open_Client_Window())
         return 1;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapBuffers();
+    glFinish();
+    Print_Own_Memory();
     SDL_Quit();
     return 0;
 }

@@ -44,6 +44,11 @@ const std::vector<Gl_Call>& Recorded_Gl()
     return calls;
 }
 
+void Forget_Recorded_Gl()
+{
+    std::vector<Gl_Call>().swap(calls);
+}
+
 // Each entry point: keep the call, then the real one.
 #define ZORVA_GL_FORWARD(name, signature, arguments, keep)                                                \
     extern "C" void name signature                                                                       \
@@ -95,35 +100,4 @@ extern "C" void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
         calls.push_back(std::move(call));
     }
     real(count, type, lists);
-}
-
-void Replay_Gl(const std::vector<Gl_Call>& recorded)
-{
-    for (const Gl_Call& c : recorded) {
-        switch (c.op) {
-        case Gl_Call::BEGIN: glBegin(c.a); break;
-        case Gl_Call::END: glEnd(); break;
-        case Gl_Call::VERTEX_2F: glVertex2f(c.f[0], c.f[1]); break;
-        case Gl_Call::VERTEX_2I: glVertex2i(GLint(c.a), GLint(c.b)); break;
-        case Gl_Call::VERTEX_3F: glVertex3f(c.f[0], c.f[1], c.f[2]); break;
-        case Gl_Call::TEX_COORD_2F: glTexCoord2f(c.f[0], c.f[1]); break;
-        case Gl_Call::COLOR_4F: glColor4f(c.f[0], c.f[1], c.f[2], c.f[3]); break;
-        case Gl_Call::BIND_TEXTURE: glBindTexture(c.a, c.b); break;
-        case Gl_Call::ENABLE: glEnable(c.a); break;
-        case Gl_Call::DISABLE: glDisable(c.a); break;
-        case Gl_Call::BLEND_FUNC: glBlendFunc(c.a, c.b); break;
-        case Gl_Call::LOAD_IDENTITY: glLoadIdentity(); break;
-        case Gl_Call::PUSH_MATRIX: glPushMatrix(); break;
-        case Gl_Call::POP_MATRIX: glPopMatrix(); break;
-        case Gl_Call::MATRIX_MODE: glMatrixMode(c.a); break;
-        case Gl_Call::TRANSLATE_D: glTranslated(c.d[0], c.d[1], c.d[2]); break;
-        case Gl_Call::TRANSLATE_F: glTranslatef(c.f[0], c.f[1], c.f[2]); break;
-        case Gl_Call::SCALE_F: glScalef(c.f[0], c.f[1], c.f[2]); break;
-        case Gl_Call::ROTATE_F: glRotatef(c.f[0], c.f[1], c.f[2], c.f[3]); break;
-        case Gl_Call::LIST_BASE: glListBase(c.a); break;
-        case Gl_Call::CALL_LISTS: glCallLists(GLsizei(c.a), c.b, c.lists.data()); break;
-        case Gl_Call::CLEAR: glClear(c.a); break;
-        case Gl_Call::SCISSOR: glScissor(GLint(c.a), GLint(c.b), GLsizei(c.f[0]), GLsizei(c.f[1])); break;
-        }
-    }
 }

@@ -4,6 +4,7 @@
 // each call is also kept, so that a pass's own calls (its quads, lines, colours, texture binds,
 // blend and matrix changes and text lists, in order) can be replayed as bare calls.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Gl_Call {
@@ -19,10 +20,47 @@ struct Gl_Call {
     std::vector<int8_t> lists;  // the bytes of a glCallLists
 };
 
-// Starts keeping every call (dropping what was kept before) / stops keeping them.
+// Starts keeping every call (dropping what was kept before) / stops keeping them / gives back
+// the memory of what was kept.
 void Start_Recording_Gl();
 void Stop_Recording_Gl();
 const std::vector<Gl_Call>& Recorded_Gl();
+void Forget_Recorded_Gl();
+
+// The rest is in gl_replay.cpp, which a floor links without the recording entry points above.
 
 // Makes the recorded calls again, in order, through the same entry points.
 void Replay_Gl(const std::vector<Gl_Call>& calls);
+
+// A texture the GL context holds: its name and internal format, and each mipmap level's size,
+// bytes per texel (the sum of its components' sizes) and pixels read back as RGBA bytes.
+struct Gl_Texture {
+    struct Level {
+        int width = 0, height = 0, bytes_per_texel = 0;
+        std::vector<uint8_t> rgba;
+    };
+    uint32_t name = 0;
+    int32_t internal_format = 0;
+    std::vector<Level> levels;
+};
+
+// What a program needs to draw a recorded pass as the client drew it: every texture the context
+// holds, the first of the font's 256 display lists (0: none) and the texture they were built over,
+// and the pass's calls.
+struct Gl_Scene {
+    std::vector<Gl_Texture> textures;
+    uint32_t font_lists = 0, font_texture = 0;
+    std::vector<Gl_Call> pass;
+};
+
+// Every texture of the current context (names below 65536), read back level by level.
+std::vector<Gl_Texture> Live_Textures();
+// The bytes those textures hold in GL: width x height x bytes per texel of every level.
+double Texture_Bytes(const std::vector<Gl_Texture>& textures);
+
+// Makes the textures again under their own names, and the font's lists as the client builds them.
+void Make_Scene_Objects(const Gl_Scene& scene);
+
+// A scene to a file and back; false (with the reason on standard error) when that failed.
+bool Write_Gl_Scene(const std::string& path, const Gl_Scene& scene);
+bool Read_Gl_Scene(const std::string& path, Gl_Scene& scene);

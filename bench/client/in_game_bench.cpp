@@ -31,7 +31,9 @@
 #include <GL/glext.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -55,46 +59,57 @@ std::string File_Bytes(const std::string& path)
     return bytes.str();
 }
 
-double Resident_Mib()
+// "VmRSS" (resident) or "VmHWM" (peak resident) of this process, in MiB.
+double Own_Memory_Mib(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field))) / 1024.0;
     return 0;
 }
 
-double Peak_Resident_Mib()
+// Runs a floor program to its end and reads the memory it printed of itself ("resident_kib N",
+// "peak_kib N"), in MiB; false when it could not run or said nothing.
+bool Floor_Memory(std::vector<std::string> command, double& resident_mib, double& peak_mib)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-// Bytes of the pictures the client holds in GL: the loaded map's and those of the texture cache.
-double Texture_Mib()
-{
-    std::set<unsigned> names;
-    for (const auto& [path, texture] : The_Map->Textures())
-        names.insert(texture);
-    for (const auto& [path, texture] : The_Engine->texture_cache)
-        names.insert(texture);
-    double bytes = 0;
-    for (unsigned name : names) {
-        GLint width = 0, height = 0;
-        glBindTexture(GL_TEXTURE_2D, name);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        bytes += double(width) * double(height) * 4; // RGBA
-    }
-    return bytes / (1024.0 * 1024.0);
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> arguments;
+    for (std::string& word : command)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    pid_t child;
+    const int failed = posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t got; !failed && (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, size_t(got));
+    close(out[0]);
+    if (failed)
+        return false;
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::istringstream lines(printed);
+    std::string key;
+    long kib = 0;
+    resident_mib = peak_mib = 0;
+    while (lines >> key >> kib)
+        (key == "resident_kib" ? resident_mib : peak_mib) = double(kib) / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && resident_mib > 0;
 }
 
 // The client as it runs: every singleton made by the start-up, the city loaded, the player at
 // the city's first spawn point and in game.
 struct Client {
-    double window_mib = 0; // resident once the window and GL context are up, before any game
     float spawn_x = 0, spawn_y = 0;
     Map_Description city;
 
@@ -102,7 +117,6 @@ struct Client {
     {
         Enter_Test_Working_Directory();
         Start_Up();
-        window_mib = Resident_Mib();
         city = *Read_Map_File(File_Bytes("cityA.map"), "cityA.map").map;
         for (const Map_Region& region : city.regions)
             if (region.kind == "spawn") {
@@ -197,10 +211,62 @@ const Recorded_Pass& Record_Pass(int players, int projectiles)
     return pass;
 }
 
+constexpr int MEMORY_PASSES = 100;
+
+// The client's memory in game: resident after MEMORY_PASSES passes of the filled scene (and its
+// peak so far), the bytes of every texture its GL context holds, and two floors, each a process
+// of its own: the bare window, and the window drawing the same pass (one pass of this scene
+// recorded, replayed MEMORY_PASSES times over the same textures and font lists). Registered
+// before the pass benchmarks, so no recorded pass of theirs is in the client's figure.
+void Memory_In_Game(benchmark::State& state)
+{
+    The_Client();
+    const int players = int(state.range(0)), projectiles = int(state.range(1));
+    double resident = 0, peak = 0, texture_bytes = 0, window = 0, window_peak = 0, replay = 0, replay_peak = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < MEMORY_PASSES; ++i) {
+            Fill_Scene(players, projectiles);
+            Run_In_Game_Pass();
+        }
+        glFinish();
+        resident = Own_Memory_Mib("VmRSS:");
+        peak = Own_Memory_Mib("VmHWM:");
+        state.PauseTiming();
+        Gl_Scene scene;
+        scene.textures = Live_Textures();
+        texture_bytes = Texture_Bytes(scene.textures);
+        scene.font_lists = The_Messages->font.lists;
+        scene.font_texture = The_Messages->font.texture;
+        Fill_Scene(players, projectiles);
+        Start_Recording_Gl();
+        Run_In_Game_Pass();
+        Stop_Recording_Gl();
+        scene.pass = Recorded_Gl();
+        Forget_Recorded_Gl();
+        const std::string file = "memory_scene.bin";
+        if (!Write_Gl_Scene(file, scene) ||
+            !Floor_Memory({ZORVA_REPLAY_WINDOW, file, std::to_string(MEMORY_PASSES)}, replay, replay_peak) ||
+            !Floor_Memory({ZORVA_BARE_WINDOW}, window, window_peak)) {
+            state.SkipWithError("a floor program failed");
+            break;
+        }
+        std::remove(file.c_str());
+        state.ResumeTiming();
+    }
+    state.counters["resident_MiB"] = resident;
+    state.counters["peak_MiB"] = peak;
+    state.counters["textures_MiB"] = texture_bytes / (1024.0 * 1024.0);
+    state.counters["window_MiB"] = window;
+    state.counters["replay_MiB"] = replay;
+    state.counters["replay_peak_MiB"] = replay_peak;
+    Clear_Scene();
+}
+BENCHMARK(Memory_In_Game)->Args({64, 200})->Args({255, 1000})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // range(0) remote players walking, range(1) projectiles flying, 10 particle groups, HUD, chat.
 void In_Game_Pass(benchmark::State& state)
 {
-    Client& client = The_Client();
+    The_Client();
     const int players = int(state.range(0)), projectiles = int(state.range(1));
     const int primitives = Record_Pass(players, projectiles).primitives;
     for (auto _ : state) {
@@ -211,10 +277,6 @@ void In_Game_Pass(benchmark::State& state)
         glFinish();
     }
     state.counters["primitives"] = primitives;
-    state.counters["resident_MiB"] = Resident_Mib();
-    state.counters["peak_MiB"] = Peak_Resident_Mib();
-    state.counters["window_MiB"] = client.window_mib;
-    state.counters["textures_MiB"] = Texture_Mib();
     Clear_Scene();
 }
 BENCHMARK(In_Game_Pass)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,227 @@
+#include "bench/client/gl_recorder.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <fstream>
+
+void Replay_Gl(const std::vector<Gl_Call>& recorded)
+{
+    for (const Gl_Call& c : recorded) {
+        switch (c.op) {
+        case Gl_Call::BEGIN: glBegin(c.a); break;
+        case Gl_Call::END: glEnd(); break;
+        case Gl_Call::VERTEX_2F: glVertex2f(c.f[0], c.f[1]); break;
+        case Gl_Call::VERTEX_2I: glVertex2i(GLint(c.a), GLint(c.b)); break;
+        case Gl_Call::VERTEX_3F: glVertex3f(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::TEX_COORD_2F: glTexCoord2f(c.f[0], c.f[1]); break;
+        case Gl_Call::COLOR_4F: glColor4f(c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Gl_Call::BIND_TEXTURE: glBindTexture(c.a, c.b); break;
+        case Gl_Call::ENABLE: glEnable(c.a); break;
+        case Gl_Call::DISABLE: glDisable(c.a); break;
+        case Gl_Call::BLEND_FUNC: glBlendFunc(c.a, c.b); break;
+        case Gl_Call::LOAD_IDENTITY: glLoadIdentity(); break;
+        case Gl_Call::PUSH_MATRIX: glPushMatrix(); break;
+        case Gl_Call::POP_MATRIX: glPopMatrix(); break;
+        case Gl_Call::MATRIX_MODE: glMatrixMode(c.a); break;
+        case Gl_Call::TRANSLATE_D: glTranslated(c.d[0], c.d[1], c.d[2]); break;
+        case Gl_Call::TRANSLATE_F: glTranslatef(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::SCALE_F: glScalef(c.f[0], c.f[1], c.f[2]); break;
+        case Gl_Call::ROTATE_F: glRotatef(c.f[0], c.f[1], c.f[2], c.f[3]); break;
+        case Gl_Call::LIST_BASE: glListBase(c.a); break;
+        case Gl_Call::CALL_LISTS: glCallLists(GLsizei(c.a), c.b, c.lists.data()); break;
+        case Gl_Call::CLEAR: glClear(c.a); break;
+        case Gl_Call::SCISSOR: glScissor(GLint(c.a), GLint(c.b), GLsizei(c.f[0]), GLsizei(c.f[1])); break;
+        }
+    }
+}
+
+std::vector<Gl_Texture> Live_Textures()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    std::vector<Gl_Texture> textures;
+    for (GLuint name = 1; name < 65536; ++name) {
+        if (!glIsTexture(name))
+            continue;
+        Gl_Texture texture;
+        texture.name = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &texture.internal_format);
+        for (GLint level = 0;; ++level) {
+            Gl_Texture::Level kept;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &kept.width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &kept.height);
+            if (kept.width == 0 || kept.height == 0)
+                break;
+            int bits = 0;
+            for (GLenum component : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                                     GL_TEXTURE_ALPHA_SIZE, GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_INTENSITY_SIZE,
+                                     GL_TEXTURE_DEPTH_SIZE}) {
+                GLint size = 0;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, component, &size);
+                bits += size;
+            }
+            kept.bytes_per_texel = (bits + 7) / 8;
+            kept.rgba.resize(size_t(kept.width) * size_t(kept.height) * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, kept.rgba.data());
+            texture.levels.push_back(std::move(kept));
+            if (texture.levels.back().width == 1 && texture.levels.back().height == 1)
+                break;
+        }
+        textures.push_back(std::move(texture));
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return textures;
+}
+
+double Texture_Bytes(const std::vector<Gl_Texture>& textures)
+{
+    double bytes = 0;
+    for (const Gl_Texture& texture : textures)
+        for (const Gl_Texture::Level& level : texture.levels)
+            bytes += double(level.width) * double(level.height) * level.bytes_per_texel;
+    return bytes;
+}
+
+void Make_Scene_Objects(const Gl_Scene& scene)
+{
+    for (const Gl_Texture& texture : scene.textures) {
+        glBindTexture(GL_TEXTURE_2D, texture.name);
+        // As the client's Load_Texture sets them.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (size_t level = 0; level < texture.levels.size(); ++level) {
+            const Gl_Texture::Level& pixels = texture.levels[level];
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), texture.internal_format, pixels.width, pixels.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.rgba.data());
+        }
+    }
+    if (scene.font_lists == 0)
+        return;
+    // The font's glyph cells: one quad each, then the pen's advance of 14 pixels.
+    glBindTexture(GL_TEXTURE_2D, scene.font_texture);
+    for (GLuint g = 0; g < 256; ++g) {
+        const float cx = float(g % 16) / 16.0f, cy = float(g / 16) / 16.0f, cell = 1.0f / 16.0f;
+        glNewList(scene.font_lists + g, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(cx, cy + cell);
+        glVertex2i(0, 16);
+        glTexCoord2f(cx + cell, cy + cell);
+        glVertex2i(16, 16);
+        glTexCoord2f(cx + cell, cy);
+        glVertex2i(16, 0);
+        glTexCoord2f(cx, cy);
+        glVertex2i(0, 0);
+        glEnd();
+        glTranslated(14, 0, 0);
+        glEndList();
+    }
+}
+
+namespace {
+template <typename Value> void Put(std::ostream& out, const Value& value)
+{
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+template <typename Value> void Get(std::istream& in, Value& value)
+{
+    in.read(reinterpret_cast<char*>(&value), sizeof value);
+}
+template <typename Element> void Put_Vector(std::ostream& out, const std::vector<Element>& values)
+{
+    Put(out, uint64_t(values.size()));
+    out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(Element)));
+}
+template <typename Element> void Get_Vector(std::istream& in, std::vector<Element>& values)
+{
+    uint64_t size = 0;
+    Get(in, size);
+    if (!in || size > (uint64_t(1) << 32))
+        return in.setstate(std::ios::failbit);
+    values.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(values.data()), std::streamsize(values.size() * sizeof(Element)));
+}
+constexpr uint32_t SCENE_MAGIC = 0x5a47534e; // file layout version 1
+}
+
+bool Write_Gl_Scene(const std::string& path, const Gl_Scene& scene)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    Put(out, SCENE_MAGIC);
+    Put(out, uint64_t(scene.textures.size()));
+    for (const Gl_Texture& texture : scene.textures) {
+        Put(out, texture.name);
+        Put(out, texture.internal_format);
+        Put(out, uint64_t(texture.levels.size()));
+        for (const Gl_Texture::Level& level : texture.levels) {
+            Put(out, level.width);
+            Put(out, level.height);
+            Put(out, level.bytes_per_texel);
+            Put_Vector(out, level.rgba);
+        }
+    }
+    Put(out, scene.font_lists);
+    Put(out, scene.font_texture);
+    Put(out, uint64_t(scene.pass.size()));
+    for (const Gl_Call& call : scene.pass) {
+        Put(out, call.op);
+        Put(out, call.a);
+        Put(out, call.b);
+        Put(out, call.f);
+        Put(out, call.d);
+        Put_Vector(out, call.lists);
+    }
+    out.close();
+    if (!out)
+        std::fprintf(stderr, "gl_replay: could not write the scene to %s\n", path.c_str());
+    return bool(out);
+}
+
+bool Read_Gl_Scene(const std::string& path, Gl_Scene& scene)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint32_t magic = 0;
+    Get(in, magic);
+    if (!in || magic != SCENE_MAGIC) {
+        std::fprintf(stderr, "gl_replay: %s is not a recorded scene\n", path.c_str());
+        return false;
+    }
+    uint64_t count = 0;
+    Get(in, count);
+    scene.textures.clear();
+    for (uint64_t t = 0; in && t < count; ++t) {
+        Gl_Texture& texture = scene.textures.emplace_back();
+        Get(in, texture.name);
+        Get(in, texture.internal_format);
+        uint64_t levels = 0;
+        Get(in, levels);
+        for (uint64_t l = 0; in && l < levels && l < 32; ++l) {
+            Gl_Texture::Level& level = texture.levels.emplace_back();
+            Get(in, level.width);
+            Get(in, level.height);
+            Get(in, level.bytes_per_texel);
+            Get_Vector(in, level.rgba);
+        }
+    }
+    Get(in, scene.font_lists);
+    Get(in, scene.font_texture);
+    Get(in, count);
+    scene.pass.clear();
+    for (uint64_t c = 0; in && c < count; ++c) {
+        Gl_Call& call = scene.pass.emplace_back();
+        Get(in, call.op);
+        Get(in, call.a);
+        Get(in, call.b);
+        Get(in, call.f);
+        Get(in, call.d);
+        Get_Vector(in, call.lists);
+    }
+    if (!in)
+        std::fprintf(stderr, "gl_replay: %s ends before its scene does\n", path.c_str());
+    return bool(in);
+}
