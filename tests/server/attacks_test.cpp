@@ -18,10 +18,11 @@ size_t Lines_With(Server_Process& server, const std::string& text)
 }
 
 // The clients of these tests come from 127.0.0.1, as an attacker's would from its one address.
-// Polls the server's lines until the condition holds (true) or five seconds pass.
-template <typename Condition> bool Eventually(Condition condition)
+// Polls the server's lines until the condition holds (true) or the patience (five seconds) runs out.
+template <typename Condition>
+bool Eventually(Condition condition, std::chrono::seconds patience = std::chrono::seconds(5))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -171,7 +172,7 @@ TEST_F(Attacks, LoginsBeyondTheWholePasswordQueueAreAnsweredAtOnce)
         checked = Lines_With(*server, "failed login as") - checked_before;
         refused = Lines_With(*server, "the password queue is full");
         return checked + refused >= size_t(crowd);
-    }));
+    }, std::chrono::seconds(60))); // the queue's 32 checks run two at a time: seconds on a busy machine
     EXPECT_GT(refused, 0u) << checked << " of " << crowd << " were checked";
     EXPECT_EQ(checked + refused, size_t(crowd));
 }
