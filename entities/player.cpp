@@ -31,10 +31,6 @@ constexpr uint32_t MOVE_ORDER_REPEAT_MS = 500;
 constexpr int TALKING_DISTANCE = 200;
 constexpr int TARGETING_DISTANCE = 2;
 
-// The camera offset that puts a character in the middle of the view (391 and 232).
-constexpr int CENTRE_OFFSET_X = VIEW_WIDTH / 2 - int(CHARACTER_WIDTH) / 2;
-constexpr int CENTRE_OFFSET_Y = VIEW_HEIGHT / 2 - int(CHARACTER_HEIGHT) / 2;
-
 // Marker quad around a character's rectangle.
 constexpr float MARKER_OFFSET_X = 6.0f;
 constexpr float MARKER_OFFSET_Y = 4.0f;
@@ -280,21 +276,11 @@ void Draw_Player_Overlay()
 
 void Player::Update_Camera()
 {
-    Camera_X = static_cast<int>(x) - CENTRE_OFFSET_X;
-    Camera_Y = static_cast<int>(y) - CENTRE_OFFSET_Y;
-    if (The_Map == nullptr)
-        return;
-    // A map smaller than the view pins it to the map's far edge (the rest of the view is empty).
-    const int map_width = The_Map->columns * TILE_SIZE;
-    const int map_height = The_Map->rows * TILE_SIZE;
-    if (Camera_X < 0)
-        Camera_X = 0;
-    else if (Camera_X + VIEW_WIDTH > map_width)
-        Camera_X = map_width - VIEW_WIDTH;
-    if (Camera_Y < 0)
-        Camera_Y = 0;
-    else if (Camera_Y + VIEW_HEIGHT > map_height)
-        Camera_Y = map_height - VIEW_HEIGHT;
+    const Camera_Corner corner = The_Map == nullptr ? Camera_Centred_On(x, y)
+                                                    : Camera_Following(x, y, The_Map->columns * TILE_SIZE,
+                                                                       The_Map->rows * TILE_SIZE);
+    Camera_X = corner.x;
+    Camera_Y = corner.y;
 }
 
 void Player::Take_Damage(int amount)

@@ -131,6 +131,12 @@ void Shared_World::Enter(Online_Player& player)
         Log_Warning(Quoted(player.name) + " is on map " + std::to_string(player.map_id) +
                     ", which is not in the world: it cannot walk there");
 
+    // Its welcome listed the players of its map, and they were told of it standing where it is.
+    for (Online_Player* other : players.On_Map(player.map_id, &player)) {
+        Told_Of(player, *other);
+        Told_Of(*other, player);
+    }
+
     const std::string notice = player.name + " entered the world.";
     for (Online_Player* other : players.All()) {
         if (other != &player)
@@ -170,6 +176,7 @@ void Shared_World::Step(uint32_t now)
             Walk(*player, *body, ms);
     }
     Fly_Shots(ms);
+    Look_Around();
 }
 
 void Shared_World::Walk(Online_Player& player, Walker& body, int ms)
@@ -229,9 +236,7 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
     Bit_Stream stream;
     Write_Time_Stamp(stream, relayed_stamp);
     Write_Message(stream, relayed);
-    std::vector<Online_Player*> audience = Audience(player.map_id, player.player_id);
-    std::erase(audience, &player);
-    Send_To(audience, stream);
+    Send_To(Watchers_Of(player), stream);
 
     Sync(player, *body);
     if (const Map_Portal* portal = map->Portal_Under(body->x, body->y, body->width, body->height))
@@ -271,14 +276,16 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
             listed.name = other->name;
         listed.x = other->x;
         listed.y = other->y;
-        listed.walking = other->walking;
+        // Out of sight it stands where it is, for its walk will not be followed.
+        listed.walking = other->walking && In_Sight(player, *other);
         listed.vx = other->vx;
         listed.vy = other->vy;
         listed.target_x = other->target_x;
         listed.target_y = other->target_y;
-        anyone_walks = anyone_walks || other->walking;
+        anyone_walks = anyone_walks || listed.walking;
         entering.players.push_back(listed);
         player.knows.set(other->player_id);
+        Told_Of(player, *other);
     }
     Bit_Stream stream;
     if (anyone_walks)
@@ -298,6 +305,7 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
         Write_Message(message, arriving);
         Send_To(*other, message);
         other->knows.set(player.player_id);
+        Told_Of(*other, player);
     }
     Log_Info(Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") went through portal '" +
              portal.name + "' from map " + std::to_string(from) + " to map " + std::to_string(to));

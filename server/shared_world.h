@@ -3,17 +3,21 @@
 // moves checked and relayed to the players of the same map; map changes through the portals;
 // shots checked, relayed and flown by the server, which alone decides hits, misses and deaths;
 // chat delivered to whom it is meant for; deaths told and counted. Runs on the server's main thread.
+// A player's moves and shots reach only the players of its map who may see them (sight_area.h);
+// a watcher's picture of a player coming into sight is put right as it comes.
 //
 // Files: shared_world.cpp (players, walking, moves, map changes), world_combat.cpp (shots),
 // world_deaths.cpp (deaths, where the dead stand again), world_chat.cpp (chat, its commands and
-// the operator's rights).
+// the operator's rights), world_sight.cpp (who sees whom).
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
 #include "server/claimed_track.h"
+#include "server/online_player.h"
 #include "server/walker.h"
 #include "server/world_maps.h"
 
 #include <array>
+#include <bitset>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -26,9 +30,9 @@
 
 class Player_Registry;
 class World_Outbox;
-struct Online_Player;
 class Flying_Shot;
 class Character;
+struct Weapon_Rule;
 
 // The chat types of MSGID_CHAT_TEXT.
 enum Chat_Type : uint8_t {
@@ -74,6 +78,10 @@ public:
     // The operator flag of a character (by name, any letter case), for the server's own commands.
     void Set_Operator(const std::string& name, bool on);
     bool Is_Operator(const std::string& name) const;
+
+    // The watcher's client follows other's walk: other is on its map and touches its view grown by
+    // SIGHT_MARGIN. The welcome lists the walk of those only, the others standing where they are.
+    bool In_Sight(const Online_Player& watcher, const Online_Player& other) const;
 
     const World_Maps& Maps() const { return maps; }
     size_t Shots_In_Flight() const { return shots.size(); }
@@ -121,6 +129,24 @@ private:
     void Tell_Commands(Online_Player& asker);
     std::string Map_Title(uint8_t map_id) const;
 
+    // world_sight.cpp
+    // The watcher's client has just been told where other is, and how it walks when in sight.
+    void Told_Of(const Online_Player& watcher, const Online_Player& other);
+    // Who came into or went out of each player's sight since the last look: their clients are
+    // told where those players are.
+    void Look_Around();
+    void Look_Around(const World_Map& map, std::span<Online_Player* const> there);
+    // Tells the watcher's client where other is and how it walks; other is in its sight from now.
+    void Tell_Truth(const Online_Player& watcher, const Online_Player& other);
+    // Tells the watcher's client that other stands where it is; out of its sight from now.
+    void Tell_Standing(const Online_Player& watcher, const Online_Player& other);
+    // Those of the audience (the player left out) whose clients follow the player's walk.
+    std::vector<Online_Player*> Watchers_Of(const Online_Player& player);
+    // Those of the audience (the shooter left out) who follow the shooter's walk, or into whose
+    // view the shot from (x, y) with velocity (vx, vy) may fly.
+    std::vector<Online_Player*> Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x,
+                                              float y, float vx, float vy);
+
     // Posted to the outbox, which the server delivers at the end of each step.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
     void Send_To(const Online_Player& to, const Bit_Stream& message);
@@ -147,6 +173,10 @@ private:
     std::array<uint32_t, 255> client_clock{}; // the latest stamp taken of each player (Stamp_Time)
     std::vector<std::unique_ptr<Flying_Shot>> shots;
     std::array<uint32_t, 255> guarded_until{}; // server clock; see World_Rules::guard_ms
+    // [watcher][other]: the watcher's client follows other's walk (its moves and shots are relayed).
+    std::array<std::bitset<MAX_PLAYER_IDS>, MAX_PLAYER_IDS> in_sight;
+    // [watcher * MAX_PLAYER_IDS + other]: where the watcher's client has other standing while not in sight.
+    std::vector<Map_Point> told_standing = std::vector<Map_Point>(MAX_PLAYER_IDS * MAX_PLAYER_IDS);
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
     std::set<std::string> operators; // lower-case character names
     std::optional<uint32_t> last_step;

@@ -8,6 +8,7 @@
 #include "server/flying_shot.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
+#include "server/sight_area.h"
 #include "world/collision.h"
 
 #include <cmath>
@@ -68,9 +69,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     Bit_Stream stream;
     Write_Time_Stamp(stream, fired_at);
     Write_Message(stream, relayed);
-    std::vector<Online_Player*> audience = Audience(player.map_id, player.player_id);
-    std::erase(audience, &player);
-    Send_To(audience, stream);
+    Send_To(Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy), stream);
 
     for (int i = 0; i < weapon->shots; ++i) {
         // A burst flies as a short column, each bullet ahead of the one before.
@@ -82,6 +81,27 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         Fly(*flying, int(lag));
         shots.push_back(std::move(flying));
     }
+}
+
+std::vector<Online_Player*> Shared_World::Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon,
+                                                       float x, float y, float vx, float vy)
+{
+    std::vector<Online_Player*> watchers = Audience(shooter.map_id, shooter.player_id);
+    const World_Map* map = maps.Find(shooter.map_id);
+    if (!map)
+        return watchers;
+    // The burst's last bullet starts farthest ahead.
+    const float length = float(weapon.shot->range) + weapon.shot->speed * SHOT_SPACING_SECONDS * float(weapon.shots - 1);
+    const int width = int(map->Pixel_Width()), height = int(map->Pixel_Height());
+    std::erase_if(watchers, [&](const Online_Player* watcher) {
+        if (watcher == &shooter)
+            return true;
+        if (in_sight[watcher->player_id].test(shooter.player_id))
+            return false;
+        return !Shot_May_Show(View_Around(watcher->x, watcher->y, width, height, 0), x, y, vx, vy, length, width,
+                              height);
+    });
+    return watchers;
 }
 
 void Shared_World::Fly_Shots(int ms)

@@ -25,7 +25,11 @@ void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* kille
     const uint32_t now = GetTime();
     tracks[victim.player_id].Restart(body.x, body.y, now);
     guarded_until[victim.player_id] = now + rules.guard_ms;
-    Send_To(Audience(victim.map_id, victim.player_id), To_Client::Player_Died{victim.player_id, body.x, body.y});
+    const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
+    Send_To(audience, To_Client::Player_Died{victim.player_id, body.x, body.y});
+    for (const Online_Player* watcher : audience) // their pictures of it stand there now
+        if (watcher != &victim)
+            Told_Of(*watcher, victim);
 
     ++victim.tally.deaths;
     if (killer)

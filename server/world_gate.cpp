@@ -13,13 +13,14 @@
 
 namespace {
 
-To_Client::Welcome_Player Listing_Of(const Online_Player& player)
+// The walk only of those in sight: the others stand where they are, as its client will keep them.
+To_Client::Welcome_Player Listing_Of(const Online_Player& player, bool in_sight)
 {
     To_Client::Welcome_Player listed;
     listed.player_id = player.player_id;
     listed.x = player.x;
     listed.y = player.y;
-    listed.walking = player.walking;
+    listed.walking = player.walking && in_sight;
     listed.vx = player.vx;
     listed.vy = player.vy;
     listed.target_x = player.target_x;
@@ -98,8 +99,8 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     const std::vector<Online_Player*> neighbours = players.On_Map(player->map_id, player);
     bool anyone_walks = false;
     for (const Online_Player* other : neighbours) {
-        welcome.players.push_back(Listing_Of(*other));
-        anyone_walks = anyone_walks || other->walking;
+        welcome.players.push_back(Listing_Of(*other, world->In_Sight(*player, *other)));
+        anyone_walks = anyone_walks || welcome.players.back().walking;
         player->knows.set(other->player_id);
     }
     Bit_Stream stream;

@@ -6,3 +6,15 @@ constexpr int VIEW_HEIGHT = 500;
 
 extern int Camera_X;
 extern int Camera_Y;
+
+struct Camera_Corner {
+    int x, y;
+};
+
+// Where the camera stands for a character whose top-left is at (x, y): the character in the
+// middle of the view, the view held inside a map of that many pixels (a map smaller than the view
+// pins it to the map's far edge, the rest of the view empty). The server places its players'
+// views by the same rule.
+Camera_Corner Camera_Following(float x, float y, int map_width, int map_height);
+// The same without a map to hold it in.
+Camera_Corner Camera_Centred_On(float x, float y);

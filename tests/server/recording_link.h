@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Recording_Link final : public Client_Link {
@@ -69,6 +70,8 @@ public:
         }
         return true;
     }
+    // Everything waiting for peer, in the order sent; then nothing waits.
+    std::deque<Bytes> Take_All(Peer_Id peer) { return std::exchange(waiting[peer], {}); }
     // Forgets what waits for every peer.
     void Drain() { waiting.clear(); }
 

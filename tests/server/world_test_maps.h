@@ -1,7 +1,7 @@
 #pragma once
 // A small city and one building for the shared world's tests, written with the game's own map
 // writer: the city (30 x 20 tiles) has a wall down column 15 from row 0 to row 9, two spawns and a
-// door to the building; the building (12 x 10) a spawn and a door back.
+// door to the building; the building (12 x 10) a spawn and a door back. A wide city as well.
 #include "world/map_file.h"
 
 #include <fstream>
@@ -57,6 +57,29 @@ struct World_Test_Maps {
             Region("portal", "door", "cityA.map", "door", 160, 288, 192, 320, HOUSE_ARRIVAL_X, HOUSE_ARRIVAL_Y),
         };
         return map;
+    }
+
+    // A wide open city (100 x 60 tiles, no walls), where players can stand out of each other's
+    // view: its spawn in the middle, the same door to the same building.
+    static constexpr float WIDE_SPAWN_X = 1600, WIDE_SPAWN_Y = 960;
+    static Map_Description Wide_City()
+    {
+        Map_Description map = City();
+        map.rows = 60;
+        map.columns = 100;
+        map.grid.assign(60, std::vector<Tile>(100));
+        map.regions = {
+            Region("spawn", "plaza", "", "", 1580, 940, 1640, 1000, WIDE_SPAWN_X, WIDE_SPAWN_Y),
+            Region("portal", "door", "buildingA.map", "door", DOOR_LEFT, DOOR_TOP, DOOR_RIGHT, DOOR_BOTTOM,
+                   DOOR_ARRIVAL_X, DOOR_ARRIVAL_Y),
+        };
+        return map;
+    }
+
+    static void Write_Wide(const std::string& folder)
+    {
+        std::ofstream(folder + "/cityA.map", std::ios::binary) << Write_Map_File(Wide_City());
+        std::ofstream(folder + "/buildingA.map", std::ios::binary) << Write_Map_File(House());
     }
 
     static void Write(const std::string& folder)

@@ -1,0 +1,112 @@
+// Who sees whom: a player's moves go only to the players of its map whose view (grown by the
+// sight margin) it touches. Each step the world looks who came into or went out of each player's
+// sight, and puts its client's picture of them right: one coming into sight is told where it is
+// and where it walks (a time-stamped MSGID_PLAYER_MOVING, which the client walks on for its
+// transit time) or that it stands there (a known MSGID_PLAYER_ENTERING_YOUR_MAP, which only puts
+// it there); one going out of sight is told to stand where it is, beyond the view. So a picture
+// out of sight stands still where the server had it then, and it is put right, too, once the
+// watcher's own view comes near it.
+#include "server/shared_world.h"
+
+#include "net/clock.h"
+#include "rules/character_rules.h"
+#include "server/player_registry.h"
+#include "server/sight_area.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Touches_Player(const Sight_Box& box, float x, float y)
+{
+    return Touches(box, x, y, CHARACTER_WIDTH, CHARACTER_HEIGHT);
+}
+
+} // namespace
+
+bool Shared_World::In_Sight(const Online_Player& watcher, const Online_Player& other) const
+{
+    if (watcher.map_id != other.map_id)
+        return false;
+    const World_Map* map = maps.Find(watcher.map_id);
+    if (!map)
+        return true; // nobody walks there
+    return Touches_Player(View_Around(watcher.x, watcher.y, int(map->Pixel_Width()), int(map->Pixel_Height()),
+                                      SIGHT_MARGIN),
+                          other.x, other.y);
+}
+
+void Shared_World::Told_Of(const Online_Player& watcher, const Online_Player& other)
+{
+    in_sight[watcher.player_id].set(other.player_id, In_Sight(watcher, other));
+    told_standing[watcher.player_id * MAX_PLAYER_IDS + other.player_id] = {other.x, other.y};
+}
+
+void Shared_World::Tell_Truth(const Online_Player& watcher, const Online_Player& other)
+{
+    Bit_Stream stream;
+    if (other.walking) {
+        Write_Time_Stamp(stream, GetTime());
+        Write_Message(stream, To_Client::Player_Moving{other.player_id, other.x, other.y, other.target_x, other.target_y});
+    } else {
+        Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
+    }
+    Send_To(watcher, stream);
+    in_sight[watcher.player_id].set(other.player_id);
+}
+
+void Shared_World::Tell_Standing(const Online_Player& watcher, const Online_Player& other)
+{
+    Bit_Stream stream;
+    Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
+    Send_To(watcher, stream);
+    in_sight[watcher.player_id].reset(other.player_id);
+    told_standing[watcher.player_id * MAX_PLAYER_IDS + other.player_id] = {other.x, other.y};
+}
+
+void Shared_World::Look_Around()
+{
+    std::vector<Online_Player*> everyone = players.All();
+    std::erase_if(everyone, [&](const Online_Player* player) { return !Body_Of(*player); });
+    std::stable_sort(everyone.begin(), everyone.end(),
+                     [](const Online_Player* a, const Online_Player* b) { return a->map_id < b->map_id; });
+    for (auto first = everyone.begin(); first != everyone.end();) {
+        const auto last = std::find_if(first, everyone.end(), [&](const Online_Player* p) { return p->map_id != (*first)->map_id; });
+        if (const World_Map* map = maps.Find((*first)->map_id))
+            Look_Around(*map, std::span<Online_Player* const>(&*first, size_t(last - first)));
+        first = last;
+    }
+}
+
+void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* const> there)
+{
+    const int width = int(map.Pixel_Width()), height = int(map.Pixel_Height());
+    for (const Online_Player* watcher : there) {
+        const Sight_Box near = View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN);
+        const Sight_Box kept = View_Around(watcher->x, watcher->y, width, height, SIGHT_KEEP_MARGIN);
+        const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher->player_id];
+        const Map_Point* told = &told_standing[watcher->player_id * MAX_PLAYER_IDS];
+        for (const Online_Player* other : there) {
+            const uint8_t id = other->player_id;
+            if (other == watcher || !watcher->knows.test(id))
+                continue;
+            if (sees.test(id)) {
+                if (!Touches_Player(kept, other->x, other->y))
+                    Tell_Standing(*watcher, *other);
+            } else if (Touches_Player(near, other->x, other->y)) {
+                Tell_Truth(*watcher, *other);
+            } else if (Touches_Player(near, told[id].x, told[id].y)) {
+                Tell_Standing(*watcher, *other); // its picture would show where it no longer is
+            }
+        }
+    }
+}
+
+std::vector<Online_Player*> Shared_World::Watchers_Of(const Online_Player& player)
+{
+    std::vector<Online_Player*> watchers = Audience(player.map_id, player.player_id);
+    std::erase_if(watchers, [&](const Online_Player* watcher) {
+        return watcher == &player || !in_sight[watcher->player_id].test(player.player_id);
+    });
+    return watchers;
+}

@@ -1,0 +1,323 @@
+// Who hears of whose moves and shots on a map wider than a view, and what a watcher's client makes
+// of a player from what it was sent: where it shows the player must be where the server has it.
+#include "tests/server/world_fixture.h"
+
+#include "server/sight_area.h"
+#include "server/walker.h"
+#include "world/collision_world.h"
+
+#include <functional>
+
+namespace {
+
+using Maps = World_Test_Maps;
+
+// A client's picture of one other player, kept from the messages it was sent as the client keeps
+// it: a move puts it on the reported point and walks it on for the message's transit time; an
+// arrival or a death puts it down standing; leaving the map takes it off the client's map.
+class Picture {
+public:
+    Picture(const Tile_Grid& grid, const Online_Player& of) : world(&grid), body(of.player_id, world)
+    {
+        world.diagnostics = false;
+        body.x = of.x;
+        body.y = of.y;
+    }
+
+    void Apply(const std::deque<Recording_Link::Bytes>& messages, uint32_t now)
+    {
+        for (const Recording_Link::Bytes& bytes : messages) {
+            Bit_Reader in(bytes.data(), bytes.size());
+            Message_Header header;
+            ASSERT_TRUE(Read_Header(in, header));
+            const uint32_t transit = header.time_stamped && int32_t(now - header.time_stamp) > 0 ? now - header.time_stamp : 0;
+            if (header.id == MSGID_PLAYER_MOVING) {
+                To_Client::Player_Moving moving;
+                ASSERT_TRUE(Read_Message(in, moving));
+                if (moving.player_id == body.player_id) {
+                    body.Order(moving.x, moving.y, moving.target_x, moving.target_y);
+                    body.Walk(int(transit));
+                }
+            } else if (header.id == MSGID_PLAYER_ENTERING_YOUR_MAP) {
+                To_Client::Player_Entering_Your_Map arriving;
+                ASSERT_TRUE(Read_Message(in, arriving));
+                if (arriving.player_id == body.player_id)
+                    Stand_At(arriving.x, arriving.y);
+            } else if (header.id == MSGID_PLAYER_DIED) {
+                To_Client::Player_Died died;
+                ASSERT_TRUE(Read_Message(in, died));
+                if (died.player_id == body.player_id)
+                    Stand_At(died.x, died.y);
+            } else if (header.id == MSGID_PLAYER_LEAVING_YOUR_MAP) {
+                To_Client::Player_Leaving_Your_Map leaving;
+                ASSERT_TRUE(Read_Message(in, leaving));
+                if (leaving.player_id == body.player_id)
+                    on_watchers_map = false;
+            } else if (header.id == MSGID_YOUR_ENTERING_A_MAP) {
+                To_Client::Your_Entering_A_Map entering;
+                ASSERT_TRUE(Read_Message(in, entering));
+                on_watchers_map = false;
+                for (const To_Client::Map_Player& listed : entering.players) {
+                    if (listed.player_id != body.player_id)
+                        continue;
+                    Stand_At(listed.x, listed.y);
+                    if (listed.walking) {
+                        body.Order(listed.x, listed.y, listed.target_x, listed.target_y);
+                        body.Walk(int(transit));
+                    }
+                }
+            }
+        }
+    }
+
+    void Stand_At(float x, float y)
+    {
+        body.x = x;
+        body.y = y;
+        body.On_Moved();
+        on_watchers_map = true;
+    }
+
+    Collision_World world;
+    Walker body;
+    bool on_watchers_map = true;
+};
+
+class World_Sight_Test : public World_Test {
+protected:
+    void SetUp() override
+    {
+        Maps::Write_Wide(wide.path.string());
+        Restart(0, wide.path.string());
+    }
+
+    void Walk_To(Online_Player& player, float target_x, float target_y)
+    {
+        Move(player, player.x, player.y, target_x, target_y);
+    }
+
+    // The watcher's view as its client places it, when it is on that map.
+    Sight_Box View_Of(const Online_Player& watcher)
+    {
+        const World_Map& map = *world->Maps().Find(watcher.map_id);
+        return View_Around(watcher.x, watcher.y, int(map.Pixel_Width()), int(map.Pixel_Height()), 0);
+    }
+
+    // Time goes on by ms as in Pass, the watcher's client walking its picture of the walker and
+    // taking what it is sent. Whenever the walker or the picture is in the watcher's view, the
+    // picture is where the server has the walker.
+    void Watch(Online_Player& watcher, Online_Player& walker, Picture& picture, uint32_t ms)
+    {
+        for (uint32_t passed = 0; passed < ms; passed += STEP_MS) {
+            clock.Advance(STEP_MS);
+            world->Step(clock.Now());
+            outbox->Deliver();
+            if (picture.body.Walking())
+                picture.body.Walk(int(STEP_MS));
+            picture.Apply(link->Take_All(watcher.peer), clock.Now());
+            if (watcher.map_id != walker.map_id)
+                continue;
+            const Sight_Box view = View_Of(watcher);
+            const bool walker_shows = Touches(view, walker.x, walker.y, CHARACTER_WIDTH, CHARACTER_HEIGHT);
+            const bool picture_shows = picture.on_watchers_map &&
+                                       Touches(view, picture.body.x, picture.body.y, CHARACTER_WIDTH, CHARACTER_HEIGHT);
+            if (walker_shows || picture_shows) {
+                ASSERT_TRUE(picture.on_watchers_map) << "at " << passed << " ms";
+                ASSERT_NEAR(picture.body.x, walker.x, 1.5) << "at " << passed << " ms";
+                ASSERT_NEAR(picture.body.y, walker.y, 1.5) << "at " << passed << " ms";
+            }
+        }
+    }
+
+    const Tile_Grid& Grid(uint8_t map_id) { return world->Maps().Find(map_id)->grid; }
+
+    Temp_Folder wide;
+};
+
+// Alice's view spans x 609 .. 1409 and y 768 .. 1268.
+TEST_F(World_Sight_Test, MovesAndShotsReachThoseWhoMaySeeThemAndNobodyElse)
+{
+    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    Online_Player& bob = Enter("Bob", CITY, 1200, 1100);    // Alice in his view
+    Online_Player& carol = Enter("Carol", CITY, 1480, 1000); // Alice just left of her view
+    Online_Player& dave = Enter("Dave", CITY, 1700, 1000);   // too far right to see her
+    Online_Player& fred = Enter("Fred", CITY, 3000, 300);    // far from everything
+    Online_Player& erin = Enter("Erin", HOUSE, 150, 150);
+    Drain();
+
+    Walk_To(alice, 1000, 900);
+    for (Online_Player* p : {&bob, &carol}) {
+        Message_Header header;
+        auto moved = Next_Of<To_Client::Player_Moving>(*p, &header);
+        ASSERT_TRUE(moved.has_value()) << p->name;
+        EXPECT_EQ(moved->player_id, alice.player_id);
+        EXPECT_TRUE(header.time_stamped);
+        EXPECT_EQ(header.time_stamp, clock.Now());
+        EXPECT_EQ(moved->target_y, 900);
+    }
+    for (Online_Player* p : {&dave, &fred, &erin})
+        EXPECT_TRUE(Nothing_Of(*p, MSGID_PLAYER_MOVING)) << p->name;
+
+    struct Shot {
+        const char* what;
+        uint8_t kind;
+        float aim_x, aim_y;
+        std::vector<Online_Player*> told, not_told;
+    };
+    const Shot shots[] = {
+        {"a bullet to the left", 0, 0, 1010, {&bob, &carol}, {&dave, &fred}},
+        // Into Dave's view; a thousand pixels end it long before Fred's.
+        {"a bullet at Dave", 0, 1709, 1018, {&bob, &carol, &dave}, {&fred}},
+        {"a burst at Dave", 1, 1709, 1018, {&bob, &carol, &dave}, {&fred}},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.what);
+        Fire(alice, shot.kind, alice.x + SPAWN_OFFSET_X, alice.y + SPAWN_OFFSET_Y, shot.aim_x, shot.aim_y);
+        for (Online_Player* p : shot.told) {
+            Message_Header header;
+            auto fired = Next_Of<To_Client::Weapon_Fired>(*p, &header);
+            ASSERT_TRUE(fired.has_value()) << p->name;
+            EXPECT_EQ(fired->shooter_id, alice.player_id);
+            EXPECT_TRUE(header.time_stamped);
+        }
+        for (Online_Player* p : shot.not_told)
+            EXPECT_TRUE(Nothing_Of(*p, MSGID_WEAPON_FIRED)) << p->name;
+        EXPECT_TRUE(Nothing_Of(erin, MSGID_WEAPON_FIRED));
+        Pass(1000);
+        Drain();
+    }
+}
+
+// What no view needs: hits, misses, deaths and chat reach everyone they reached before, near or far.
+TEST_F(World_Sight_Test, HitsDeathsAndChatStillReachTheWholeMap)
+{
+    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    Online_Player& bob = Enter("Bob", CITY, 1200, 1000, 5); // one bullet from death
+    Online_Player& fred = Enter("Fred", CITY, 3000, 300);
+    Online_Player& erin = Enter("Erin", HOUSE, 150, 150);
+    Pass(GUARD_MS + 100);
+    Drain();
+
+    Fire(alice, 0, alice.x + SPAWN_OFFSET_X, alice.y + SPAWN_OFFSET_Y, bob.x + 9.5f, bob.y + 18.5f);
+    EXPECT_TRUE(Nothing_Of(fred, MSGID_WEAPON_FIRED));
+    ASSERT_TRUE(Pass_Until(fred, MSGID_PLAYER_DIED, 1000));
+    for (Online_Player* p : {&alice, &bob, &fred}) {
+        auto hit = Next_Of<To_Client::Hit>(*p);
+        ASSERT_TRUE(hit.has_value()) << p->name;
+        EXPECT_EQ(hit->player_id, bob.player_id);
+        auto died = Next_Of<To_Client::Player_Died>(*p);
+        ASSERT_TRUE(died.has_value()) << p->name;
+        EXPECT_EQ(died->player_id, bob.player_id);
+    }
+    auto told = Next_Of<To_Client::Chat_Text>(fred);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->text, "Alice killed Bob with a gun");
+
+    world->Say(alice, "far and near");
+    auto heard = Next_Of<To_Client::Chat_Text>(fred);
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->speaker_id, alice.player_id);
+    EXPECT_EQ(heard->text, "far and near");
+    for (uint8_t id : {MSGID_HIT, MSGID_PLAYER_DIED, MSGID_CHAT_TEXT})
+        EXPECT_TRUE(Nothing_Of(erin, id)) << int(id);
+}
+
+TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverItShows)
+{
+    struct Case {
+        const char* what;
+        float alice_x, alice_y, bob_x, bob_y;
+        uint8_t alice_map, bob_map;
+        // Plays the case; watch(ms) lets time go on, Alice's client watching Bob.
+        std::function<void(Online_Player& alice, Online_Player& bob, const std::function<void(uint32_t)>& watch)> play;
+    };
+    const Case cases[] = {
+        {"the walker walks into view after turning out of sight", 1000, 1000, 2200, 1000, CITY, CITY,
+         [&](Online_Player&, Online_Player& bob, auto watch) {
+             Walk_To(bob, 2300, 600);
+             watch(1000);
+             Walk_To(bob, 1100, 1018);
+             watch(8000);
+         }},
+        {"the watcher walks up to one standing out of sight", 1000, 1000, 2200, 1000, CITY, CITY,
+         [&](Online_Player& alice, Online_Player&, auto watch) {
+             Walk_To(alice, 2000, 1018);
+             watch(7000);
+         }},
+        {"the watcher walks to where it last saw one who walked on", 1000, 1000, 1300, 1000, CITY, CITY,
+         [&](Online_Player& alice, Online_Player& bob, auto watch) {
+             Walk_To(bob, 2000, 1018); // out of sight on the way
+             watch(5000);
+             Walk_To(bob, 2000, 300);
+             Walk_To(alice, 1900, 1018); // where Alice's client last had him going
+             watch(6000);
+             Walk_To(alice, 1900, 400);
+             watch(4000);
+         }},
+        {"the walker stands again in view", 1450, 960, 2500, 1000, CITY, CITY,
+         [&](Online_Player&, Online_Player& bob, auto watch) {
+             Online_Player& carol = Enter("Carol", CITY, 2300, 1000);
+             watch(GUARD_MS + 100);
+             bob.health = 40;
+             Fire(carol, 2, carol.x + SPAWN_OFFSET_X, carol.y + SPAWN_OFFSET_Y, bob.x + 9.5f, bob.y + 18.5f);
+             watch(1000);
+             ASSERT_LT(bob.x, 1700.0f); // on the spawn
+             Walk_To(bob, 1700, 700);
+             watch(3000);
+         }},
+        {"the watcher stands again near a walker", 2500, 1000, 1700, 960, CITY, CITY,
+         [&](Online_Player& alice, Online_Player& bob, auto watch) {
+             Online_Player& carol = Enter("Carol", CITY, 2300, 1000);
+             Walk_To(bob, 1300, 1300);
+             watch(GUARD_MS + 100);
+             Walk_To(bob, 1900, 1150); // clear of the spawn
+             alice.health = 40;
+             Fire(carol, 2, carol.x + SPAWN_OFFSET_X, carol.y + SPAWN_OFFSET_Y, alice.x + 9.5f, alice.y + 18.5f);
+             watch(1000);
+             ASSERT_LT(alice.x, 1700.0f); // on the spawn
+             watch(4000);
+         }},
+        {"the walker comes out of the door into view", 900, 300, Maps::HOUSE_ARRIVAL_X, Maps::HOUSE_ARRIVAL_Y,
+         CITY, HOUSE,
+         [&](Online_Player&, Online_Player& bob, auto watch) {
+             Walk_To(bob, 175, 310);
+             watch(1000);
+             ASSERT_EQ(bob.map_id, CITY);
+             Walk_To(bob, 1100, 500);
+             watch(3000);
+         }},
+        {"the watcher comes out of the door while one walks far off", Maps::HOUSE_ARRIVAL_X, Maps::HOUSE_ARRIVAL_Y,
+         2500, 1500, HOUSE, CITY,
+         [&](Online_Player& alice, Online_Player& bob, auto watch) {
+             Walk_To(bob, 2500, 700);
+             Walk_To(alice, 175, 310);
+             watch(1000);
+             ASSERT_EQ(alice.map_id, CITY);
+             Walk_To(bob, 1300, 700);
+             Walk_To(alice, 1500, 500);
+             watch(8000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Online_Player& alice = Enter("Alice", c.alice_map, c.alice_x, c.alice_y);
+        Online_Player& bob = Enter("Bob", c.bob_map, c.bob_x, c.bob_y);
+        if (alice.map_id != bob.map_id) { // as if they had met before
+            alice.knows.set(bob.player_id);
+            bob.knows.set(alice.player_id);
+        }
+        Drain();
+        Picture picture(Grid(CITY), bob); // no walls on either map
+        picture.on_watchers_map = alice.map_id == bob.map_id;
+        c.play(alice, bob, [&](uint32_t ms) { Watch(alice, bob, picture, ms); });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(bob.walking);
+        if (world->In_Sight(alice, bob)) {
+            EXPECT_NEAR(picture.body.x, bob.x, 1.5);
+            EXPECT_NEAR(picture.body.y, bob.y, 1.5);
+        }
+    }
+}
+
+} // namespace
