@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -17,18 +17,17 @@ constexpr uint64_t SCENERY_MIN_BYTES = 7 * 4 + 4;
 constexpr uint64_t TILE_MIN_BYTES = 4 + 4;
 constexpr uint64_t LAYER_BYTES = 6 * 4;
 
+// Reads straight from the file's bytes: a map load reads thousands of fields, and a stream's
+// per-call bookkeeping was most of its cost.
 class Map_Reader {
 public:
-    Map_Reader(std::string_view bytes, const std::string& file_name)
-        : in(std::string(bytes), std::ios::binary), size(bytes.size()), file(file_name)
-    {
-    }
+    Map_Reader(std::string_view bytes, const std::string& file_name) : data(bytes), file(file_name) {}
 
     bool failed() const { return !problem.empty(); }
     const std::string& error() const { return problem; }
 
-    uint64_t Offset() { return in ? static_cast<uint64_t>(in.tellg()) : size; }
-    uint64_t Remaining() { return size - Offset(); }
+    uint64_t Offset() const { return at_byte; }
+    uint64_t Remaining() const { return data.size() - at_byte; }
 
     void Fail(const std::string& what, uint64_t at)
     {
@@ -42,30 +41,33 @@ public:
     {
         if (failed())
             return 0;
-        const uint64_t at = Offset();
-        unsigned char b[4];
-        if (!in.read(reinterpret_cast<char*>(b), 4)) {
-            Fail(std::string("the file ends inside ") + what, at);
+        if (Remaining() < 4) {
+            Fail(std::string("the file ends inside ") + what, at_byte);
+            at_byte = data.size();
             return 0;
         }
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at_byte);
+        at_byte += 4;
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     }
     int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
     float F32(const char* what) { return std::bit_cast<float>(U32(what)); }
 
+    // A 32-bit length n, then n bytes; a length longer than the rest of the file is refused.
     std::string String(const char* what)
     {
-        std::string out;
         if (failed())
-            return out;
-        const uint64_t at = Offset();
-        const uint64_t left = Remaining();
-        const uint32_t longest = left > 4 ? static_cast<uint32_t>(std::min<uint64_t>(left - 4, UINT32_MAX)) : 0;
-        if (!Read_String(in, out, longest)) {
-            in.clear();
-            in.seekg(static_cast<std::streamoff>(at));
+            return {};
+        const uint64_t at = at_byte;
+        const uint32_t length = U32(what); // a cut length fails with the same words and place
+        if (!failed() && length > Remaining())
             Fail(std::string("the file ends inside ") + what, at);
+        if (failed()) {
+            at_byte = at;
+            return {};
         }
+        std::string out(data.substr(at_byte, length));
+        at_byte += length;
         return out;
     }
 
@@ -89,8 +91,8 @@ public:
     }
 
 private:
-    std::istringstream in;
-    uint64_t size;
+    std::string_view data;
+    uint64_t at_byte = 0;
     std::string file;
     std::string problem;
 };
