@@ -1,7 +1,5 @@
 #include "world/map_file.h"
 
-#include "core/strings.h"
-
 #include <algorithm>
 #include <bit>
 #include <string_view>
@@ -39,13 +37,8 @@ public:
 
     uint32_t U32(const char* what)
     {
-        if (failed())
-            return 0;
-        if (Remaining() < 4) {
-            Fail(std::string("the file ends inside ") + what, at_byte);
-            at_byte = data.size();
-            return 0;
-        }
+        if (failed() || Remaining() < 4) [[unlikely]]
+            return Cut_Short(what);
         const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at_byte);
         at_byte += 4;
         return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
@@ -91,6 +84,16 @@ public:
     }
 
 private:
+    // Out of line, so that reading a field stays a few instructions.
+    [[gnu::noinline]] uint32_t Cut_Short(const char* what)
+    {
+        if (failed())
+            return 0;
+        Fail(std::string("the file ends inside ") + what, at_byte);
+        at_byte = data.size();
+        return 0;
+    }
+
     std::string_view data;
     uint64_t at_byte = 0;
     std::string file;
@@ -202,7 +205,9 @@ Map_Read_Result Read_Map_File(std::string_view bytes, const std::string& file_na
                    r.Offset());
     }
     if (!r.failed()) {
-        map.grid.assign(size_t(map.rows), std::vector<Tile>(size_t(map.columns)));
+        map.grid.resize(size_t(map.rows));
+        for (auto& cells : map.grid)
+            cells.resize(size_t(map.columns));
         for (int row = 0; row < map.rows && !r.failed(); ++row)
             for (int column = 0; column < map.columns && !r.failed(); ++column)
                 Read_Tile(r, map.grid[size_t(row)][size_t(column)], map.tilesets.size(), row, column);

@@ -1,25 +1,17 @@
 #pragma once
 // One cell of a tile map: its solidity and the pictures drawn in it. Shared by the client, which
 // draws the layers, and by everything that only needs the walls (server, tools).
+#include "world/tile_layers.h"
+
 #include <cstdint>
 #include <vector>
 
 constexpr int TILE_SIZE = 32; // pixels, both directions
 constexpr int32_t TILE_SOLID = 1; // bit 0 of Tile::flags: nothing may enter the cell
 
-struct Tile_Layer {
-    unsigned texture = 0;   // GL texture name, resolved from tileset_index when a map is loaded
-    int32_t tileset_index = 0;
-    float tex_left = 0, tex_top = 0;     // top-left of the picture, fractions of the tileset image
-    float tex_width = 0, tex_height = 0; // size of the picture, fractions of the tileset image
-    int32_t level = 0; // -2..0 below the characters, 1..2 above; any other level is never drawn
-
-    bool operator==(const Tile_Layer&) const = default;
-};
-
 struct Tile {
     int32_t flags = 0; // TILE_SOLID; the other bits are not used by the game
-    std::vector<Tile_Layer> layers; // sorted by level once a map is loaded
+    Tile_Layers layers; // sorted by level once a map is loaded
 
     bool operator==(const Tile&) const = default;
 };
