@@ -299,10 +299,14 @@ void Replayed_Pass(benchmark::State& state)
 BENCHMARK(Replayed_Pass)->Args({64, 200})->Args({255, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Load_Map of the city: its file read, tiles sliced, its pictures loaded anew and the old ones freed.
+// The last load's NPCs leave first, untimed, as they do on a map change.
 void Load_City(benchmark::State& state)
 {
     The_Client();
     for (auto _ : state) {
+        state.PauseTiming();
+        The_World.Remove_Transient();
+        state.ResumeTiming();
         The_Map->Load_Map(CITY_MAP_ID);
         glFinish();
     }
