@@ -300,24 +300,31 @@ bool Transport_Host::Wait(uint32_t timeout_ms)
 {
     if (!host)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     ++waiters;
-    bool ready = false;
-    for (;;) {
+    bool ready;
+    {
+        std::lock_guard lock(mutex);
+        ready = !received.empty();
+    }
+    // Every Service drains what ENet has read, so until the socket holds something new there is
+    // nothing to service: poll first (it answers at once when a datagram is already there).
+    while (!ready) {
+        const auto left = std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count());
+        pollfd watched[2] = {{host->socket, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        if (poll(watched, 2, int(left)) > 0 && (watched[1].revents & POLLIN)) {
+            uint64_t count;
+            (void)!read(wake_fd, &count, sizeof count);
+        }
         {
             std::lock_guard lock(mutex);
             if (received.empty())
                 Service();
             ready = !received.empty();
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (ready || left.count() <= 0)
+        if (left == 0 || steady_clock::now() >= deadline)
             break;
-        pollfd watched[2] = {{host->socket, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-        if (poll(watched, 2, int(left.count())) > 0 && (watched[1].revents & POLLIN)) {
-            uint64_t count;
-            (void)!read(wake_fd, &count, sizeof count);
-        }
     }
     --waiters;
     return ready;
@@ -459,11 +466,16 @@ bool Transport_Host::Refuses_Connect(uint32_t address)
     return peers_there >= connection_limits.per_address ? note(&Refused_Connects::over_cap) : false;
 }
 
+// One service call reads every datagram the socket holds (up to ENet's batch of 256), sends
+// their acknowledgements and makes their events; the rest of its events are taken from ENet's
+// queue without going back to the socket, and the host is flushed only when handling them
+// queued something. Every call to the socket, and every flush (a walk over all of a server's
+// peer slots), is on the latency path.
 void Transport_Host::Service()
 {
     servicing = this;
     ENetEvent event;
-    while (enet_host_service(host, &event, 0) > 0) {
+    for (int got = enet_host_service(host, &event, 0); got > 0; got = enet_host_check_events(host, &event)) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             Handle_Connect(event.peer, event.data);
@@ -479,14 +491,23 @@ void Transport_Host::Service()
             break;
         }
     }
-    Drop_Silent_Peers();
-    Send_Clock_Pings();
-    enet_host_flush(host);
+    // The silence test and the clock pings count in hundreds of milliseconds: once for every
+    // millisecond of ENet's clock is enough, and keeps clock reads and walks over the peers off
+    // a busy exchange's every call.
+    if (chores_done_at != host->serviceTime) {
+        chores_done_at = host->serviceTime;
+        Drop_Silent_Peers();
+        Send_Clock_Pings();
+    }
+    if (unflushed) {
+        enet_host_flush(host);
+        unflushed = false;
+    }
 }
 
 void Transport_Host::Drop_Silent_Peers()
 {
-    uint32_t now = enet_time_get();
+    const uint32_t now = host->serviceTime;
     std::vector<ENetPeer*> silent;
     for (auto& [id, state] : peers) {
         if (!state.accepted)
@@ -512,10 +533,12 @@ void Transport_Host::Handle_Connect(ENetPeer* peer, uint32_t data)
         peer->data = nullptr;
         if (data != TRANSPORT_VERSION) {
             enet_peer_disconnect(peer, DISCONNECT_REFUSED);
+            unflushed = true;
             return;
         }
         if (Accepted_Count() >= max_connections) {
             enet_peer_disconnect(peer, DISCONNECT_SERVER_FULL);
+            unflushed = true;
             return;
         }
         Peer_Id id = Track(peer);
@@ -593,6 +616,7 @@ void Transport_Host::Send_Raw(ENetPeer* peer, uint8_t channel, const std::vector
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     if (packet && enet_peer_send(peer, channel, packet) != 0)
         enet_packet_destroy(packet);
+    unflushed = true;
 }
 
 void Transport_Host::Queue(Peer_Id sender, const uint8_t* data, size_t length)

@@ -143,6 +143,8 @@ private:
     std::map<Peer_Id, std::string> addresses; // see Peer_Address
     Peer_Id next_id = 1;
     std::deque<Packet*> received;
+    bool unflushed = false; // Service queued a send that has not gone out yet
+    std::optional<uint32_t> chores_done_at; // ENet's clock when Service last tested for silence and pinged
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
     std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves

@@ -75,11 +75,12 @@ void Rewrite_Time_Stamp(uint8_t* data, size_t length, uint32_t offset)
 {
     if (length < 5 || data[0] != ID_TIMESTAMP)
         return;
-    Bit_Reader in(data + 1, 4);
-    uint32_t remote;
-    in.Read_U32(remote);
-    Bit_Stream local;
-    local.Write_U32(remote - offset);
+    // In place, byte by byte (little-endian, as Bit_Stream writes it): every stamped arrival
+    // passes here, and a stream to write four bytes would cost an allocation each.
+    uint32_t remote = 0;
     for (size_t i = 0; i < 4; ++i)
-        data[1 + i] = local.Data()[i];
+        remote |= uint32_t(data[1 + i]) << (8 * i);
+    const uint32_t local = remote - offset;
+    for (size_t i = 0; i < 4; ++i)
+        data[1 + i] = uint8_t(local >> (8 * i));
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr size_t SERVER_PEER_SLOTS = 255 + 1;
+
 std::vector<uint8_t> Move_Message()
 {
     Bit_Stream stream;
@@ -78,7 +80,10 @@ void BM_Round_Trip_Raw_Enet(benchmark::State& state)
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
-    ENetHost* server = enet_host_create(&address, 4, 2, 0, 0);
+    // A server host as the wire asks for: room for 255 peers and one more to be told "server
+    // full". ENet walks every slot of a host at each send and service call, so a smaller host
+    // would not be doing a game server's work.
+    ENetHost* server = enet_host_create(&address, SERVER_PEER_SLOTS, 2, 0, 0);
     ENetHost* client = enet_host_create(nullptr, 1, 2, 0, 0);
     address.port = server->address.port;
     ENetPeer* peer = enet_host_connect(client, &address, 2, 1);
