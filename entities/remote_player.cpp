@@ -1,5 +1,6 @@
 #include "entities/remote_player.h"
 
+#include "core/console_line.h"
 #include "net/clock.h"
 #include "world/camera.h"
 #include "world/collision.h"
@@ -54,9 +55,9 @@ void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float t
     if (!Order_Walk(target_x, target_y))
         On_Moved();
     const uint32_t latency = Elapsed_Since(timestamp);
-    std::cout << latency << " <--- how many MS it took to get a player moving message from him" << '\n';
-    std::cout << x << "  " << y << " <--- X,Y we get when receiving another players movement message"
-              << '\n';
+    (Console_Line() << latency << " <--- how many MS it took to get a player moving message from him\n"
+                    << x << "  " << y << " <--- X,Y we get when receiving another players movement message\n")
+        .Write_To(std::cout);
     // Caught up as the server walks it: on to the target at the most, or the first wall or
     // character before it.
     if (latency != 0)

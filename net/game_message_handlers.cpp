@@ -1,7 +1,9 @@
 #include "net/game_message_handlers.h"
 
+#include "core/console_line.h"
 #include "core/strings.h"
 #include "net/bit_reader.h"
+#include "net/clock.h"
 #include "net/game_message_target.h"
 #include "net/message_catalogue.h"
 #include "net/message_ids.h"
@@ -66,8 +68,10 @@ Outcome Read_Failure(uint8_t id)
 // A handler's own end test: what it leaves unread is its report.
 Outcome Unread_Test(const Bit_Reader& stream, uint8_t id)
 {
+    if (stream.Unread_Bits() == 0)
+        return HANDLED;
     const Message_Reports& reports = Reports_Of(id);
-    if (stream.Unread_Bits() == 0 || reports.unread == nullptr)
+    if (reports.unread == nullptr)
         return HANDLED;
     std::string report = reports.unread;
     if (reports.unread_count_follows)
@@ -145,7 +149,7 @@ Outcome Weapon_Fired(Bit_Reader& stream, uint32_t time_stamp, Game_Message_Targe
         target.Console() << " RECIEVED WEAPON FIRED MESG FROM UNKNOWN PLAYER!!" << '\n';
         return HANDLED;
     }
-    target.Console() << int(shot.kind) << " <--- wpnid " << '\n';
+    (Console_Line() << int(shot.kind) << " <--- wpnid \n").Write_To(target.Console());
     if (shot.kind <= 2)
         target.Weapon_Fired(shot.shooter_id, shot.kind, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y,
                             time_stamp);
@@ -157,7 +161,7 @@ Outcome Player_Moving(Bit_Reader& stream, uint32_t time_stamp, Game_Message_Targ
     To_Client::Player_Moving move;
     if (!Read_Message(stream, move))
         return Read_Failure(move.ID);
-    target.Console() << move.x << " " << move.y << " <--- x/y" << '\n';
+    (Console_Line() << move.x << ' ' << move.y << " <--- x/y\n").Write_To(target.Console());
     if (target.Is_Remote_Player(move.player_id))
         target.Set_Remote_Movement(move.player_id, time_stamp, move.x, move.y, float(move.target_x),
                                    float(move.target_y));
@@ -290,15 +294,15 @@ Outcome Reliability_Test(Bit_Reader& stream, Game_Message_Target& target)
 } // namespace
 
 std::optional<std::string> Handle_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t time_stamp,
-                                               uint32_t now, Game_Message_Target& target)
+                                               const Clock_Source& clock, Game_Message_Target& target)
 {
     switch (id) {
     case MSGID_NEW_PLAYER_JOINED: return New_Player_Joined(stream, target);
     case MSGID_PLAYER_DISCONNECTED: return Player_Disconnected(stream, target);
-    case MSGID_CHAT_TEXT: return Chat_Text(stream, now, target);
+    case MSGID_CHAT_TEXT: return Chat_Text(stream, clock.Now(), target);
     case MSGID_WEAPON_FIRED: return Weapon_Fired(stream, time_stamp, target);
     case MSGID_PLAYER_MOVING: return Player_Moving(stream, time_stamp, target);
-    case MSGID_YOUR_ENTERING_A_MAP: return Your_Entering_A_Map(stream, time_stamp, now, target);
+    case MSGID_YOUR_ENTERING_A_MAP: return Your_Entering_A_Map(stream, time_stamp, clock.Now(), target);
     case MSGID_PLAYER_ENTERING_YOUR_MAP: return Player_Entering_Your_Map(stream, target);
     case MSGID_PLAYER_LEAVING_YOUR_MAP: return Player_Leaving_Your_Map(stream, target);
     case MSGID_HIT: return Hit(stream, target);

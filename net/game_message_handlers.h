@@ -10,10 +10,13 @@
 #include <string>
 
 class Bit_Reader;
+class Clock_Source;
 class Game_Message_Target;
 
 // stream is positioned after the message id; time_stamp is the message's in our clock (0 when
-// it had none); now is the clock at handling time. Answers the fatal report's text, if any.
-// Bits the handler leaves unread without a report of its own are the caller's to test.
+// it had none); clock tells the time at handling, read only by the handlers that need it (the
+// chat and the map change: moves and shots, the most of what arrives, do without). Answers the
+// fatal report's text, if any. Bits the handler leaves unread without a report of its own are
+// the caller's to test.
 std::optional<std::string> Handle_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t time_stamp,
-                                               uint32_t now, Game_Message_Target& target);
+                                               const Clock_Source& clock, Game_Message_Target& target);

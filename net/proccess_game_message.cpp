@@ -9,6 +9,6 @@
 void Network::Proccess_Game_Message(uint8_t id, Bit_Reader& stream, uint32_t t)
 {
     Client_Game_Target target(*this);
-    if (const std::optional<std::string> report = Handle_Game_Message(id, stream, t, GetTime(), target))
+    if (const std::optional<std::string> report = Handle_Game_Message(id, stream, t, Current_Clock_Source(), target))
         Report(*report, REPORT_FATAL);
 }

@@ -35,13 +35,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -412,7 +413,7 @@ BENCHMARK(Handle_Weapon_Fired);
 // the catalogue's reader, and the handler's console lines formatted into a buffer.
 template <typename Message>
 void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(),
-                       int (*format)(char* buffer, size_t size, const Message& message, uint32_t latency))
+                       size_t (*format)(char* lines, const Message& message, uint32_t latency))
 {
     The_Client();
     const std::unique_ptr<Packet> packet_made = make();
@@ -427,25 +428,44 @@ void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(
             state.SkipWithError("the packet does not read");
             break;
         }
-        benchmark::DoNotOptimize(format(lines, sizeof lines, message, GetTime() - header.time_stamp));
+        benchmark::DoNotOptimize(format(lines, message, GetTime() - header.time_stamp));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * packet.length);
 }
 
-// The lines handling a move prints: the reported spot, the delay and the spot again.
-int Move_Lines(char* buffer, size_t size, const To_Client::Player_Moving& move, uint32_t latency)
+// The floor's formatting: each number straight into the buffer as the console shows it (floats
+// as "%g", integers in decimal), each text copied after it, nothing checked (the buffer holds
+// the lines).
+char* Put(char* at, std::string_view text)
 {
-    return std::snprintf(buffer, size,
-                         "%g %g <--- x/y\n%u <--- how many MS it took to get a player moving message from him\n"
-                         "%g  %g <--- X,Y we get when receiving another players movement message\n",
-                         double(move.x), double(move.y), latency, double(move.x), double(move.y));
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+char* Put(char* at, float value)
+{
+    return std::to_chars(at, at + 32, value, std::chars_format::general, 6).ptr;
+}
+char* Put(char* at, uint32_t value)
+{
+    return std::to_chars(at, at + 16, value).ptr;
+}
+
+// The lines handling a move prints: the reported spot, the delay and the spot again.
+size_t Move_Lines(char* lines, const To_Client::Player_Moving& move, uint32_t latency)
+{
+    char* at = Put(lines, move.x);
+    at = Put(Put(Put(at, " "), move.y), " <--- x/y\n");
+    at = Put(Put(at, latency), " <--- how many MS it took to get a player moving message from him\n");
+    at = Put(Put(Put(Put(at, move.x), "  "), move.y),
+             " <--- X,Y we get when receiving another players movement message\n");
+    return size_t(at - lines);
 }
 
 // The line handling a shot prints: its weapon kind.
-int Shot_Lines(char* buffer, size_t size, const To_Client::Weapon_Fired& shot, uint32_t)
+size_t Shot_Lines(char* lines, const To_Client::Weapon_Fired& shot, uint32_t)
 {
-    return std::snprintf(buffer, size, "%d <--- wpnid \n", int(shot.kind));
+    return size_t(Put(Put(lines, uint32_t(shot.kind)), " <--- wpnid \n") - lines);
 }
 
 void Decode_And_Format_Player_Moving(benchmark::State& state)

@@ -3,6 +3,7 @@
 // Nothing may crash or read outside the bytes; a reader may not make up more than the packet
 // could hold; every handler either handles the message or names its report.
 #include "net/bit_reader.h"
+#include "net/clock.h"
 #include "net/exchange_replies.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Bit_Reader stream(packet + 1, length - 1);
     Any_Game game;
-    Handle_Game_Message(packet[0], stream, 0, 0, game);
+    const Manual_Clock clock(0);
+    Handle_Game_Message(packet[0], stream, 0, clock, game);
     if (stream.Position() > length - 1)
         std::abort();
     return 0;

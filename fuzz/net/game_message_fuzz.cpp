@@ -5,6 +5,7 @@
 // of packets. Nothing may crash or read outside the bytes, and no handler may act on a player
 // that is not known, on a weapon kind that does not exist or on an impossible map id.
 #include "net/bit_reader.h"
+#include "net/clock.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"
 #include "net/message_catalogue.h"
@@ -73,13 +74,13 @@ private:
 };
 
 // False when the packet ends the client (a fatal report).
-bool Handle_Packet(const uint8_t* data, size_t size, uint32_t now, Recording_Game& game)
+bool Handle_Packet(const uint8_t* data, size_t size, const Clock_Source& clock, Recording_Game& game)
 {
     Bit_Reader stream(data, size);
     Message_Header header;
     if (!Read_Header(stream, header))
         return false;
-    const auto report = Handle_Game_Message(header.id, stream, header.time_stamp, now, game);
+    const auto report = Handle_Game_Message(header.id, stream, header.time_stamp, clock, game);
     if (stream.Bits_Read() > stream.Bits_Total())
         std::abort(); // a reader claimed more than the packet holds
     return !report && stream.Unread_Bits() == 0;
@@ -90,16 +91,16 @@ bool Handle_Packet(const uint8_t* data, size_t size, uint32_t now, Recording_Gam
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Recording_Game game;
-    uint32_t now = 100000;
+    Manual_Clock clock(100000);
     size_t at = 0;
     while (at < size) {
         const size_t length = data[at++];
         if (length > size - at)
             break;
-        if (!Handle_Packet(data + at, length, now, game))
+        if (!Handle_Packet(data + at, length, clock, game))
             break;
         at += length;
-        now += 16;
+        clock.Advance(16);
     }
     return 0;
 }

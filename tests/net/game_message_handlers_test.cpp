@@ -1,6 +1,7 @@
 // The in-game handlers on their own, with a target that writes down what it is told: which
 // fields they read, in what order, what they change and which report ends a bad message.
 #include "net/bit_reader.h"
+#include "net/clock.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"
 #include "net/message_ids.h"
@@ -109,12 +110,13 @@ struct Handled {
 };
 
 constexpr uint32_t NOW = 10000;
+const Manual_Clock AT_NOW(NOW);
 
 // The message from its id on, as the header reader would leave it.
 Handled Handle(Recording_Target& target, const Bytes& message, uint32_t time_stamp = 0)
 {
     Bit_Reader stream(message.data() + 1, message.size() - 1);
-    std::optional<std::string> report = Handle_Game_Message(message[0], stream, time_stamp, NOW, target);
+    std::optional<std::string> report = Handle_Game_Message(message[0], stream, time_stamp, AT_NOW, target);
     return {report, stream.Unread_Bytes()};
 }
 
