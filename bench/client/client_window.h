@@ -52,6 +52,7 @@ inline void Set_Client_Gl_State()
 
 // This process's resident and peak resident memory ("VmRSS" and "VmHWM"), as the lines
 // "resident_kib N" and "peak_kib N" on standard output, for the program that started it.
+// (Every line such a program prints is a name and a number.)
 inline void Print_Own_Memory()
 {
     std::ifstream status("/proc/self/status");

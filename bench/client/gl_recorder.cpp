@@ -84,6 +84,8 @@ ZORVA_GL_FORWARD(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), Kee
 ZORVA_GL_FORWARD(glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), Keep({Gl_Call::SCALE_F, 0, 0, {x, y, z}}))
 ZORVA_GL_FORWARD(glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z),
                  Keep({Gl_Call::ROTATE_F, 0, 0, {angle, x, y, z}}))
+ZORVA_GL_FORWARD(glTexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value),
+                 Keep({Gl_Call::TEX_ENV_I, target, name, {float(value)}}))
 ZORVA_GL_FORWARD(glListBase, (GLuint base), (base), Keep({Gl_Call::LIST_BASE, base}))
 ZORVA_GL_FORWARD(glClear, (GLbitfield mask), (mask), Keep({Gl_Call::CLEAR, mask}))
 ZORVA_GL_FORWARD(glScissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height),

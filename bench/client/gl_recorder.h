@@ -2,8 +2,10 @@
 // The GL calls the client makes, caught on their way to the driver: this program defines the
 // immediate-mode entry points itself and hands each call on to the real one. While recording,
 // each call is also kept, so that a pass's own calls (its quads, lines, colours, texture binds,
-// blend and matrix changes and text lists, in order) can be replayed as bare calls.
+// blend, texture environment and matrix changes and text lists, in order) can be replayed as bare calls.
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ struct Gl_Call {
     enum Op : uint8_t {
         BEGIN, END, VERTEX_2F, VERTEX_2I, VERTEX_3F, TEX_COORD_2F, COLOR_4F, BIND_TEXTURE, ENABLE, DISABLE,
         BLEND_FUNC, LOAD_IDENTITY, PUSH_MATRIX, POP_MATRIX, TRANSLATE_D, TRANSLATE_F, SCALE_F, ROTATE_F,
-        LIST_BASE, CALL_LISTS, CLEAR, SCISSOR, MATRIX_MODE
+        LIST_BASE, CALL_LISTS, CLEAR, SCISSOR, MATRIX_MODE, TEX_ENV_I
     };
     Op op;
     uint32_t a = 0, b = 0;      // enums, names, counts
@@ -44,23 +46,34 @@ struct Gl_Texture {
     std::vector<Level> levels;
 };
 
-// What a program needs to draw a recorded pass as the client drew it: every texture the context
-// holds, the first of the font's 256 display lists (0: none) and the texture they were built over,
-// and the pass's calls.
-struct Gl_Scene {
-    std::vector<Gl_Texture> textures;
-    uint32_t font_lists = 0, font_texture = 0;
-    std::vector<Gl_Call> pass;
-};
-
 // Every texture of the current context (names below 65536), read back level by level.
 std::vector<Gl_Texture> Live_Textures();
 // The bytes those textures hold in GL: width x height x bytes per texel of every level.
 double Texture_Bytes(const std::vector<Gl_Texture>& textures);
 
-// Makes the textures again under their own names, and the font's lists as the client builds them.
-void Make_Scene_Objects(const Gl_Scene& scene);
+// What a program needs before it can draw the client's recorded passes: every texture the
+// client's context held, and the first of the font's 256 display lists (0: none) with the
+// texture they were built over.
+struct Gl_Objects {
+    std::vector<Gl_Texture> textures;
+    uint32_t font_lists = 0, font_texture = 0;
+};
 
-// A scene to a file and back; false (with the reason on standard error) when that failed.
-bool Write_Gl_Scene(const std::string& path, const Gl_Scene& scene);
-bool Read_Gl_Scene(const std::string& path, Gl_Scene& scene);
+// Makes the textures again under their own names, and the font's lists as the client builds them.
+void Make_Gl_Objects(const Gl_Objects& objects);
+
+// Objects to a file and back, and passes appended to a file one by one and read back in order;
+// false (with the reason on standard error) when that failed. Reading past the last pass is
+// false with nothing said.
+bool Write_Gl_Objects(const std::string& path, const Gl_Objects& objects);
+bool Read_Gl_Objects(const std::string& path, Gl_Objects& objects);
+bool Append_Gl_Pass(const std::string& path, const std::vector<Gl_Call>& pass);
+class Gl_Pass_Reader {
+public:
+    explicit Gl_Pass_Reader(const std::string& path);
+    bool Next(std::vector<Gl_Call>& pass);
+
+private:
+    std::string path;
+    std::unique_ptr<std::istream> in;
+};

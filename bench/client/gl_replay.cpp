@@ -32,6 +32,7 @@ void Replay_Gl(const std::vector<Gl_Call>& recorded)
         case Gl_Call::CALL_LISTS: glCallLists(GLsizei(c.a), c.b, c.lists.data()); break;
         case Gl_Call::CLEAR: glClear(c.a); break;
         case Gl_Call::SCISSOR: glScissor(GLint(c.a), GLint(c.b), GLsizei(c.f[0]), GLsizei(c.f[1])); break;
+        case Gl_Call::TEX_ENV_I: glTexEnvi(c.a, c.b, GLint(c.f[0])); break;
         }
     }
 }
@@ -85,9 +86,9 @@ double Texture_Bytes(const std::vector<Gl_Texture>& textures)
     return bytes;
 }
 
-void Make_Scene_Objects(const Gl_Scene& scene)
+void Make_Gl_Objects(const Gl_Objects& objects)
 {
-    for (const Gl_Texture& texture : scene.textures) {
+    for (const Gl_Texture& texture : objects.textures) {
         glBindTexture(GL_TEXTURE_2D, texture.name);
         // As the client's Load_Texture sets them.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -101,13 +102,13 @@ void Make_Scene_Objects(const Gl_Scene& scene)
                          GL_UNSIGNED_BYTE, pixels.rgba.data());
         }
     }
-    if (scene.font_lists == 0)
+    if (objects.font_lists == 0)
         return;
     // The font's glyph cells: one quad each, then the pen's advance of 14 pixels.
-    glBindTexture(GL_TEXTURE_2D, scene.font_texture);
+    glBindTexture(GL_TEXTURE_2D, objects.font_texture);
     for (GLuint g = 0; g < 256; ++g) {
         const float cx = float(g % 16) / 16.0f, cy = float(g / 16) / 16.0f, cell = 1.0f / 16.0f;
-        glNewList(scene.font_lists + g, GL_COMPILE);
+        glNewList(objects.font_lists + g, GL_COMPILE);
         glBegin(GL_QUADS);
         glTexCoord2f(cx, cy + cell);
         glVertex2i(0, 16);
@@ -146,15 +147,46 @@ template <typename Element> void Get_Vector(std::istream& in, std::vector<Elemen
     values.resize(size_t(size));
     in.read(reinterpret_cast<char*>(values.data()), std::streamsize(values.size() * sizeof(Element)));
 }
-constexpr uint32_t SCENE_MAGIC = 0x5a47534e; // file layout version 1
+
+constexpr uint32_t OBJECTS_MAGIC = 0x5a474f31;
+
+// The fields each call uses, so that a pass of tens of thousands of calls stays small on disk.
+struct Call_Fields {
+    uint8_t ints, floats, doubles;
+};
+Call_Fields Fields_Of(Gl_Call::Op op)
+{
+    switch (op) {
+    case Gl_Call::BEGIN: case Gl_Call::ENABLE: case Gl_Call::DISABLE: case Gl_Call::MATRIX_MODE:
+    case Gl_Call::LIST_BASE: case Gl_Call::CLEAR:
+        return {1, 0, 0};
+    case Gl_Call::VERTEX_2I: case Gl_Call::BIND_TEXTURE: case Gl_Call::BLEND_FUNC: case Gl_Call::CALL_LISTS:
+        return {2, 0, 0};
+    case Gl_Call::SCISSOR:
+        return {2, 2, 0};
+    case Gl_Call::TEX_ENV_I:
+        return {2, 1, 0};
+    case Gl_Call::VERTEX_2F: case Gl_Call::TEX_COORD_2F:
+        return {0, 2, 0};
+    case Gl_Call::VERTEX_3F: case Gl_Call::TRANSLATE_F: case Gl_Call::SCALE_F:
+        return {0, 3, 0};
+    case Gl_Call::COLOR_4F: case Gl_Call::ROTATE_F:
+        return {0, 4, 0};
+    case Gl_Call::TRANSLATE_D:
+        return {0, 0, 3};
+    case Gl_Call::END: case Gl_Call::LOAD_IDENTITY: case Gl_Call::PUSH_MATRIX: case Gl_Call::POP_MATRIX:
+        break;
+    }
+    return {0, 0, 0};
+}
 }
 
-bool Write_Gl_Scene(const std::string& path, const Gl_Scene& scene)
+bool Write_Gl_Objects(const std::string& path, const Gl_Objects& objects)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    Put(out, SCENE_MAGIC);
-    Put(out, uint64_t(scene.textures.size()));
-    for (const Gl_Texture& texture : scene.textures) {
+    Put(out, OBJECTS_MAGIC);
+    Put(out, uint64_t(objects.textures.size()));
+    for (const Gl_Texture& texture : objects.textures) {
         Put(out, texture.name);
         Put(out, texture.internal_format);
         Put(out, uint64_t(texture.levels.size()));
@@ -165,37 +197,28 @@ bool Write_Gl_Scene(const std::string& path, const Gl_Scene& scene)
             Put_Vector(out, level.rgba);
         }
     }
-    Put(out, scene.font_lists);
-    Put(out, scene.font_texture);
-    Put(out, uint64_t(scene.pass.size()));
-    for (const Gl_Call& call : scene.pass) {
-        Put(out, call.op);
-        Put(out, call.a);
-        Put(out, call.b);
-        Put(out, call.f);
-        Put(out, call.d);
-        Put_Vector(out, call.lists);
-    }
+    Put(out, objects.font_lists);
+    Put(out, objects.font_texture);
     out.close();
     if (!out)
-        std::fprintf(stderr, "gl_replay: could not write the scene to %s\n", path.c_str());
+        std::fprintf(stderr, "gl_replay: could not write the textures and lists to %s\n", path.c_str());
     return bool(out);
 }
 
-bool Read_Gl_Scene(const std::string& path, Gl_Scene& scene)
+bool Read_Gl_Objects(const std::string& path, Gl_Objects& objects)
 {
     std::ifstream in(path, std::ios::binary);
     uint32_t magic = 0;
     Get(in, magic);
-    if (!in || magic != SCENE_MAGIC) {
-        std::fprintf(stderr, "gl_replay: %s is not a recorded scene\n", path.c_str());
+    if (!in || magic != OBJECTS_MAGIC) {
+        std::fprintf(stderr, "gl_replay: %s holds no recorded textures and lists\n", path.c_str());
         return false;
     }
     uint64_t count = 0;
     Get(in, count);
-    scene.textures.clear();
+    objects.textures.clear();
     for (uint64_t t = 0; in && t < count; ++t) {
-        Gl_Texture& texture = scene.textures.emplace_back();
+        Gl_Texture& texture = objects.textures.emplace_back();
         Get(in, texture.name);
         Get(in, texture.internal_format);
         uint64_t levels = 0;
@@ -208,20 +231,64 @@ bool Read_Gl_Scene(const std::string& path, Gl_Scene& scene)
             Get_Vector(in, level.rgba);
         }
     }
-    Get(in, scene.font_lists);
-    Get(in, scene.font_texture);
-    Get(in, count);
-    scene.pass.clear();
-    for (uint64_t c = 0; in && c < count; ++c) {
-        Gl_Call& call = scene.pass.emplace_back();
-        Get(in, call.op);
-        Get(in, call.a);
-        Get(in, call.b);
-        Get(in, call.f);
-        Get(in, call.d);
-        Get_Vector(in, call.lists);
-    }
+    Get(in, objects.font_lists);
+    Get(in, objects.font_texture);
     if (!in)
-        std::fprintf(stderr, "gl_replay: %s ends before its scene does\n", path.c_str());
+        std::fprintf(stderr, "gl_replay: %s ends before its textures and lists do\n", path.c_str());
     return bool(in);
+}
+
+bool Append_Gl_Pass(const std::string& path, const std::vector<Gl_Call>& pass)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    Put(out, uint64_t(pass.size()));
+    for (const Gl_Call& call : pass) {
+        Put(out, call.op);
+        const Call_Fields fields = Fields_Of(call.op);
+        if (fields.ints > 0)
+            Put(out, call.a);
+        if (fields.ints > 1)
+            Put(out, call.b);
+        out.write(reinterpret_cast<const char*>(call.f), std::streamsize(fields.floats * sizeof(float)));
+        out.write(reinterpret_cast<const char*>(call.d), std::streamsize(fields.doubles * sizeof(double)));
+        if (call.op == Gl_Call::CALL_LISTS)
+            out.write(reinterpret_cast<const char*>(call.lists.data()), std::streamsize(call.lists.size()));
+    }
+    out.close();
+    if (!out)
+        std::fprintf(stderr, "gl_replay: could not add a pass to %s\n", path.c_str());
+    return bool(out);
+}
+
+Gl_Pass_Reader::Gl_Pass_Reader(const std::string& path_) : path(path_), in(new std::ifstream(path_, std::ios::binary))
+{
+    if (!*in)
+        std::fprintf(stderr, "gl_replay: could not open the passes in %s\n", path.c_str());
+}
+
+bool Gl_Pass_Reader::Next(std::vector<Gl_Call>& pass)
+{
+    pass.clear();
+    uint64_t count = 0;
+    Get(*in, count);
+    if (!*in)
+        return false;
+    for (uint64_t c = 0; *in && c < count; ++c) {
+        Gl_Call& call = pass.emplace_back();
+        Get(*in, call.op);
+        const Call_Fields fields = Fields_Of(call.op);
+        if (fields.ints > 0)
+            Get(*in, call.a);
+        if (fields.ints > 1)
+            Get(*in, call.b);
+        in->read(reinterpret_cast<char*>(call.f), std::streamsize(fields.floats * sizeof(float)));
+        in->read(reinterpret_cast<char*>(call.d), std::streamsize(fields.doubles * sizeof(double)));
+        if (call.op == Gl_Call::CALL_LISTS) {
+            call.lists.resize(call.a);
+            in->read(reinterpret_cast<char*>(call.lists.data()), std::streamsize(call.lists.size()));
+        }
+    }
+    if (!*in)
+        std::fprintf(stderr, "gl_replay: %s ends inside a pass\n", path.c_str());
+    return bool(*in);
 }

@@ -36,6 +36,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -71,9 +73,9 @@ double Own_Memory_Mib(const char* field)
     return 0;
 }
 
-// Runs a floor program to its end and reads the memory it printed of itself ("resident_kib N",
-// "peak_kib N"), in MiB; false when it could not run or said nothing.
-bool Floor_Memory(std::vector<std::string> command, double& resident_mib, double& peak_mib)
+// Runs a floor program to its end and reads the figures it printed, one "name number" a line
+// (its memory: "resident_kib", "peak_kib"); false when it could not run or failed.
+bool Run_Floor(std::vector<std::string> command, std::map<std::string, double>& figures)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -100,12 +102,12 @@ bool Floor_Memory(std::vector<std::string> command, double& resident_mib, double
     int status = 0;
     waitpid(child, &status, 0);
     std::istringstream lines(printed);
-    std::string key;
-    long kib = 0;
-    resident_mib = peak_mib = 0;
-    while (lines >> key >> kib)
-        (key == "resident_kib" ? resident_mib : peak_mib) = double(kib) / 1024.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && resident_mib > 0;
+    std::string name;
+    double value = 0;
+    figures.clear();
+    while (lines >> name >> value)
+        figures[name] = value;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.count("resident_kib") == 1;
 }
 
 // The client as it runs: every singleton made by the start-up, the city loaded, the player at
@@ -216,50 +218,68 @@ constexpr int MEMORY_PASSES = 100;
 
 // The client's memory in game: resident after MEMORY_PASSES passes of the filled scene (and its
 // peak so far), the bytes of every texture its GL context holds, and two floors, each a process
-// of its own: the bare window, and the window drawing the same pass (one pass of this scene
-// recorded, replayed MEMORY_PASSES times over the same textures and font lists). Registered
-// before the pass benchmarks, so no recorded pass of theirs is in the client's figure.
+// of its own: the bare window, and the window drawing the same passes (each pass recorded as the
+// client drew it and written out at once, replayed in order over the same textures and font
+// lists). Registered before the pass benchmarks, so no recorded pass of theirs is in the figure.
 void Memory_In_Game(benchmark::State& state)
 {
     The_Client();
     const int players = int(state.range(0)), projectiles = int(state.range(1));
-    double resident = 0, peak = 0, texture_bytes = 0, window = 0, window_peak = 0, replay = 0, replay_peak = 0;
+    const std::string objects_file = "memory_objects.bin", passes_file = "memory_passes.bin";
+    double resident = 0, peak = 0, texture_bytes = 0;
+    std::map<std::string, double> window, replay;
+    GLuint query;
+    glGenQueries(1, &query);
+    GLuint primitives = 0;
     for (auto _ : state) {
+        std::remove(passes_file.c_str());
+        bool written = true;
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
         for (int i = 0; i < MEMORY_PASSES; ++i) {
             Fill_Scene(players, projectiles);
+            Start_Recording_Gl();
             Run_In_Game_Pass();
+            Stop_Recording_Gl();
+            written = Append_Gl_Pass(passes_file, Recorded_Gl()) && written;
+            Forget_Recorded_Gl();
         }
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
         glFinish();
         resident = Own_Memory_Mib("VmRSS:");
         peak = Own_Memory_Mib("VmHWM:");
         state.PauseTiming();
-        Gl_Scene scene;
-        scene.textures = Live_Textures();
-        texture_bytes = Texture_Bytes(scene.textures);
-        scene.font_lists = The_Messages->font.lists;
-        scene.font_texture = The_Messages->font.texture;
-        Fill_Scene(players, projectiles);
-        Start_Recording_Gl();
-        Run_In_Game_Pass();
-        Stop_Recording_Gl();
-        scene.pass = Recorded_Gl();
-        Forget_Recorded_Gl();
-        const std::string file = "memory_scene.bin";
-        if (!Write_Gl_Scene(file, scene) ||
-            !Floor_Memory({ZORVA_REPLAY_WINDOW, file, std::to_string(MEMORY_PASSES)}, replay, replay_peak) ||
-            !Floor_Memory({ZORVA_BARE_WINDOW}, window, window_peak)) {
+        Gl_Objects objects;
+        objects.textures = Live_Textures();
+        texture_bytes = Texture_Bytes(objects.textures);
+        objects.font_lists = The_Messages->font.lists;
+        objects.font_texture = The_Messages->font.texture;
+        if (!written || !Write_Gl_Objects(objects_file, objects) ||
+            !Run_Floor({ZORVA_REPLAY_WINDOW, objects_file, passes_file}, replay) ||
+            !Run_Floor({ZORVA_BARE_WINDOW}, window)) {
             state.SkipWithError("a floor program failed");
             break;
         }
-        std::remove(file.c_str());
+        // A replay that drew less than the client would flatter the client. The counts may part by
+        // a few: a line loop that meets the end of the driver's immediate-mode buffer is split, and
+        // where that buffer stands depends on everything drawn before.
+        if (std::abs(replay["primitives"] - double(primitives)) > double(primitives) / 1000) {
+            state.SkipWithError("the replay drew another number of primitives than the client");
+            break;
+        }
+        std::remove(objects_file.c_str());
+        std::remove(passes_file.c_str());
         state.ResumeTiming();
     }
+    glDeleteQueries(1, &query);
     state.counters["resident_MiB"] = resident;
     state.counters["peak_MiB"] = peak;
     state.counters["textures_MiB"] = texture_bytes / (1024.0 * 1024.0);
-    state.counters["window_MiB"] = window;
-    state.counters["replay_MiB"] = replay;
-    state.counters["replay_peak_MiB"] = replay_peak;
+    state.counters["window_MiB"] = window["resident_kib"] / 1024.0;
+    state.counters["replay_MiB"] = replay["resident_kib"] / 1024.0;
+    state.counters["replay_peak_MiB"] = replay["peak_kib"] / 1024.0;
+    state.counters["primitives"] = primitives;
+    state.counters["replay_primitives"] = replay["primitives"];
     Clear_Scene();
 }
 BENCHMARK(Memory_In_Game)->Args({64, 200})->Args({255, 1000})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
