@@ -32,6 +32,12 @@ void Start_Up()
     Create_Game_Singletons();
 
     new Script_Engine();
+}
+
+void Prepare_For_Play()
+{
+    if (The_Messages != nullptr)
+        The_Messages->Load_Play_Gui();
     The_Sound_Board.Open();
 }
 

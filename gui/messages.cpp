@@ -22,9 +22,16 @@ Messages::Messages()
 {
     persistent = false;
     The_Messages = this;
-    hud_texture = Get_Texture(HUD_IMAGE);
     font.texture = Get_Texture(FONT_IMAGE);
     Build_Font();
+}
+
+void Messages::Load_Play_Gui()
+{
+    if (play_gui_loaded)
+        return;
+    play_gui_loaded = true;
+    hud_texture = Get_Texture(HUD_IMAGE);
     gui_texture = Get_Texture(GUI_IMAGE);
     Read_GUI_Layout_File();
 }
@@ -66,6 +73,7 @@ void Messages::Apply_GUI_Layout(const std::string& layout_text)
 
 Widget* Messages::Find_GUI_Widget(const std::string& name)
 {
+    Load_Play_Gui();
     const auto found = GUI_Widgets.find(name);
     return found == GUI_Widgets.end() ? nullptr : &found->second;
 }

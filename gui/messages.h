@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t CHAT_ITEM_LIFETIME_MS = 5000;
     static constexpr std::size_t CHAT_ITEM_WIDTH = 20;
 
-    // Chat window, HUD texture, font, GUI atlas, then the layout file "images/misc/gui.txt".
+    // Chat window, then the font. What only play shows waits for Load_Play_Gui.
     Messages();
     // The chat window first, then the over-head texts, then the GUI widgets.
     ~Messages() override;
@@ -43,7 +43,12 @@ public:
     void Do_Disconnected_Screen();
     void Do_Out_Of_Date_Screen();
 
-    // The layout widget of that name, or nullptr.
+    // The HUD texture, the GUI atlas, then the layout file "images/misc/gui.txt": only play shows
+    // them, so they are loaded when the world is entered (or by the first HUD pass or layout
+    // look-up, whichever comes first) rather than before the main menu. Once for the run.
+    void Load_Play_Gui();
+
+    // The layout widget of that name, or nullptr (the layout loaded first if it was not yet).
     Widget* Find_GUI_Widget(const std::string& name);
 
     // A system text in the chat window.
@@ -77,6 +82,7 @@ public:
 private:
     void Read_GUI_Layout_File();
 
+    bool play_gui_loaded = false;
     // The HUD's look-up of "Small_Chat_GUI", made on its first pass and kept.
     bool small_chat_looked_up = false;
     Widget* small_chat_widget = nullptr;

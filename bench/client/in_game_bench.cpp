@@ -127,6 +127,7 @@ struct Client {
                 spawn_y = float(region.arrival_y);
                 break;
             }
+        Prepare_For_Play(); // as entering the world does
         The_Map->Load_Map(CITY_MAP_ID);
         The_Player->x = spawn_x;
         The_Player->y = spawn_y;

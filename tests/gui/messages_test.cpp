@@ -12,10 +12,18 @@ namespace {
 
 using Messages_Test = Gui_Test;
 
+// The shared Messages with the shipped layout read and then forgotten, so that a test's own
+// layout is all there is (a layout look-up would otherwise read the shipped one over it).
+Messages& Messages_Without_Widgets()
+{
+    The_Messages->Load_Play_Gui();
+    The_Messages->GUI_Widgets.clear();
+    return *The_Messages;
+}
+
 TEST_F(Messages_Test, LayoutEntryBecomesAWidgetShowingItsAtlasArea)
 {
-    Messages& messages = *The_Messages;
-    messages.GUI_Widgets.clear();
+    Messages& messages = Messages_Without_Widgets();
     messages.Apply_GUI_Layout("COUNT: 1 WIDTH: 512 HEIGHT: 512 NAME: Chat_GUI L: 0 T: 0 R: 400 B: 300");
     const Widget* chat = messages.Find_GUI_Widget("Chat_GUI");
     ASSERT_NE(chat, nullptr);
@@ -34,8 +42,7 @@ TEST_F(Messages_Test, LayoutEntryBecomesAWidgetShowingItsAtlasArea)
 
 TEST_F(Messages_Test, OffsetAreaGivesFractionalCoordinates)
 {
-    Messages& messages = *The_Messages;
-    messages.GUI_Widgets.clear();
+    Messages& messages = Messages_Without_Widgets();
     messages.Apply_GUI_Layout("c 1 w 256 h 128 n Panel l 64 t 32 r 192.5 b 96");
     const Widget* panel = messages.Find_GUI_Widget("Panel");
     ASSERT_NE(panel, nullptr);
@@ -49,8 +56,7 @@ TEST_F(Messages_Test, OffsetAreaGivesFractionalCoordinates)
 
 TEST_F(Messages_Test, CountZeroLeavesNoWidgets)
 {
-    Messages& messages = *The_Messages;
-    messages.GUI_Widgets.clear();
+    Messages& messages = Messages_Without_Widgets();
     messages.Apply_GUI_Layout("COUNT: 0 WIDTH: 512 HEIGHT: 512 NAME: Chat_GUI L: 0 T: 0 R: 400 B: 300");
     EXPECT_TRUE(messages.GUI_Widgets.empty());
     EXPECT_EQ(messages.Find_GUI_Widget("Chat_GUI"), nullptr);
@@ -58,8 +64,7 @@ TEST_F(Messages_Test, CountZeroLeavesNoWidgets)
 
 TEST_F(Messages_Test, LaterEntryOfTheSameNameOverwritesTheWidget)
 {
-    Messages& messages = *The_Messages;
-    messages.GUI_Widgets.clear();
+    Messages& messages = Messages_Without_Widgets();
     messages.Apply_GUI_Layout("c 1 w 100 h 100 n A l 0 t 0 r 10 b 10");
     const Widget* first = messages.Find_GUI_Widget("A");
     messages.Apply_GUI_Layout("c 3 w 100 h 100 n A l 0 t 0 r 10 b 10 n B l 0 t 0 r 5 b 5 n A l 50 t 50 r 80 b 70");
@@ -71,23 +76,42 @@ TEST_F(Messages_Test, LaterEntryOfTheSameNameOverwritesTheWidget)
     EXPECT_FLOAT_EQ(a->u, 0.5f);
 }
 
-TEST_F(Messages_Test, ConstructionReadsTheShippedLayoutAndItsRequiredEntries)
+TEST_F(Messages_Test, ConstructionBuildsTheFontAndLeavesWhatOnlyPlayShows)
 {
-    // The shipped file holds what the client looks up.
-    Messages& messages = *The_Messages;
-    EXPECT_NE(messages.Find_GUI_Widget("Chat_GUI"), nullptr);
-    EXPECT_NE(messages.Find_GUI_Widget("Small_Chat_GUI"), nullptr);
-    EXPECT_EQ(messages.hud_texture, Get_Texture("images/misc/new_gui.png"));
-    EXPECT_EQ(messages.gui_texture, Get_Texture("images/misc/gui.png"));
-    EXPECT_EQ(messages.font.texture, Get_Texture("images/misc/font.png"));
-    EXPECT_NE(messages.font.lists, 0u);
-    EXPECT_FALSE(messages.persistent);
+    Messages* shared = The_Messages;
+    auto* own = new Messages();
+    EXPECT_EQ(own->font.texture, Get_Texture("images/misc/font.png"));
+    EXPECT_NE(own->font.lists, 0u);
+    EXPECT_FALSE(own->persistent);
+    EXPECT_EQ(own->hud_texture, 0u);
+    EXPECT_EQ(own->gui_texture, 0u);
+    EXPECT_TRUE(own->GUI_Widgets.empty());
+    delete own;
+    The_Messages = shared;
+}
+
+TEST_F(Messages_Test, TheFirstLayoutLookUpReadsTheShippedLayoutAndItsRequiredEntries)
+{
+    Messages* shared = The_Messages;
+    auto* own = new Messages();
+    // The shipped file holds what the client looks up, and its pictures come with it.
+    const Widget* chat = own->Find_GUI_Widget("Chat_GUI");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_NE(own->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
+    EXPECT_EQ(own->hud_texture, Get_Texture("images/misc/new_gui.png"));
+    EXPECT_EQ(own->gui_texture, Get_Texture("images/misc/gui.png"));
+    EXPECT_EQ(chat->texture, own->gui_texture);
+    // Once for the run: a widget taken away stays away.
+    own->GUI_Widgets.erase("Chat_GUI");
+    own->Load_Play_Gui();
+    EXPECT_EQ(own->Find_GUI_Widget("Chat_GUI"), nullptr);
+    delete own;
+    The_Messages = shared;
 }
 
 TEST_F(Messages_Test, FoundWidgetDrawsWhereItWasPut)
 {
-    Messages& messages = *The_Messages;
-    messages.GUI_Widgets.clear();
+    Messages& messages = Messages_Without_Widgets();
     messages.gui_texture = Load_Texture(Write_Two_Colour_Image("atlas.bmp", 64, 64, {250, 0, 0, 255}, {0, 0, 250, 255}));
     messages.Apply_GUI_Layout("c 1 w 64 h 64 n Right_Half l 32 t 0 r 64 b 64");
     Widget* half = messages.Find_GUI_Widget("Right_Half");
@@ -111,6 +135,7 @@ TEST_F(Messages_Test, AllItsWidgetsListenWhileItLivesAndLeaveWithIt)
     Messages* shared = The_Messages;
     const std::size_t before = Event_Listeners.size();
     auto* own = new Messages();
+    own->Load_Play_Gui();
     const std::size_t widgets =
         1 /* window */ + 1 /* input */ + 2 /* buttons */ + 1 /* the keys of play */ + own->GUI_Widgets.size();
     EXPECT_EQ(Event_Listeners.size(), before + widgets);

@@ -1,10 +1,12 @@
 // Entering the world against a scripted server over 127.0.0.1: the welcome places us, lists the
 // players already there, loads the map and starts play.
 #include "core/engine.h"
+#include "core/sound_board.h"
 #include "core/game_state.h"
 #include "entities/npc.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
+#include "graphics/texture.h"
 #include "gui/messages.h"
 #include "net/message_ids.h"
 #include "net/network_mediator.h"
@@ -97,6 +99,25 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
     EXPECT_EQ(line.text, "Welcome to Zorva");
     EXPECT_EQ(line.r, 0.0f);
     EXPECT_EQ(line.g, 1.0f);
+}
+
+// The main menu does not wait for the HUD, the GUI atlas or the sound device: the welcome
+// readies them, before the first pass of play needs them.
+TEST_F(Entering_World_Test, TheWelcomeReadiesWhatOnlyPlayShowsAndPlays)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // a device that always opens
+    ASSERT_EQ(The_Messages->hud_texture, 0u) << "nothing before play should have needed the HUD";
+    ASSERT_TRUE(The_Sound_Board.Silent()) << "nothing before play should have opened the sound device";
+    Game_State = GAME_STATE_CHARACTER_SELECTION;
+    server.Reply_To(MSGID_ENTERING_WORLD_REQUEST, {Send(Welcome(7, 0, 96, 128, "Welcome", {}))});
+    Network_Mediator::Send_Entering_World_Request("Rook");
+
+    EXPECT_EQ(Game_State, GAME_STATE_IN_GAME);
+    EXPECT_EQ(The_Messages->hud_texture, Get_Texture("images/misc/new_gui.png"));
+    EXPECT_EQ(The_Messages->gui_texture, Get_Texture("images/misc/gui.png"));
+    EXPECT_NE(The_Messages->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
+    EXPECT_FALSE(The_Sound_Board.Silent());
+    The_Sound_Board.Close();
 }
 
 TEST_F(Entering_World_Test, WhatFollowsTheWelcomeAtOnceIsLeftToTheGame)
