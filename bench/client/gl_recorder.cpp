@@ -9,6 +9,10 @@
 namespace {
 bool recording = false;
 std::vector<Gl_Call> calls;
+// While recording to a file: the file, where the pass's count goes and the calls written so far.
+std::FILE* sink = nullptr;
+long count_at = 0;
+uint64_t written = 0;
 
 template <typename Function> Function Real(const char* name)
 {
@@ -23,8 +27,14 @@ template <typename Function> Function Real(const char* name)
 
 void Keep(Gl_Call call)
 {
-    if (recording)
+    if (!recording)
+        return;
+    if (sink != nullptr) {
+        Write_Gl_Call(sink, call, call.lists.data());
+        ++written;
+    } else {
         calls.push_back(std::move(call));
+    }
 }
 } // namespace
 
@@ -44,9 +54,35 @@ const std::vector<Gl_Call>& Recorded_Gl()
     return calls;
 }
 
-void Forget_Recorded_Gl()
+void Start_Recording_Gl_To(const std::string& path)
 {
-    std::vector<Gl_Call>().swap(calls);
+    sink = std::fopen(path.c_str(), "r+b");
+    if (sink == nullptr)
+        sink = std::fopen(path.c_str(), "w+b");
+    if (sink == nullptr)
+        return;
+    std::fseek(sink, 0, SEEK_END);
+    count_at = std::ftell(sink);
+    written = 0;
+    std::fwrite(&written, sizeof written, 1, sink);
+    recording = true;
+}
+
+bool Stop_Recording_Gl_To()
+{
+    recording = false;
+    if (sink == nullptr) {
+        std::fprintf(stderr, "gl_recorder: the pass file could not be opened\n");
+        return false;
+    }
+    std::fseek(sink, count_at, SEEK_SET);
+    std::fwrite(&written, sizeof written, 1, sink);
+    const bool failed = std::ferror(sink) != 0;
+    const bool closed = std::fclose(sink) == 0;
+    sink = nullptr;
+    if (failed || !closed)
+        std::fprintf(stderr, "gl_recorder: the pass file could not be written\n");
+    return !failed && closed;
 }
 
 // Each entry point: keep the call, then the real one.
@@ -98,8 +134,13 @@ extern "C" void glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
     if (recording && type == GL_BYTE) {
         Gl_Call call{Gl_Call::CALL_LISTS, uint32_t(count), type};
         const auto* bytes = static_cast<const int8_t*>(lists);
-        call.lists.assign(bytes, bytes + count);
-        calls.push_back(std::move(call));
+        if (sink != nullptr) { // the bytes straight from the caller's string
+            Write_Gl_Call(sink, call, bytes);
+            ++written;
+        } else {
+            call.lists.assign(bytes, bytes + count);
+            calls.push_back(std::move(call));
+        }
     }
     real(count, type, lists);
 }

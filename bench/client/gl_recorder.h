@@ -4,6 +4,7 @@
 // each call is also kept, so that a pass's own calls (its quads, lines, colours, texture binds,
 // blend, texture environment and matrix changes and text lists, in order) can be replayed as bare calls.
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <string>
@@ -22,12 +23,16 @@ struct Gl_Call {
     std::vector<int8_t> lists;  // the bytes of a glCallLists
 };
 
-// Starts keeping every call (dropping what was kept before) / stops keeping them / gives back
-// the memory of what was kept.
+// Starts keeping every call (dropping what was kept before) / stops keeping them.
 void Start_Recording_Gl();
 void Stop_Recording_Gl();
 const std::vector<Gl_Call>& Recorded_Gl();
-void Forget_Recorded_Gl();
+
+// Starts writing every call to the end of a file as one more pass (read back by Gl_Pass_Reader),
+// holding none in memory, until Stop_Recording_Gl_To, which is false when the file could not be
+// opened or written. For a process whose own memory is being measured while it is recorded.
+void Start_Recording_Gl_To(const std::string& path);
+bool Stop_Recording_Gl_To();
 
 // The rest is in gl_replay.cpp, which a floor links without the recording entry points above.
 
@@ -62,12 +67,16 @@ struct Gl_Objects {
 // Makes the textures again under their own names, and the font's lists as the client builds them.
 void Make_Gl_Objects(const Gl_Objects& objects);
 
-// Objects to a file and back, and passes appended to a file one by one and read back in order;
-// false (with the reason on standard error) when that failed. Reading past the last pass is
-// false with nothing said.
+// Objects to a file and back; false (with the reason on standard error) when that failed.
 bool Write_Gl_Objects(const std::string& path, const Gl_Objects& objects);
 bool Read_Gl_Objects(const std::string& path, Gl_Objects& objects);
-bool Append_Gl_Pass(const std::string& path, const std::vector<Gl_Call>& pass);
+
+// One call as a pass file holds it (lists: the bytes of a CALL_LISTS, call.a of them). A pass is
+// its number of calls (8 bytes) and then its calls.
+void Write_Gl_Call(std::FILE* out, const Gl_Call& call, const int8_t* lists);
+
+// The passes of a file in order; Next is false past the last one (said on standard error only
+// when the file ends inside a pass).
 class Gl_Pass_Reader {
 public:
     explicit Gl_Pass_Reader(const std::string& path);

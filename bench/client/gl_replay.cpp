@@ -238,26 +238,18 @@ bool Read_Gl_Objects(const std::string& path, Gl_Objects& objects)
     return bool(in);
 }
 
-bool Append_Gl_Pass(const std::string& path, const std::vector<Gl_Call>& pass)
+void Write_Gl_Call(std::FILE* out, const Gl_Call& call, const int8_t* lists)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    Put(out, uint64_t(pass.size()));
-    for (const Gl_Call& call : pass) {
-        Put(out, call.op);
-        const Call_Fields fields = Fields_Of(call.op);
-        if (fields.ints > 0)
-            Put(out, call.a);
-        if (fields.ints > 1)
-            Put(out, call.b);
-        out.write(reinterpret_cast<const char*>(call.f), std::streamsize(fields.floats * sizeof(float)));
-        out.write(reinterpret_cast<const char*>(call.d), std::streamsize(fields.doubles * sizeof(double)));
-        if (call.op == Gl_Call::CALL_LISTS)
-            out.write(reinterpret_cast<const char*>(call.lists.data()), std::streamsize(call.lists.size()));
-    }
-    out.close();
-    if (!out)
-        std::fprintf(stderr, "gl_replay: could not add a pass to %s\n", path.c_str());
-    return bool(out);
+    std::fwrite(&call.op, sizeof call.op, 1, out);
+    const Call_Fields fields = Fields_Of(call.op);
+    if (fields.ints > 0)
+        std::fwrite(&call.a, sizeof call.a, 1, out);
+    if (fields.ints > 1)
+        std::fwrite(&call.b, sizeof call.b, 1, out);
+    std::fwrite(call.f, sizeof(float), fields.floats, out);
+    std::fwrite(call.d, sizeof(double), fields.doubles, out);
+    if (call.op == Gl_Call::CALL_LISTS)
+        std::fwrite(lists, 1, call.a, out);
 }
 
 Gl_Pass_Reader::Gl_Pass_Reader(const std::string& path_) : path(path_), in(new std::ifstream(path_, std::ios::binary))

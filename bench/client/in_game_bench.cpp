@@ -221,7 +221,8 @@ constexpr int MEMORY_PASSES = 100;
 // peak so far), the bytes of every texture its GL context holds, and two floors, each a process
 // of its own: the bare window, and the window drawing the same passes (each pass recorded as the
 // client drew it and written out at once, replayed in order over the same textures and font
-// lists). Registered before the pass benchmarks, so no recorded pass of theirs is in the figure.
+// lists). The passes go to the file as they are drawn, so the recording holds nothing in the
+// client's memory; registered before the pass benchmarks, so no recorded pass of theirs is in it.
 void Memory_In_Game(benchmark::State& state)
 {
     The_Client();
@@ -238,11 +239,9 @@ void Memory_In_Game(benchmark::State& state)
         glBeginQuery(GL_PRIMITIVES_GENERATED, query);
         for (int i = 0; i < MEMORY_PASSES; ++i) {
             Fill_Scene(players, projectiles);
-            Start_Recording_Gl();
+            Start_Recording_Gl_To(passes_file);
             Run_In_Game_Pass();
-            Stop_Recording_Gl();
-            written = Append_Gl_Pass(passes_file, Recorded_Gl()) && written;
-            Forget_Recorded_Gl();
+            written = Stop_Recording_Gl_To() && written;
         }
         glEndQuery(GL_PRIMITIVES_GENERATED);
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
