@@ -1,10 +1,10 @@
 #include "core/sound_board.h"
 
 #include "core/log.h"
+#include "core/mixer_library.h"
 #include "entities/player.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 
 #include <cmath>
 #include <fstream>
@@ -46,19 +46,21 @@ void Sound_Board::Open()
     if (open)
         return;
     channels.fill(-1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+    std::string problem;
+    mixer = Load_Mixer_Library(problem);
+    if (mixer == nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mixer->Open_Audio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         if (!told_silent)
-            Log(std::string("No audio device, so the game runs without sound: ") + SDL_GetError());
+            Log("No audio device, so the game runs without sound: " + (mixer == nullptr ? problem : SDL_GetError()));
         told_silent = true;
         return;
     }
     open = true;
-    Mix_AllocateChannels(16);
+    mixer->Allocate_Channels(16);
     for (int i = 0; i < SOUND_EFFECTS; ++i) {
         const std::string file = Sound_File(Sound_Effect(i));
-        chunks[i] = Mix_LoadWAV(file.c_str());
+        chunks[i] = mixer->Load_WAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (chunks[i] == nullptr)
-            std::cout << file << " <--- sound not loaded: " << Mix_GetError() << std::endl;
+            std::cout << file << " <--- sound not loaded: " << SDL_GetError() << std::endl;
     }
 }
 
@@ -66,13 +68,13 @@ void Sound_Board::Close()
 {
     if (!open)
         return;
-    Mix_HaltChannel(-1);
+    mixer->Halt_Channel(-1);
     for (Mix_Chunk*& chunk : chunks) {
         if (chunk != nullptr)
-            Mix_FreeChunk(chunk);
+            mixer->Free_Chunk(chunk);
         chunk = nullptr;
     }
-    Mix_CloseAudio();
+    mixer->Close_Audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open = false;
 }
@@ -82,10 +84,10 @@ void Sound_Board::Play(Sound_Effect effect, float loudness)
     Mix_Chunk* chunk = chunks[int(effect)];
     if (!open || muted || chunk == nullptr || !(loudness > 0))
         return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = mixer->Play_Channel_Timed(-1, chunk, 0, -1);
     if (channel < 0)
         return; // every channel busy: this one goes unheard
-    Mix_Volume(channel, int(std::lround(std::min(loudness, 1.0f) * MIX_MAX_VOLUME)));
+    mixer->Volume(channel, int(std::lround(std::min(loudness, 1.0f) * MIX_MAX_VOLUME)));
     channels[int(effect)] = channel;
 }
 
@@ -103,14 +105,14 @@ void Sound_Board::Play_At(Sound_Effect effect, float map_x, float map_y)
 bool Sound_Board::Playing(Sound_Effect effect) const
 {
     const int channel = channels[int(effect)];
-    return open && channel >= 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunks[int(effect)];
+    return open && channel >= 0 && mixer->Playing(channel) != 0 && mixer->Get_Chunk(channel) == chunks[int(effect)];
 }
 
 void Sound_Board::Set_Muted(bool on)
 {
     muted = on;
     if (open && on)
-        Mix_HaltChannel(-1);
+        mixer->Halt_Channel(-1);
     std::ofstream out(MUTE_FILE, std::ios::trunc);
     out << "MUTED: " << (on ? "true" : "false") << "\n";
     if (!out)

@@ -34,10 +34,12 @@ std::string Sound_File(Sound_Effect effect);
 float Loudness_At(float distance);
 
 struct Mix_Chunk;
+struct Mixer_Library;
 
 class Sound_Board {
 public:
-    // Opens the audio device and loads every effect; reads "sound.cfg". Safe to call again.
+    // Loads SDL_mixer, opens the audio device and loads every effect; reads "sound.cfg". Safe to
+    // call again.
     void Open();
     // Frees the effects and closes the device.
     void Close();
@@ -56,6 +58,7 @@ public:
     bool Silent() const { return !open; }
 
 private:
+    const Mixer_Library* mixer = nullptr; // loaded by the first Open
     bool open = false;
     bool told_silent = false;
     bool muted = false;

@@ -15,6 +15,8 @@ window=$(timeout 20 xdotool search --sync --name '^ZORVA$' | head -n 1)
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Geometry: 800x600' <<<"$geometry" || { echo "window is not 800x600"; exit 1; }
+# At the main menu the libraries only play uses are not loaded yet.
+if grep -q 'libSDL_mixer' "/proc/$pid/maps"; then echo "SDL_mixer is loaded at the main menu"; exit 1; fi
 xdotool mousemove --window "$window" 400 300
 sleep 0.3
 xdotool key --window "$window" Escape

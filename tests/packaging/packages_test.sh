@@ -87,7 +87,7 @@ install)
     grep -q "$library" <<<"$server_depends" || Fail "zorva-server does not depend on $library: $server_depends"
   done
   grep -qiE 'sdl|libgl|lua|secret|x11' <<<"$server_depends" && Fail "zorva-server depends on client libraries: $server_depends"
-  for library in libsdl1.2 libsdl-image libgl1 libluabind libsecret libenet; do
+  for library in libsdl1.2 libsdl-image libsdl-mixer libgl1 libluabind libsecret libenet; do
     grep -q "$library" <<<"$client_depends" || Fail "zorva does not depend on $library: $client_depends"
   done
   # And apt on this machine resolves them (a simulation: nothing is installed).
