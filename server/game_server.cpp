@@ -286,7 +286,7 @@ void Game_Server::Tick()
     Keep_Limits();
     Tend_Leases();
     world->Step(GetTime());
-    outbox.Deliver();
+    outbox.Deliver_Due();
 }
 
 void Game_Server::Leave(Session& session, const std::string& why)

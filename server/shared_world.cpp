@@ -5,6 +5,7 @@
 #include "server/name_rules.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
+#include "server/sight_area.h"
 #include "server/world_outbox.h"
 #include "world/collision.h"
 
@@ -114,6 +115,24 @@ void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
     outbox.Post(std::span<const Peer_Id>(&to.peer, 1), message);
 }
 
+void Shared_World::Send_Later(const Online_Player& to, const Bit_Stream& message)
+{
+    outbox.Post_Later(std::span<const Peer_Id>(&to.peer, 1), message);
+}
+
+void Shared_World::Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,
+                             const std::bitset<MAX_PLAYER_IDS>& also_at_once)
+{
+    std::vector<Peer_Id> near, far;
+    for (const Online_Player* player : to) {
+        const bool sees = player == &about || in_sight[player->player_id].test(about.player_id) ||
+                          also_at_once.test(player->player_id);
+        (sees ? near : far).push_back(player->peer);
+    }
+    outbox.Post(near, message);
+    outbox.Post_Later(far, message);
+}
+
 void Shared_World::Enter(Online_Player& player)
 {
     auto body = std::make_unique<Walker>(player.player_id, World_Of(player.map_id));
@@ -176,7 +195,10 @@ void Shared_World::Step(uint32_t now)
             Walk(*player, *body, ms);
     }
     Fly_Shots(ms);
-    Look_Around();
+    if (!last_look || int32_t(now - *last_look) >= int32_t(SIGHT_LOOK_MS)) {
+        Look_Around();
+        last_look = now;
+    }
 }
 
 void Shared_World::Walk(Online_Player& player, Walker& body, int ms)

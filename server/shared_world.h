@@ -150,6 +150,20 @@ private:
     // Posted to the outbox, which the server delivers at the end of each step.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
     void Send_To(const Online_Player& to, const Bit_Stream& message);
+    // News that may wait for the listener's next datagram (World_Outbox::Post_Later).
+    void Send_Later(const Online_Player& to, const Bit_Stream& message);
+    // At once to the player itself, to those who see it and to those of also_at_once (by
+    // player id); later to the rest, who cannot see it.
+    void Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,
+                   const std::bitset<MAX_PLAYER_IDS>& also_at_once = {});
+    template <typename Message>
+    void Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Message& message,
+                   const std::bitset<MAX_PLAYER_IDS>& also_at_once = {})
+    {
+        Bit_Stream stream;
+        Write_Message(stream, message);
+        Send_Near(about, to, stream, also_at_once);
+    }
     template <typename Message> void Send_To(const std::vector<Online_Player*>& to, const Message& message)
     {
         Bit_Stream stream;
@@ -177,8 +191,13 @@ private:
     std::array<std::bitset<MAX_PLAYER_IDS>, MAX_PLAYER_IDS> in_sight;
     // [watcher * MAX_PLAYER_IDS + other]: where the watcher's client has other standing while not in sight.
     std::vector<Map_Point> told_standing = std::vector<Map_Point>(MAX_PLAYER_IDS * MAX_PLAYER_IDS);
+    struct Spot {
+        float x, y;
+        uint8_t id;
+    };
+    std::vector<Spot> spots; // Look_Around's, kept to reuse its memory
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
     std::set<std::string> operators; // lower-case character names
-    std::optional<uint32_t> last_step;
+    std::optional<uint32_t> last_step, last_look;
     std::minstd_rand random{std::random_device{}()};
 };

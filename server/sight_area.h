@@ -4,16 +4,20 @@
 // whose grown view it touches, and its shots to those whose view they may fly into.
 #include "world/camera.h"
 
+#include <cstdint>
+
 struct Sight_Box {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // A walker comes into sight when it touches the view grown by SIGHT_MARGIN, and goes out of it
 // only beyond SIGHT_KEEP_MARGIN, so that one pacing on the border is not told in and out at every
-// step. Two players walking at each other close 400 px/s: 96 px are 240 ms for the server's step,
-// the correction's way to the client and the client's frame, before the walker can show.
+// step. The world looks who came into sight every SIGHT_LOOK_MS. Two players walking at each other
+// close 400 px/s: 96 px are 240 ms for the look, the server's step, the correction's way to the
+// client and the client's frame, before the walker can show.
 constexpr float SIGHT_MARGIN = 96;
 constexpr float SIGHT_KEEP_MARGIN = 160;
+constexpr uint32_t SIGHT_LOOK_MS = 40;
 
 // The view of a client whose player stands at (x, y) on a map of that many pixels, grown by margin.
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin);

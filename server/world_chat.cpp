@@ -106,14 +106,14 @@ void Shared_World::Chat_To(Online_Player& listener, Online_Player& speaker, uint
     }
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, speaker.player_id, Fit(text)});
-    Send_To(listener, stream);
+    Send_Later(listener, stream);
 }
 
 void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std::string& text)
 {
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, 0, Fit(text)});
-    Send_To(listener, stream);
+    Send_Later(listener, stream);
 }
 
 void Shared_World::Tell_Who_Is_Online(Online_Player& asker)

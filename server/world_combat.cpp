@@ -69,7 +69,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     Bit_Stream stream;
     Write_Time_Stamp(stream, fired_at);
     Write_Message(stream, relayed);
-    Send_To(Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy), stream);
+    Send_Near(player, Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy), stream);
 
     for (int i = 0; i < weapon->shots; ++i) {
         // A burst flies as a short column, each bullet ahead of the one before.
@@ -144,11 +144,11 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
     const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
     std::uniform_int_distribution<int> percent(0, 99);
     if (Guarded(victim, GetTime()) || percent(random) < rules.evade_percent) {
-        Send_To(audience, To_Client::Missed{victim.player_id});
+        Send_Near(victim, audience, To_Client::Missed{victim.player_id});
         return;
     }
     victim.health -= damage;
-    Send_To(audience, To_Client::Hit{victim.player_id, uint16_t(damage)});
+    Send_Near(victim, audience, To_Client::Hit{victim.player_id, uint16_t(damage)});
     if (victim.health <= 0)
         if (Walker* body = Body_Of(victim))
             Die(victim, *body, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind));

@@ -25,11 +25,16 @@ void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* kille
     const uint32_t now = GetTime();
     tracks[victim.player_id].Restart(body.x, body.y, now);
     guarded_until[victim.player_id] = now + rules.guard_ms;
+    // At once to those who saw it fall and to those who see where it stands again.
     const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
-    Send_To(audience, To_Client::Player_Died{victim.player_id, body.x, body.y});
-    for (const Online_Player* watcher : audience) // their pictures of it stand there now
+    std::bitset<MAX_PLAYER_IDS> saw;
+    for (const Online_Player* watcher : audience) {
+        saw.set(watcher->player_id, in_sight[watcher->player_id].test(victim.player_id));
         if (watcher != &victim)
-            Told_Of(*watcher, victim);
+            Told_Of(*watcher, victim); // its picture stands there now
+    }
+    Send_Near(victim, audience, To_Client::Player_Died{victim.player_id, body.x, body.y}, saw);
+    last_look.reset(); // its own view has jumped: the step looks at who it sees there at once
 
     ++victim.tally.deaths;
     if (killer)

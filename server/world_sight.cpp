@@ -51,7 +51,7 @@ void Shared_World::Tell_Truth(const Online_Player& watcher, const Online_Player&
     } else {
         Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
     }
-    Send_To(watcher, stream);
+    Send_To(watcher, stream); // it may show soon
     in_sight[watcher.player_id].set(other.player_id);
 }
 
@@ -59,7 +59,7 @@ void Shared_World::Tell_Standing(const Online_Player& watcher, const Online_Play
 {
     Bit_Stream stream;
     Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
-    Send_To(watcher, stream);
+    Send_Later(watcher, stream);
     in_sight[watcher.player_id].reset(other.player_id);
     told_standing[watcher.player_id * MAX_PLAYER_IDS + other.player_id] = {other.x, other.y};
 }
@@ -80,23 +80,28 @@ void Shared_World::Look_Around()
 
 void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* const> there)
 {
+    // Every pair of the map, every step: the positions side by side, read without indirection.
+    spots.resize(there.size());
+    for (size_t i = 0; i < there.size(); ++i)
+        spots[i] = {there[i]->x, there[i]->y, there[i]->player_id};
     const int width = int(map.Pixel_Width()), height = int(map.Pixel_Height());
     for (const Online_Player* watcher : there) {
         const Sight_Box near = View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN);
         const Sight_Box kept = View_Around(watcher->x, watcher->y, width, height, SIGHT_KEEP_MARGIN);
         const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher->player_id];
+        const std::bitset<MAX_PLAYER_IDS>& knows = watcher->knows;
         const Map_Point* told = &told_standing[watcher->player_id * MAX_PLAYER_IDS];
-        for (const Online_Player* other : there) {
-            const uint8_t id = other->player_id;
-            if (other == watcher || !watcher->knows.test(id))
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const Spot& other = spots[i];
+            if (other.id == watcher->player_id || !knows[other.id])
                 continue;
-            if (sees.test(id)) {
-                if (!Touches_Player(kept, other->x, other->y))
-                    Tell_Standing(*watcher, *other);
-            } else if (Touches_Player(near, other->x, other->y)) {
-                Tell_Truth(*watcher, *other);
-            } else if (Touches_Player(near, told[id].x, told[id].y)) {
-                Tell_Standing(*watcher, *other); // its picture would show where it no longer is
+            if (sees[other.id]) {
+                if (!Touches_Player(kept, other.x, other.y))
+                    Tell_Standing(*watcher, *there[i]);
+            } else if (Touches_Player(near, other.x, other.y)) {
+                Tell_Truth(*watcher, *there[i]);
+            } else if (Touches_Player(near, told[other.id].x, told[other.id].y)) {
+                Tell_Standing(*watcher, *there[i]); // its picture would show where it no longer is
             }
         }
     }

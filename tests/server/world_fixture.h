@@ -83,7 +83,7 @@ protected:
         for (uint32_t passed = 0; passed < ms; passed += STEP_MS) {
             clock.Advance(STEP_MS);
             world->Step(clock.Now());
-            outbox->Deliver();
+            outbox->Deliver_Due();
         }
     }
 

@@ -1,7 +1,9 @@
 // The world's outbox over a real transport on 127.0.0.1: nothing leaves before the step's
 // delivery, then everything in the order posted, to exactly its recipients, and what one peer
-// gets in a step rides one datagram.
+// gets in a step rides one datagram. In-process: news that may wait waits for its peer's next
+// news to have at once, or its time, and never overtakes nor is overtaken.
 #include "net/bit_stream.h"
+#include "net/clock.h"
 #include "net/transport_client.h"
 #include "net/transport_server.h"
 #include "net/transport_wire.h"
@@ -9,6 +11,7 @@
 #include "server/world_outbox.h"
 #include "tests/net/raw_enet_peer.h"
 #include "tests/net/waiting.h"
+#include "tests/server/recording_link.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,54 @@ TEST(World_Outbox, WhatAStepHoldsForOnePeerRidesOneDatagram)
     }
     // One datagram, or two when the next clock ping came on its own meanwhile.
     EXPECT_LE(raw.Datagrams_Received() - before, 2u);
+}
+
+// The bytes of what waits for peer, in order.
+std::vector<std::vector<uint8_t>> Taken(Recording_Link& link, Peer_Id peer)
+{
+    const auto taken = link.Take_All(peer);
+    return {taken.begin(), taken.end()};
+}
+
+TEST(World_Outbox, NewsThatMayWaitLeavesWithThePeersNextNewsOrOnceItHasWaitedItsTime)
+{
+    Manual_Clock clock(5000);
+    Set_Clock_Source(&clock);
+    Recording_Link link;
+    World_Outbox outbox(link);
+    const Peer_Id a = 1, b = 2;
+    using Bytes = std::vector<std::vector<uint8_t>>;
+
+    outbox.Post_Later(std::vector<Peer_Id>{a, b}, Message(80, 1));
+    outbox.Post(std::vector<Peer_Id>{a}, Message(80, 2));
+    outbox.Post_Later(std::vector<Peer_Id>{b}, Message(80, 3));
+    outbox.Deliver_Due();
+    EXPECT_EQ(Taken(link, a), (Bytes{{80, 1}, {80, 2}}));
+    EXPECT_EQ(Taken(link, b), Bytes{});
+
+    // b's news waits until the oldest of it has waited its time, then leaves in order.
+    clock.Advance(World_Outbox::LATER_MS - 1);
+    outbox.Post_Later(std::vector<Peer_Id>{b}, Message(80, 4));
+    outbox.Deliver_Due();
+    EXPECT_EQ(Taken(link, b), Bytes{});
+    clock.Advance(1);
+    outbox.Deliver_Due();
+    EXPECT_EQ(Taken(link, b), (Bytes{{80, 1}, {80, 3}, {80, 4}}));
+    EXPECT_EQ(outbox.Posted(), 0u);
+
+    // What waits leaves ahead of news for the same peer that cannot wait, and a full delivery
+    // takes everything.
+    outbox.Post_Later(std::vector<Peer_Id>{a}, Message(80, 5));
+    outbox.Post_Later(std::vector<Peer_Id>{b}, Message(80, 6));
+    outbox.Deliver_Due();
+    clock.Advance(10);
+    outbox.Post(std::vector<Peer_Id>{a}, Message(80, 7));
+    outbox.Deliver_Due();
+    EXPECT_EQ(Taken(link, a), (Bytes{{80, 5}, {80, 7}}));
+    EXPECT_EQ(Taken(link, b), Bytes{});
+    outbox.Deliver();
+    EXPECT_EQ(Taken(link, b), (Bytes{{80, 6}}));
+    Set_Clock_Source(nullptr);
 }
 
 } // namespace

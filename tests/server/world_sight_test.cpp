@@ -111,7 +111,7 @@ protected:
         for (uint32_t passed = 0; passed < ms; passed += STEP_MS) {
             clock.Advance(STEP_MS);
             world->Step(clock.Now());
-            outbox->Deliver();
+            outbox->Deliver_Due();
             if (picture.body.Walking())
                 picture.body.Walk(int(STEP_MS));
             picture.Apply(link->Take_All(watcher.peer), clock.Now());
