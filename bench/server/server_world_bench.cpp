@@ -11,6 +11,7 @@
 #include "net/clock.h"
 #include "net/message_catalogue.h"
 #include "net/transport_wire.h"
+#include "rules/character_rules.h"
 #include "server/bot.h"
 #include "server/game_store.h"
 #include "server/password_hash.h"
@@ -180,6 +181,11 @@ void World_Under_Bots(benchmark::State& state)
 {
     Set_Collision_Diagnostics(false);
     Temp_Folder folder;
+    const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
+    // ZORVA_BENCH_SPREAD=1: the bots' characters are made beforehand on open places all over the
+    // city instead of all on its spawn (they still stand again there after dying), to see the
+    // server with players out of each other's view.
+    const bool spread = std::getenv("ZORVA_BENCH_SPREAD") != nullptr;
     // The accounts are there before the server starts, all with one hash: the bots' creation
     // requests are answered "taken" at once and only their logins wait for the password workers.
     {
@@ -190,13 +196,25 @@ void World_Under_Bots(benchmark::State& state)
             state.SkipWithError("cannot prepare the database");
             return;
         }
-        for (int i = 0; i < BOTS; ++i)
-            store->Create_Account({"bench" + std::to_string(i), "Bench", "Bot", "bench@example.org"}, *hash);
+        const World_Map* city = maps.Find(0);
+        std::minstd_rand places(5);
+        for (int i = 0; i < BOTS; ++i) {
+            const std::string name = "bench" + std::to_string(i);
+            store->Create_Account({name, "Bench", "Bot", "bench@example.org"}, *hash);
+            const std::optional<Account_Record> account = store->Find_Account(name);
+            for (int attempt = 0; spread && city && account && attempt < 1000; ++attempt) {
+                const float x = float(std::uniform_int_distribution<int>(0, int(city->Pixel_Width()) - 32)(places));
+                const float y = float(std::uniform_int_distribution<int>(0, int(city->Pixel_Height()) - 48)(places));
+                if (city->Feet_Clear(x, y, CHARACTER_WIDTH, CHARACTER_HEIGHT)) {
+                    store->Create_Character(account->id, name, {0, x, y}, FULL_HEALTH);
+                    break;
+                }
+            }
+        }
         for (const char* probe : {"probeA", "probeB"})
             store->Create_Account({probe, "Bench", "Probe", "bench@example.org"}, *hash);
     }
     Server_Process server(folder.File("bench.db"), ZORVA_DATA_DIR);
-    const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
     const int seconds = Environment_Number("ZORVA_BENCH_SECONDS", 20);
     const int setup_seconds = Environment_Number("ZORVA_BENCH_SETUP", 180);
 
@@ -304,6 +322,7 @@ void World_Under_Bots(benchmark::State& state)
     stop_probes();
     echo.join();
     state.counters["bots"] = BOTS;
+    state.counters["bots_spread"] = spread ? 1 : 0;
     state.counters["server_rss_mib"] = Memory_Mib(server.Pid(), "VmRSS");
     state.counters["server_peak_rss_mib"] = Memory_Mib(server.Pid(), "VmHWM");
     state.counters["move_relay_ms_p50"] = Percentile(relay_ms, 0.5);
