@@ -270,6 +270,7 @@ void Transport_Host::Close_Peer_And_Wait(Peer_Id id, uint32_t reason, uint32_t w
             std::lock_guard lock(mutex);
             if (!Find(id))
                 return;
+            Service_For_Program(); // the acknowledgement, at once
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -284,7 +285,7 @@ Packet* Transport_Host::Receive()
 {
     std::lock_guard lock(mutex);
     if (received.empty() && host)
-        Service(); // what the socket holds now, without waiting for the service thread
+        Service_For_Program(); // what the socket holds now, without waiting for the service thread
     if (received.empty())
         return nullptr;
     Packet* packet = received.front();
@@ -320,7 +321,7 @@ bool Transport_Host::Wait(uint32_t timeout_ms)
         {
             std::lock_guard lock(mutex);
             if (received.empty())
-                Service();
+                Service_For_Program();
             ready = !received.empty();
         }
         if (left == 0 || steady_clock::now() >= deadline)
@@ -328,6 +329,12 @@ bool Transport_Host::Wait(uint32_t timeout_ms)
     }
     --waiters;
     return ready;
+}
+
+void Transport_Host::Service_For_Program()
+{
+    Service();
+    program_serviced_at = host->serviceTime;
 }
 
 void Transport_Host::Wake_Waiters()
@@ -390,18 +397,29 @@ std::string Transport_Host::Peer_Address(Peer_Id id) const
     return found == addresses.end() ? "" : found->second;
 }
 
+// While the program keeps calling Receive or Wait, those service the host and the thread keeps
+// off the socket: two threads woken by one datagram would fight over the lock and hand the packet
+// across. It stands in when the program has not serviced the host for SERVICE_WAIT_MS, and then
+// also watches the socket, unless a program thread waits on it.
 void Transport_Host::Run()
 {
+    bool datagram_waits = false;
     while (!stopping) {
-        {
-            std::lock_guard lock(mutex);
-            const size_t queued = received.size();
-            Service();
-            if (received.size() > queued)
-                Wake_Waiters();
+        bool stand_in = false;
+        // A lock the program holds is a program at work: waiting for it would only queue the
+        // program's next calls behind this thread.
+        if (std::unique_lock lock(mutex, std::try_to_lock); lock.owns_lock()) {
+            stand_in = datagram_waits || !program_serviced_at ||
+                       ENET_TIME_DIFFERENCE(enet_time_get(), *program_serviced_at) >= SERVICE_WAIT_MS;
+            if (stand_in) {
+                const size_t queued = received.size();
+                Service();
+                if (received.size() > queued)
+                    Wake_Waiters();
+            }
         }
         pollfd socket{host->socket, POLLIN, 0};
-        poll(&socket, waiters > 0 ? 0 : 1, int(SERVICE_WAIT_MS));
+        datagram_waits = poll(&socket, stand_in && waiters == 0 ? 1 : 0, int(SERVICE_WAIT_MS)) > 0;
     }
 }
 

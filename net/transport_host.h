@@ -4,7 +4,8 @@
 // clock pings and queues what arrives, so that the program may go seconds between two calls
 // (a front-end screen) without its peers timing out. The program's own calls do not wait for
 // that thread: a flushing send goes to the socket from the caller's thread, Receive services the
-// host itself when nothing is queued, and Wait sleeps on the socket itself. Every call is safe
+// host itself when nothing is queued, and Wait sleeps on the socket itself; while the program
+// keeps calling them, the thread keeps off the socket and services nothing. Every call is safe
 // from the game thread while the service thread runs; one mutex guards the ENet host and all
 // peer state.
 #include "net/address_rate.h"
@@ -110,6 +111,8 @@ private:
 
     void Run();
     void Service();
+    // Service from a program call (Receive, Wait): the service thread need not stand in.
+    void Service_For_Program();
     void Wake_Waiters();
     // ENet's hook on every datagram received; answers 1 to drop it unseen.
     static int Intercept(_ENetHost* host, struct _ENetEvent* event);
@@ -145,6 +148,7 @@ private:
     std::deque<Packet*> received;
     bool unflushed = false; // Service queued a send that has not gone out yet
     std::optional<uint32_t> chores_done_at; // ENet's clock when Service last tested for silence and pinged
+    std::optional<uint32_t> program_serviced_at; // ENet's clock at the program's latest Service
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
     std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves
