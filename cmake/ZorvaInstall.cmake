@@ -101,8 +101,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zorva-server)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME zorva)
-# Loaded by name when play begins rather than linked, so the library scan cannot see it.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libsdl-mixer1.2")
+# Loaded by name when first needed (the sound device, the remembered password) rather than
+# linked, so the library scan cannot see them.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libsdl-mixer1.2, libsecret-1-0")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "ZORVA game server and headless bots
 The server of ZORVA, a small online 2D action role-playing game: it keeps
 the accounts and characters in an SQLite database and decides every walk

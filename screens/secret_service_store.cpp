@@ -1,12 +1,14 @@
 #include "screens/secret_service_store.h"
 
 #include "core/log.h"
-
-#include <libsecret/secret.h>
+#include "screens/secret_library.h"
 
 #include <memory>
 
 namespace {
+// Set by each call of the store before anything below runs.
+const Secret_Library* lib = nullptr;
+
 const SecretSchema PASSWORD_SCHEMA = {
     "org.zorva.Password",
     SECRET_SCHEMA_NONE,
@@ -25,21 +27,21 @@ struct Pending_Call {
     ~Pending_Call()
     {
         if (result != nullptr)
-            g_object_unref(result);
+            lib->Object_Unref(result);
     }
 };
 
 void On_Call_Done(GObject*, GAsyncResult* result, gpointer data)
 {
     auto* call = static_cast<std::shared_ptr<Pending_Call>*>(data);
-    (*call)->result = G_ASYNC_RESULT(g_object_ref(result));
+    (*call)->result = static_cast<GAsyncResult*>(lib->Object_Ref(result));
     (*call)->done = true;
     delete call;
 }
 
 gboolean Cancel_Call(gpointer cancellable)
 {
-    g_cancellable_cancel(G_CANCELLABLE(cancellable));
+    lib->Cancellable_Cancel(static_cast<GCancellable*>(cancellable));
     return G_SOURCE_REMOVE;
 }
 
@@ -53,22 +55,22 @@ gboolean Abandon_Call(gpointer abandoned)
 // the run goes through this one private context, iterated only while a call is waiting.
 GMainContext* Store_Context()
 {
-    static GMainContext* context = g_main_context_new();
+    static GMainContext* context = lib->Main_Context_New();
     return context;
 }
 
 GSource* Attach_Timer(uint32_t ms, GSourceFunc function, gpointer data)
 {
-    GSource* timer = g_timeout_source_new(ms);
-    g_source_set_callback(timer, function, data, nullptr);
-    g_source_attach(timer, Store_Context());
+    GSource* timer = lib->Timeout_Source_New(ms);
+    lib->Source_Set_Callback(timer, function, data, nullptr);
+    lib->Source_Attach(timer, Store_Context());
     return timer;
 }
 
 void Drop_Timer(GSource* timer)
 {
-    g_source_destroy(timer);
-    g_source_unref(timer);
+    lib->Source_Destroy(timer);
+    lib->Source_Unref(timer);
 }
 
 struct Call_Outcome {
@@ -81,22 +83,22 @@ struct Call_Outcome {
 template <typename Start> Call_Outcome Run_Bounded(uint32_t bound_ms, Start start)
 {
     GMainContext* context = Store_Context();
-    g_main_context_push_thread_default(context);
+    lib->Main_Context_Push_Thread_Default(context);
     Call_Outcome outcome;
     outcome.call = std::make_shared<Pending_Call>();
-    GCancellable* cancellable = g_cancellable_new();
+    GCancellable* cancellable = lib->Cancellable_New();
     start(cancellable, On_Call_Done, new std::shared_ptr<Pending_Call>(outcome.call));
 
     GSource* cancel_timer = Attach_Timer(bound_ms, Cancel_Call, cancellable);
     bool abandoned = false;
     GSource* abandon_timer = Attach_Timer(2 * bound_ms, Abandon_Call, &abandoned);
     while (!outcome.call->done && !abandoned)
-        g_main_context_iteration(context, TRUE);
-    outcome.timed_out = g_cancellable_is_cancelled(cancellable) || abandoned;
+        lib->Main_Context_Iteration(context, TRUE);
+    outcome.timed_out = lib->Cancellable_Is_Cancelled(cancellable) || abandoned;
     Drop_Timer(cancel_timer);
     Drop_Timer(abandon_timer);
-    g_object_unref(cancellable);
-    g_main_context_pop_thread_default(context);
+    lib->Object_Unref(cancellable);
+    lib->Main_Context_Pop_Thread_Default(context);
     return outcome;
 }
 
@@ -121,39 +123,48 @@ void Secret_Service_Store::Note_Failure(const char* what, bool timed_out, const 
         "), THE PASSWORD IS NOT REMEMBERED");
 }
 
+bool Secret_Service_Store::Library_Loaded(const char* what)
+{
+    std::string problem;
+    lib = Load_Secret_Library(problem);
+    if (lib == nullptr)
+        Note_Failure(what, false, problem);
+    return lib != nullptr;
+}
+
 std::optional<std::string> Secret_Service_Store::Find(const std::string& user_name)
 {
-    if (given_up)
+    if (given_up || !Library_Loaded("looking up a password"))
         return std::nullopt;
     const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_lookup(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
+        lib->Password_Lookup(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
     });
     if (!outcome.call->done) {
         Note_Failure("looking up a password", true, "");
         return std::nullopt;
     }
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_finish(outcome.call->result, &error);
+    gchar* found = lib->Password_Lookup_Finish(outcome.call->result, &error);
     if (error != nullptr) {
         Note_Failure("looking up a password", outcome.timed_out, Error_Text(error));
-        g_error_free(error);
+        lib->Error_Free(error);
         return std::nullopt;
     }
     answered = true;
     if (found == nullptr)
         return std::nullopt;
     std::string password(found);
-    secret_password_free(found);
+    lib->Password_Free(found);
     return password;
 }
 
 bool Secret_Service_Store::Keep(const std::string& user_name, const std::string& password)
 {
-    if (given_up)
+    if (given_up || !Library_Loaded("keeping a password"))
         return false;
     const std::string label = "ZORVA password for " + user_name;
     const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_store(&PASSWORD_SCHEMA, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), c, done,
+        lib->Password_Store(&PASSWORD_SCHEMA, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), c, done,
                               data, "user", user_name.c_str(), nullptr);
     });
     if (!outcome.call->done) {
@@ -161,10 +172,10 @@ bool Secret_Service_Store::Keep(const std::string& user_name, const std::string&
         return false;
     }
     GError* error = nullptr;
-    const bool kept = secret_password_store_finish(outcome.call->result, &error);
+    const bool kept = lib->Password_Store_Finish(outcome.call->result, &error);
     if (error != nullptr) {
         Note_Failure("keeping a password", outcome.timed_out, Error_Text(error));
-        g_error_free(error);
+        lib->Error_Free(error);
         return false;
     }
     answered = true;
@@ -173,20 +184,20 @@ bool Secret_Service_Store::Keep(const std::string& user_name, const std::string&
 
 void Secret_Service_Store::Forget(const std::string& user_name)
 {
-    if (given_up)
+    if (given_up || !Library_Loaded("forgetting a password"))
         return;
     const Call_Outcome outcome = Run_Bounded(bound_ms, [&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_clear(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
+        lib->Password_Clear(&PASSWORD_SCHEMA, c, done, data, "user", user_name.c_str(), nullptr);
     });
     if (!outcome.call->done) {
         Note_Failure("forgetting a password", true, "");
         return;
     }
     GError* error = nullptr;
-    secret_password_clear_finish(outcome.call->result, &error);
+    lib->Password_Clear_Finish(outcome.call->result, &error);
     if (error != nullptr) {
         Note_Failure("forgetting a password", outcome.timed_out, Error_Text(error));
-        g_error_free(error);
+        lib->Error_Free(error);
         return;
     }
     answered = true;

@@ -21,6 +21,9 @@ public:
     bool answered = false;
 
 private:
+    // libsecret is loaded by the first call of the run (the main menu does not wait for it); false,
+    // with the failure noted, when it cannot be.
+    bool Library_Loaded(const char* what);
     // Logs the first failure of the run; after a call timed out no more calls are made.
     void Note_Failure(const char* what, bool timed_out, const std::string& reason);
 

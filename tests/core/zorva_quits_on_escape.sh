@@ -16,7 +16,9 @@ geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Geometry: 800x600' <<<"$geometry" || { echo "window is not 800x600"; exit 1; }
 # At the main menu the libraries only play uses are not loaded yet.
-if grep -q 'libSDL_mixer' "/proc/$pid/maps"; then echo "SDL_mixer is loaded at the main menu"; exit 1; fi
+for library in libSDL_mixer libsecret; do
+  if grep -q "$library" "/proc/$pid/maps"; then echo "$library is loaded at the main menu"; exit 1; fi
+done
 xdotool mousemove --window "$window" 400 300
 sleep 0.3
 xdotool key --window "$window" Escape
