@@ -23,6 +23,15 @@ uint16_t Wire_Target(float target)
     return target <= 0 ? 0 : target >= 65535 ? 65535 : uint16_t(target);
 }
 
+std::vector<Peer_Id> Peers_Of(const std::vector<Online_Player*>& to)
+{
+    std::vector<Peer_Id> peers;
+    peers.reserve(to.size());
+    for (const Online_Player* player : to)
+        peers.push_back(player->peer);
+    return peers;
+}
+
 } // namespace
 
 Shared_World::Shared_World(World_Maps maps, Player_Registry& players, World_Outbox& outbox, World_Rules rules)
@@ -103,11 +112,12 @@ std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t playe
 
 void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
 {
-    std::vector<Peer_Id> peers;
-    peers.reserve(to.size());
-    for (const Online_Player* player : to)
-        peers.push_back(player->peer);
-    outbox.Post(peers, message);
+    outbox.Post(Peers_Of(to), message);
+}
+
+void Shared_World::Send_Later(const std::vector<Online_Player*>& to, const Bit_Stream& message)
+{
+    outbox.Post_Later(Peers_Of(to), message);
 }
 
 void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
@@ -156,11 +166,9 @@ void Shared_World::Enter(Online_Player& player)
         Told_Of(*other, player);
     }
 
-    const std::string notice = player.name + " entered the world.";
-    for (Online_Player* other : players.All()) {
-        if (other != &player)
-            Notice(*other, CHAT_NOTICE, notice);
-    }
+    std::vector<Online_Player*> others = players.All();
+    std::erase(others, &player);
+    Notice(others, CHAT_NOTICE, player.name + " entered the world.");
 }
 
 void Shared_World::Leave(Online_Player& player)
@@ -171,11 +179,9 @@ void Shared_World::Leave(Online_Player& player)
     last_shot[player.player_id] = {};
 
     // To those who were told of the arrival: everyone who was in the world before.
-    const std::string notice = player.name + " left the world.";
-    for (Online_Player* other : players.All()) {
-        if (other != &player && other->arrival < player.arrival)
-            Notice(*other, CHAT_NOTICE, notice);
-    }
+    std::vector<Online_Player*> earlier = players.All();
+    std::erase_if(earlier, [&](const Online_Player* other) { return other == &player || other->arrival >= player.arrival; });
+    Notice(earlier, CHAT_NOTICE, player.name + " left the world.");
 }
 
 void Shared_World::Step(uint32_t now)

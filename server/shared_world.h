@@ -123,8 +123,10 @@ private:
     // world_chat.cpp
     void Whisper(Online_Player& speaker, const std::string& line);
     void Shout(Online_Player& speaker, const std::string& text);
-    void Chat_To(Online_Player& listener, Online_Player& speaker, uint8_t chat_type, const std::string& text);
+    void Chat_To(const std::vector<Online_Player*>& listeners, Online_Player& speaker, uint8_t chat_type,
+                 const std::string& text);
     void Notice(Online_Player& listener, uint8_t chat_type, const std::string& text);
+    void Notice(const std::vector<Online_Player*>& listeners, uint8_t chat_type, const std::string& text); // one packet
     void Tell_Who_Is_Online(Online_Player& asker);
     void Tell_Commands(Online_Player& asker);
     std::string Map_Title(uint8_t map_id) const;
@@ -150,8 +152,9 @@ private:
     // Posted to the outbox, which the server delivers at the end of each step.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
     void Send_To(const Online_Player& to, const Bit_Stream& message);
-    // News that may wait for the listener's next datagram (World_Outbox::Post_Later).
+    // News that may wait for the listeners' next datagram (World_Outbox::Post_Later).
     void Send_Later(const Online_Player& to, const Bit_Stream& message);
+    void Send_Later(const std::vector<Online_Player*>& to, const Bit_Stream& message);
     // At once to the player itself, to those who see it and to those of also_at_once (by
     // player id); later to the rest, who cannot see it.
     void Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,

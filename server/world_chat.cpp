@@ -66,8 +66,7 @@ void Shared_World::Say(Online_Player& speaker, const std::string& line)
         Log_Info("operator " + Quoted(speaker.name) + " sent the reliability test to " +
                  std::to_string(players.Count()) + " players");
     } else {
-        for (Online_Player* listener : Audience(speaker.map_id, speaker.player_id))
-            Chat_To(*listener, speaker, CHAT_SAID, line);
+        Chat_To(Audience(speaker.map_id, speaker.player_id), speaker, CHAT_SAID, line);
     }
 }
 
@@ -83,37 +82,46 @@ void Shared_World::Whisper(Online_Player& speaker, const std::string& rest)
     }
     if (text.empty())
         return;
-    Chat_To(*listener, speaker, CHAT_WHISPER, text);
+    Chat_To({listener}, speaker, CHAT_WHISPER, text);
     if (listener != &speaker)
-        Chat_To(speaker, speaker, CHAT_WHISPER, text);
+        Chat_To({&speaker}, speaker, CHAT_WHISPER, text);
 }
 
 void Shared_World::Shout(Online_Player& speaker, const std::string& text)
 {
     if (text.empty())
         return;
-    for (Online_Player* listener : players.All())
-        Chat_To(*listener, speaker, CHAT_SHOUT, text);
+    Chat_To(players.All(), speaker, CHAT_SHOUT, text);
 }
 
-void Shared_World::Chat_To(Online_Player& listener, Online_Player& speaker, uint8_t chat_type, const std::string& text)
+void Shared_World::Chat_To(const std::vector<Online_Player*>& listeners, Online_Player& speaker, uint8_t chat_type,
+                           const std::string& text)
 {
     // A client looks the speaker's name up among the players it knows, and cannot go on without
     // it: to one that never heard of the speaker, the line comes as a notice with the name in it.
-    if (&listener != &speaker && !listener.knows.test(speaker.player_id)) {
-        Notice(listener, CHAT_INFORMATION, Fit(speaker.name + ": " + text));
-        return;
+    // The others share one packet.
+    std::vector<Online_Player*> knowing;
+    for (Online_Player* listener : listeners) {
+        if (listener == &speaker || listener->knows.test(speaker.player_id))
+            knowing.push_back(listener);
+        else
+            Notice(*listener, CHAT_INFORMATION, Fit(speaker.name + ": " + text));
     }
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, speaker.player_id, Fit(text)});
-    Send_Later(listener, stream);
+    Send_Later(knowing, stream);
 }
 
 void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std::string& text)
 {
+    Notice(std::vector<Online_Player*>{&listener}, chat_type, text);
+}
+
+void Shared_World::Notice(const std::vector<Online_Player*>& listeners, uint8_t chat_type, const std::string& text)
+{
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, 0, Fit(text)});
-    Send_Later(listener, stream);
+    Send_Later(listeners, stream);
 }
 
 void Shared_World::Tell_Who_Is_Online(Online_Player& asker)

@@ -53,11 +53,9 @@ void Shared_World::Tell_Death(Online_Player& victim, Online_Player* killer, uint
     Notice(victim, CHAT_NOTICE, killer_name + " killed you with " + with);
     if (killer)
         Notice(*killer, CHAT_NOTICE, "You killed " + victim.name);
-    const std::string told = killer_name + " killed " + victim.name + " with " + with;
-    for (Online_Player* other : players.On_Map(victim.map_id)) {
-        if (other != &victim && other != killer)
-            Notice(*other, CHAT_NOTICE, told);
-    }
+    std::vector<Online_Player*> rest = players.On_Map(victim.map_id);
+    std::erase_if(rest, [&](const Online_Player* other) { return other == &victim || other == killer; });
+    Notice(rest, CHAT_NOTICE, killer_name + " killed " + victim.name + " with " + with);
 }
 
 const Map_Point* Shared_World::Safest_Spawn(const World_Map& map, const Online_Player& victim)

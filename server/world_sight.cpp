@@ -1,6 +1,6 @@
 // Who sees whom: a player's moves go only to the players of its map whose view (grown by the
-// sight margin) it touches. Each step the world looks who came into or went out of each player's
-// sight, and puts its client's picture of them right: one coming into sight is told where it is
+// sight margin) it touches. Every SIGHT_LOOK_MS the world looks who came into or went out of each
+// player's sight, and puts its client's picture of them right: one coming into sight is told where it is
 // and where it walks (a time-stamped MSGID_PLAYER_MOVING, which the client walks on for its
 // transit time) or that it stands there (a known MSGID_PLAYER_ENTERING_YOUR_MAP, which only puts
 // it there); one going out of sight is told to stand where it is, beyond the view. So a picture
@@ -80,7 +80,7 @@ void Shared_World::Look_Around()
 
 void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* const> there)
 {
-    // Every pair of the map, every step: the positions side by side, read without indirection.
+    // Every pair of the map at every look: the positions side by side, read without indirection.
     spots.resize(there.size());
     for (size_t i = 0; i < there.size(); ++i)
         spots[i] = {there[i]->x, there[i]->y, there[i]->player_id};
