@@ -430,10 +430,11 @@ BENCHMARK(Handle_Player_Moving);
 BENCHMARK(Handle_Weapon_Fired);
 
 // The floor of handling a packet: the fresh stamp, the header and the message's fields read with
-// the catalogue's reader, and the handler's console lines formatted into a buffer.
+// the catalogue's reader, and the handler's console lines formatted into a buffer (the clock is
+// read only for a line that shows the delay).
 template <typename Message>
 void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(),
-                       size_t (*format)(char* lines, const Message& message, uint32_t latency))
+                       size_t (*format)(char* lines, const Message& message, const Message_Header& header))
 {
     The_Client();
     const std::unique_ptr<Packet> packet_made = make();
@@ -448,7 +449,7 @@ void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(
             state.SkipWithError("the packet does not read");
             break;
         }
-        benchmark::DoNotOptimize(format(lines, message, GetTime() - header.time_stamp));
+        benchmark::DoNotOptimize(format(lines, message, header));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * packet.length);
@@ -472,8 +473,9 @@ char* Put(char* at, uint32_t value)
 }
 
 // The lines handling a move prints: the reported spot, the delay and the spot again.
-size_t Move_Lines(char* lines, const To_Client::Player_Moving& move, uint32_t latency)
+size_t Move_Lines(char* lines, const To_Client::Player_Moving& move, const Message_Header& header)
 {
+    const uint32_t latency = GetTime() - header.time_stamp;
     char* at = Put(lines, move.x);
     at = Put(Put(Put(at, " "), move.y), " <--- x/y\n");
     at = Put(Put(at, latency), " <--- how many MS it took to get a player moving message from him\n");
@@ -483,7 +485,7 @@ size_t Move_Lines(char* lines, const To_Client::Player_Moving& move, uint32_t la
 }
 
 // The line handling a shot prints: its weapon kind.
-size_t Shot_Lines(char* lines, const To_Client::Weapon_Fired& shot, uint32_t)
+size_t Shot_Lines(char* lines, const To_Client::Weapon_Fired& shot, const Message_Header&)
 {
     return size_t(Put(Put(lines, uint32_t(shot.kind)), " <--- wpnid \n") - lines);
 }
