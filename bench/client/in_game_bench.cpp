@@ -254,9 +254,12 @@ void Memory_In_Game(benchmark::State& state)
         texture_bytes = Texture_Bytes(objects.textures);
         objects.font_lists = The_Messages->font.lists;
         objects.font_texture = The_Messages->font.texture;
-        if (!written || !Write_Gl_Objects(objects_file, objects) ||
-            !Run_Floor({ZORVA_REPLAY_WINDOW, objects_file, passes_file}, replay) ||
-            !Run_Floor({ZORVA_BARE_WINDOW}, window)) {
+        const bool floors_ran = written && Write_Gl_Objects(objects_file, objects) &&
+                                Run_Floor({ZORVA_REPLAY_WINDOW, objects_file, passes_file}, replay) &&
+                                Run_Floor({ZORVA_BARE_WINDOW}, window);
+        std::remove(objects_file.c_str());
+        std::remove(passes_file.c_str());
+        if (!floors_ran) {
             state.SkipWithError("a floor program failed");
             break;
         }
@@ -267,8 +270,6 @@ void Memory_In_Game(benchmark::State& state)
             state.SkipWithError("the replay drew another number of primitives than the client");
             break;
         }
-        std::remove(objects_file.c_str());
-        std::remove(passes_file.c_str());
         state.ResumeTiming();
     }
     glDeleteQueries(1, &query);
