@@ -22,6 +22,12 @@ Messages::Messages()
 {
     persistent = false;
     The_Messages = this;
+}
+
+void Messages::Load_Font()
+{
+    if (font.lists != 0)
+        return;
     font.texture = Get_Texture(FONT_IMAGE);
     Build_Font();
 }
@@ -106,18 +112,21 @@ void Messages::Build_Font()
     font.Build_Font(font.texture);
 }
 
-void Messages::Draw_Text(float x, float y, const char* text, unsigned set) const
+void Messages::Draw_Text(float x, float y, const char* text, unsigned set)
 {
+    Load_Font();
     font.Draw_Text(x, y, text, set);
 }
 
-void Messages::Draw_Text_Scaled(float x, float y, const char* text, unsigned set, float scale) const
+void Messages::Draw_Text_Scaled(float x, float y, const char* text, unsigned set, float scale)
 {
+    Load_Font();
     font.Draw_Text_Scaled(x, y, text, set, scale);
 }
 
 void Messages::Draw_Text_Coloured(float x, float y, const char* text, unsigned set, float scale, float red,
-                                  float green, float blue, float alpha) const
+                                  float green, float blue, float alpha)
 {
+    Load_Font();
     font.Draw_Text_Coloured(x, y, text, set, scale, red, green, blue, alpha);
 }

@@ -21,7 +21,8 @@ public:
     static constexpr uint32_t CHAT_ITEM_LIFETIME_MS = 5000;
     static constexpr std::size_t CHAT_ITEM_WIDTH = 20;
 
-    // Chat window, then the font. What only play shows waits for Load_Play_Gui.
+    // The chat window. The font waits for the first text drawn (the main menu has none), what
+    // only play shows for Load_Play_Gui.
     Messages();
     // The chat window first, then the over-head texts, then the GUI widgets.
     ~Messages() override;
@@ -60,12 +61,15 @@ public:
     // Drops every over-head text more than 5000 ms older than now; empty lists stay.
     void Age_Chat_Items(uint32_t now);
 
+    // The font texture "images/misc/font.png" and its glyph lists, once for the run; each text
+    // drawing operation calls it first.
+    void Load_Font();
     // Text drawing (the font's operations, see graphics/font.h).
     void Build_Font();
-    void Draw_Text(float x, float y, const char* text, unsigned set) const;
-    void Draw_Text_Scaled(float x, float y, const char* text, unsigned set, float scale) const;
+    void Draw_Text(float x, float y, const char* text, unsigned set);
+    void Draw_Text_Scaled(float x, float y, const char* text, unsigned set, float scale);
     void Draw_Text_Coloured(float x, float y, const char* text, unsigned set, float scale, float red,
-                            float green, float blue, float alpha) const;
+                            float green, float blue, float alpha);
 
     // Fills GUI_Widgets from the text of a layout file; a later entry of a name overwrites the
     // fields of the earlier one.

@@ -27,6 +27,7 @@ inline bool Open_Client_Window()
         std::fprintf(stderr, "SDL_SetVideoMode failed: %s\n", SDL_GetError());
         return false;
     }
+    SDL_WM_SetCaption("ZORVA", nullptr);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -60,4 +61,23 @@ BENCHMARK(Bare_Window_Start_Up)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The two alternate repetition by repetition (unless asked otherwise): on a shared machine the
+// load drifts over a run, and a figure and its floor measured minutes apart would meet different
+// loads.
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    const bool asked = std::any_of(arguments.begin(), arguments.end(), [](const char* a) {
+        return std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    });
+    if (!asked)
+        arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -76,16 +76,47 @@ TEST_F(Messages_Test, LaterEntryOfTheSameNameOverwritesTheWidget)
     EXPECT_FLOAT_EQ(a->u, 0.5f);
 }
 
-TEST_F(Messages_Test, ConstructionBuildsTheFontAndLeavesWhatOnlyPlayShows)
+// The main menu shows no text and nothing of play: construction loads none of it.
+TEST_F(Messages_Test, ConstructionLeavesTheFontAndWhatOnlyPlayShows)
 {
     Messages* shared = The_Messages;
     auto* own = new Messages();
-    EXPECT_EQ(own->font.texture, Get_Texture("images/misc/font.png"));
-    EXPECT_NE(own->font.lists, 0u);
     EXPECT_FALSE(own->persistent);
+    EXPECT_EQ(own->font.lists, 0u);
     EXPECT_EQ(own->hud_texture, 0u);
     EXPECT_EQ(own->gui_texture, 0u);
     EXPECT_TRUE(own->GUI_Widgets.empty());
+    delete own;
+    The_Messages = shared;
+}
+
+TEST_F(Messages_Test, TheFirstTextDrawnBuildsTheFontOnce)
+{
+    Messages* shared = The_Messages;
+    auto* own = new Messages();
+    const struct {
+        const char* what;
+        void (*draw)(Messages&);
+    } cases[] = {
+        {"Draw_Text", [](Messages& m) { m.Draw_Text(100, 100, "A", 0); }},
+        {"Draw_Text_Scaled", [](Messages& m) { m.Draw_Text_Scaled(100, 100, "A", 0, 0.8f); }},
+        {"Draw_Text_Coloured", [](Messages& m) { m.Draw_Text_Coloured(100, 100, "A", 0, 1.2f, 1, 1, 1, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own->font = Font{};
+        Clear_Screen();
+        c.draw(*own);
+        EXPECT_EQ(own->font.texture, Get_Texture("images/misc/font.png"));
+        const unsigned lists = own->font.lists;
+        ASSERT_NE(lists, 0u);
+        // The glyph is drawn by the call that built it, inside its 16-pixel cell at x 100.
+        const int left = Leftmost_Lit_Column({0, 100, 800, 20});
+        EXPECT_GE(left, 100);
+        EXPECT_LT(left, 116);
+        c.draw(*own);
+        EXPECT_EQ(own->font.lists, lists) << "built again";
+    }
     delete own;
     The_Messages = shared;
 }
