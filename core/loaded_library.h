@@ -26,3 +26,25 @@ private:
     const char* file;
     void* handle = nullptr;
 };
+
+// A table of calls of one library, filled by find(library, calls) from the library loaded by file.
+template <typename Calls> struct Library_Calls {
+    Calls calls;
+    bool complete = false;
+    std::string problem;
+
+    template <typename Find> Library_Calls(const char* file, Find find)
+    {
+        Loaded_Library library(file);
+        find(library, calls);
+        complete = library.Complete();
+        problem = library.problem;
+    }
+
+    // The calls, or nullptr with problem saying what failed.
+    const Calls* Get(std::string& what_failed) const
+    {
+        what_failed = problem;
+        return complete ? &calls : nullptr;
+    }
+};
