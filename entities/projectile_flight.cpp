@@ -1,7 +1,6 @@
 #include "entities/projectile_flight.h"
 
 #include "core/log.h"
-#include "net/clock.h"
 #include "world/camera.h"
 #include "world/collision.h"
 #include "rules/weapon_rules.h"
@@ -22,14 +21,6 @@ void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
 {
     if (!Aim_Shot(speed, p.x, p.y, aim_x, aim_y, p.vx, p.vy))
         Report_Zero_Aim();
-}
-
-uint32_t Latency_Since(uint32_t timestamp)
-{
-    const uint32_t now = GetTime();
-    // Compared as a difference, so a clock that wrapped since the stamp still counts as later.
-    const uint32_t elapsed = now - timestamp;
-    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
 }
 
 void Catch_Up(Projectile& p, uint32_t latency)

@@ -12,9 +12,6 @@ class Projectile;
 // start point has no direction: that is a fatal report.
 void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed);
 
-// Milliseconds since timestamp by the clock; 0 when the stamp is not in the past.
-uint32_t Latency_Since(uint32_t timestamp);
-
 // Replays latency ms of p's flight in 10 ms steps (stops at a wall or a character it hits).
 void Catch_Up(Projectile& p, uint32_t latency);
 

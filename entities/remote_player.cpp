@@ -8,15 +8,6 @@
 
 #include <iostream>
 
-namespace {
-// Milliseconds since the stamp; 0 when it is not in the past.
-uint32_t Elapsed_Since(uint32_t timestamp)
-{
-    const uint32_t elapsed = GetTime() - timestamp;
-    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
-}
-}
-
 Remote_Player::Remote_Player(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_)
 {
     Set_Identity(id, x_, y_, name_, map_id_);

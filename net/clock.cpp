@@ -19,6 +19,17 @@ uint32_t GetTime()
     return current_source->Now();
 }
 
+uint32_t Elapsed_Since(uint32_t stamp, uint32_t now)
+{
+    const uint32_t elapsed = now - stamp;
+    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
+}
+
+uint32_t Elapsed_Since(uint32_t stamp)
+{
+    return Elapsed_Since(stamp, GetTime());
+}
+
 void Set_Clock_Source(const Clock_Source* source)
 {
     current_source = source ? source : &system_clock;

@@ -41,6 +41,11 @@ private:
 // Now, by the process-wide source.
 uint32_t GetTime();
 
+// Milliseconds from stamp to now (by default GetTime()); 0 when the stamp is not in the past.
+// Compared as a difference, so a clock that wrapped since the stamp still counts as later.
+uint32_t Elapsed_Since(uint32_t stamp, uint32_t now);
+uint32_t Elapsed_Since(uint32_t stamp);
+
 // Replaces the process-wide source (nullptr restores the system clock). Not owned.
 void Set_Clock_Source(const Clock_Source* source);
 const Clock_Source& Current_Clock_Source();

@@ -79,14 +79,6 @@ Outcome Unread_Test(const Bit_Reader& stream, uint8_t id)
     return report;
 }
 
-// Milliseconds from the stamp to now; 0 when the stamp is not in the past. Compared as a
-// difference, so a clock that wrapped since the stamp still counts as later.
-uint32_t Elapsed_Since(uint32_t time_stamp, uint32_t now)
-{
-    const uint32_t elapsed = now - time_stamp;
-    return static_cast<int32_t>(elapsed) > 0 ? elapsed : 0;
-}
-
 Outcome New_Player_Joined(Bit_Reader& stream, Game_Message_Target& target)
 {
     To_Client::New_Player_Joined joined;
