@@ -36,8 +36,10 @@ void Start_Up()
 
 void Prepare_For_Play()
 {
-    if (The_Messages != nullptr)
+    if (The_Messages != nullptr) {
+        The_Messages->Load_Font(); // built by the front end's texts already, unless play came first
         The_Messages->Load_Play_Gui();
+    }
     The_Sound_Board.Open();
 }
 
