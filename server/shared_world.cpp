@@ -201,6 +201,7 @@ void Shared_World::Step(uint32_t now)
             Walk(*player, *body, ms);
     }
     Fly_Shots(ms);
+    Tell_Far_Places(uint32_t(std::min<int32_t>(elapsed, int32_t(FAR_PICTURE_MS))));
     if (!last_look || int32_t(now - *last_look) >= int32_t(SIGHT_LOOK_MS)) {
         Look_Around();
         last_look = now;

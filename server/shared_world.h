@@ -142,6 +142,10 @@ private:
     void Tell_Truth(const Online_Player& watcher, const Online_Player& other);
     // Tells the watcher's client that other stands where it is; out of its sight from now.
     void Tell_Standing(const Online_Player& watcher, const Online_Player& other);
+    // The watchers whose turn falls in the next ms of the FAR_PICTURE_MS round are told where the
+    // far players of their map now stand, those gone FAR_PICTURE_SLACK from where they were told.
+    void Tell_Far_Places(uint32_t ms);
+    void Tell_Far_Places(const Online_Player& watcher);
     // Those of the audience (the player left out) whose clients follow the player's walk.
     std::vector<Online_Player*> Watchers_Of(const Online_Player& player);
     // Those of the audience (the shooter left out) who follow the shooter's walk, or into whose
@@ -199,6 +203,7 @@ private:
         uint8_t id;
     };
     std::vector<Spot> spots; // Look_Around's, kept to reuse its memory
+    uint32_t far_round_ms = 0; // where Tell_Far_Places is in its round
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
     std::set<std::string> operators; // lower-case character names
     std::optional<uint32_t> last_step, last_look;

@@ -19,6 +19,12 @@ constexpr float SIGHT_MARGIN = 96;
 constexpr float SIGHT_KEEP_MARGIN = 160;
 constexpr uint32_t SIGHT_LOOK_MS = 40;
 
+// A watcher's client keeps the players out of its sight standing where it was last told (its map
+// overlay draws them there). Every FAR_PICTURE_MS it is told where those that have gone more than
+// FAR_PICTURE_SLACK pixels from there now stand; the watchers take their turns spread over that time.
+constexpr uint32_t FAR_PICTURE_MS = 1000;
+constexpr float FAR_PICTURE_SLACK = 32;
+
 // The view of a client whose player stands at (x, y) on a map of that many pixels, grown by margin.
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin);
 

@@ -5,7 +5,8 @@
 // transit time) or that it stands there (a known MSGID_PLAYER_ENTERING_YOUR_MAP, which only puts
 // it there); one going out of sight is told to stand where it is, beyond the view. So a picture
 // out of sight stands still where the server had it then, and it is put right, too, once the
-// watcher's own view comes near it.
+// watcher's own view comes near it. And every FAR_PICTURE_MS each watcher is told where the far
+// ones that went on now stand, so that its map overlay's dots of them are at most that old.
 #include "server/shared_world.h"
 
 #include "net/clock.h"
@@ -14,6 +15,7 @@
 #include "server/sight_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -114,4 +116,38 @@ std::vector<Online_Player*> Shared_World::Watchers_Of(const Online_Player& playe
         return watcher == &player || !in_sight[watcher->player_id].test(player.player_id);
     });
     return watchers;
+}
+
+void Shared_World::Tell_Far_Places(uint32_t ms)
+{
+    // A watcher's turn is its id's share of the round: a full world spreads over every step.
+    const uint32_t from = far_round_ms;
+    far_round_ms = (far_round_ms + ms) % FAR_PICTURE_MS;
+    for (int id = 0; id < MAX_PLAYER_IDS; ++id) {
+        const uint32_t turn = uint32_t(id) * FAR_PICTURE_MS / MAX_PLAYER_IDS;
+        if ((turn + FAR_PICTURE_MS - from) % FAR_PICTURE_MS >= ms)
+            continue;
+        if (Online_Player* watcher = players.Find(uint8_t(id)); watcher && Body_Of(*watcher))
+            Tell_Far_Places(*watcher);
+    }
+}
+
+void Shared_World::Tell_Far_Places(const Online_Player& watcher)
+{
+    const World_Map* map = maps.Find(watcher.map_id);
+    if (!map)
+        return;
+    const Sight_Box near = View_Around(watcher.x, watcher.y, int(map->Pixel_Width()), int(map->Pixel_Height()),
+                                       SIGHT_MARGIN);
+    const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher.player_id];
+    const Map_Point* told = &told_standing[watcher.player_id * MAX_PLAYER_IDS];
+    for (const Online_Player* other : players.On_Map(watcher.map_id, &watcher)) {
+        // One coming into sight is the next look's to tell, walking.
+        if (sees[other->player_id] || !watcher.knows[other->player_id] || !Body_Of(*other) ||
+            Touches_Player(near, other->x, other->y))
+            continue;
+        const Map_Point& was = told[other->player_id];
+        if (std::hypot(other->x - was.x, other->y - was.y) > FAR_PICTURE_SLACK)
+            Tell_Standing(watcher, *other);
+    }
 }

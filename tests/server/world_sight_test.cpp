@@ -6,7 +6,10 @@
 #include "server/walker.h"
 #include "world/collision_world.h"
 
+#include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -318,6 +321,64 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
             EXPECT_NEAR(picture.body.y, bob.y, 1.5);
         }
     }
+}
+
+// The map overlay draws every player of the map from the client's picture: a far one's is put
+// right about once a second while it walks, and left alone while it stands; nobody in sight is
+// ever told to stand.
+TEST_F(World_Sight_Test, FarPlayersArePutWhereTheyNowStandAboutOnceASecond)
+{
+    Online_Player& alice = Enter("Alice", CITY, 1000, 1000); // far from everyone
+    Online_Player& bob = Enter("Bob", CITY, 3000, 300);      // walks far off
+    Online_Player& carol = Enter("Carol", CITY, 300, 300);   // stands far off
+    Online_Player& dave = Enter("Dave", CITY, 2900, 300);    // walks beside Bob, who is in his sight
+    Drain();
+    Picture picture(Grid(CITY), bob);
+    std::map<std::pair<Peer_Id, uint8_t>, int> told_to_stand; // (watcher, player) -> count
+    const auto count = [&](const Online_Player& watcher, const std::deque<Recording_Link::Bytes>& messages) {
+        for (const Recording_Link::Bytes& bytes : messages) {
+            Bit_Reader in(bytes.data(), bytes.size());
+            Message_Header header;
+            To_Client::Player_Entering_Your_Map arriving;
+            if (Read_Header(in, header) && header.id == MSGID_PLAYER_ENTERING_YOUR_MAP && Read_Message(in, arriving))
+                ++told_to_stand[{watcher.peer, arriving.player_id}];
+        }
+    };
+    const auto pass = [&](uint32_t ms, const std::function<void(uint32_t passed)>& check) {
+        for (uint32_t passed = 0; passed < ms; passed += STEP_MS) {
+            Pass(STEP_MS);
+            const auto to_alice = link->Take_All(alice.peer);
+            picture.Apply(to_alice, clock.Now());
+            count(alice, to_alice);
+            count(dave, link->Take_All(dave.peer));
+            check(passed);
+            if (HasFatalFailure())
+                return;
+        }
+    };
+    const auto off_by = [&] { return std::hypot(picture.body.x - bob.x, picture.body.y - bob.y); };
+
+    Walk_To(bob, 3000, 1500);
+    Walk_To(dave, 2900, 1500);
+    // Told at most a second and the wait for the next datagram ago, plus the slack.
+    const float most_off = FAR_PICTURE_SLACK + WALK_SPEED * (FAR_PICTURE_MS + World_Outbox::LATER_MS + STEP_MS) / 1000;
+    pass(5000, [&](uint32_t passed) {
+        ASSERT_TRUE(bob.walking) << "at " << passed << " ms";
+        ASSERT_FALSE(world->In_Sight(alice, bob)) << "at " << passed << " ms";
+        ASSERT_TRUE(world->In_Sight(dave, bob)) << "at " << passed << " ms";
+        ASSERT_LE(off_by(), most_off) << "at " << passed << " ms";
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE((told_to_stand[{alice.peer, bob.player_id}]), 4);
+
+    pass(1000 + World_Outbox::LATER_MS + 2 * STEP_MS, [](uint32_t) {}); // Bob stops, then is told once more
+    ASSERT_FALSE(bob.walking);
+    EXPECT_LE(off_by(), FAR_PICTURE_SLACK);
+    const int told_of_bob = told_to_stand[{alice.peer, bob.player_id}];
+    pass(3000, [](uint32_t) {});
+    EXPECT_EQ((told_to_stand[{alice.peer, bob.player_id}]), told_of_bob) << "Bob stands";
+    EXPECT_EQ((told_to_stand[{alice.peer, carol.player_id}]), 0) << "Carol stands";
+    EXPECT_EQ((told_to_stand[{dave.peer, bob.player_id}]), 0) << "Dave sees Bob";
 }
 
 } // namespace
