@@ -169,6 +169,10 @@ TEST_F(Attacks, LoginsBeyondTheWholePasswordQueueAreAnsweredAtOnce)
         guessers[i]->Send(Bytes_Of(To_Server::Login_Request{"nobody" + std::to_string(i), "guess"}));
     size_t checked = 0, refused = 0;
     EXPECT_TRUE(Eventually([&] {
+        // Answered, so that the server's silence limit does not drop a guesser whose check is
+        // still queued (its check would then be withdrawn and never logged).
+        for (auto& guesser : guessers)
+            guesser->Service(std::chrono::milliseconds(1));
         checked = Lines_With(*server, "failed login as") - checked_before;
         refused = Lines_With(*server, "the password queue is full");
         return checked + refused >= size_t(crowd);
