@@ -3,7 +3,10 @@
 // measured play it reports the server's share of one core, its memory, the datagrams it sends a
 // second (its sendmsg calls, counted by perf), and the relay latency of a move (probe A's send
 // until probe B has the relay) next to the round trip of a bare ENet echo server
-// (enet_echo_server, its own process) probed at the same pace in the same seconds.
+// (enet_echo_server, its own process) probed at the same pace in the same seconds. Then, with the
+// bots gone, the floor of its CPU: a bare ENet host (enet_broadcast_floor, its own process) sending
+// 250 listeners in five processes of the game's transport (floor_receivers) the packets probe B
+// was sent in the measured seconds, step by step, for as many seconds.
 #include "child_process.h"
 
 #include "net/bit_reader.h"
@@ -41,6 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int BOTS = 250;
 constexpr int BOT_PROCESSES = 5;
+constexpr int SERVER_STEP_MS = 20; // zorva-server's world step (server/main.cpp)
 // The probes go out every 80 to 120 ms, so that they fall at every point of the server's step
 // rather than at one phase of it.
 Clock::duration Probe_Interval(std::minstd_rand& random)
@@ -103,13 +107,14 @@ std::vector<uint8_t> Probe_Move(float x, float y, float target_x, float target_y
 // its counts, or nothing when perf is missing or may not look (not root, no tracepoints).
 class Datagram_Counter {
 public:
-    Datagram_Counter(pid_t pid, int seconds, const std::string& folder) : output(folder + "/perf.csv")
+    Datagram_Counter(pid_t pid, int seconds, const std::string& folder, const std::string& name)
+        : output(folder + "/" + name + ".csv")
     {
         process = std::make_unique<Child_Process>(
             std::vector<std::string>{"/usr/bin/perf", "stat", "-x", ",", "-o", output, "-e",
                                      "syscalls:sys_enter_sendmsg,syscalls:sys_enter_sendto", "-p",
                                      std::to_string(pid), "--", "sleep", std::to_string(seconds)},
-            folder + "/perf.log");
+            folder + "/" + name + ".log");
     }
     std::optional<double> Sent()
     {
@@ -138,6 +143,64 @@ private:
     std::string output;
     std::unique_ptr<Child_Process> process;
 };
+
+// A packet probe B was sent: when it arrived, in ms from the start of the measured seconds.
+struct Arrival {
+    double at_ms;
+    size_t bytes;
+};
+
+// The arrivals as the floor's steps: one line a server step of the sizes that arrived in it.
+std::string Write_Steps(const std::string& path, const std::vector<Arrival>& arrivals, double seconds)
+{
+    std::vector<std::string> steps(size_t(seconds * 1000 / SERVER_STEP_MS) + 1);
+    for (const Arrival& arrival : arrivals) {
+        const size_t step = std::min(steps.size() - 1, size_t(arrival.at_ms / SERVER_STEP_MS));
+        steps[step] += std::to_string(arrival.bytes) + " ";
+    }
+    std::ofstream out(path);
+    for (const std::string& step : steps)
+        out << step << "\n";
+    return path;
+}
+
+struct Floor_Figures {
+    double cpu_percent = 0;
+    std::optional<double> datagrams_per_s;
+};
+
+// enet_broadcast_floor replaying the steps to BOTS listeners in BOT_PROCESSES processes, measured
+// over as many seconds as the server once they are all connected; nothing when it did not start.
+// With the server's datagrams a second, the floor keeps to them (0: it sends every peer every step).
+std::optional<Floor_Figures> Broadcast_Floor(const std::string& steps_path, double datagrams_per_s, int seconds,
+                                             const std::string& folder)
+{
+    Child_Process floor({ZORVA_BROADCAST_FLOOR_PATH, steps_path, std::to_string(SERVER_STEP_MS), std::to_string(BOTS),
+                         std::to_string(std::max(0.0, datagrams_per_s))},
+                        "");
+    const std::string port_line = floor.First_Line(std::chrono::seconds(10));
+    if (port_line.rfind("port ", 0) != 0)
+        return std::nullopt;
+    std::vector<std::unique_ptr<Child_Process>> receivers;
+    for (int i = 0; i < BOT_PROCESSES; ++i)
+        receivers.push_back(std::make_unique<Child_Process>(
+            std::vector<std::string>{ZORVA_FLOOR_RECEIVERS_PATH, port_line.substr(5), std::to_string(BOTS / BOT_PROCESSES)},
+            folder + "/floor-receivers-" + std::to_string(i) + ".log"));
+    if (floor.First_Line(std::chrono::seconds(30)) != "ready")
+        return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // the receivers' first pings and static data
+    Datagram_Counter datagrams(floor.Pid(), seconds, folder, "floor-perf");
+    const double cpu_before = Cpu_Seconds(floor.Pid());
+    const auto started = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    Floor_Figures figures;
+    figures.cpu_percent = 100 * (Cpu_Seconds(floor.Pid()) - cpu_before) /
+                          std::chrono::duration<double>(Clock::now() - started).count();
+    if (const std::optional<double> sent = datagrams.Sent())
+        figures.datagrams_per_s = *sent / double(seconds);
+    receivers.clear();
+    return figures;
+}
 
 // A raw ENet client of the echo server: one move-sized reliable packet every probe interval,
 // waiting on its socket for the echo; the round trips it measured.
@@ -246,7 +309,11 @@ void World_Under_Bots(benchmark::State& state)
     std::atomic<bool> probing{true}, measuring{false};
     std::vector<double> relay_ms;
     std::map<uint16_t, Clock::time_point> sent; // by target x, touched by the probe thread only
+    std::vector<Arrival> arrivals;                // what probe B was sent while measuring; probe thread only
+    Clock::time_point measured_from;              // written before measuring is set
     receiver.on_message = [&](uint8_t id, const Message_Header&, Bit_Reader& body) {
+        if (measuring)
+            arrivals.push_back({Milliseconds_Since(measured_from), body.Length_In_Bytes()});
         To_Client::Player_Moving moving;
         if (id != MSGID_PLAYER_MOVING || !Read_Message(body, moving) || moving.player_id != sender.Player_Id())
             return;
@@ -306,9 +373,10 @@ void World_Under_Bots(benchmark::State& state)
     });
 
     for (auto _ : state) {
-        Datagram_Counter datagrams(server.Pid(), seconds, folder.path.string());
+        Datagram_Counter datagrams(server.Pid(), seconds, folder.path.string(), "perf");
         const double cpu_before = Cpu_Seconds(server.Pid());
         const auto started = Clock::now();
+        measured_from = started;
         measuring = true;
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         measuring = false;
@@ -321,6 +389,12 @@ void World_Under_Bots(benchmark::State& state)
     }
     stop_probes();
     echo.join();
+    const double play_seconds = state.counters["play_seconds"];
+    state.counters["probe_packets_per_s"] = double(arrivals.size()) / play_seconds;
+    double bytes = 0;
+    for (const Arrival& arrival : arrivals)
+        bytes += double(arrival.bytes);
+    state.counters["probe_bytes_per_s"] = bytes / play_seconds;
     state.counters["bots"] = BOTS;
     state.counters["bots_spread"] = spread ? 1 : 0;
     state.counters["server_rss_mib"] = Memory_Mib(server.Pid(), "VmRSS");
@@ -333,6 +407,15 @@ void World_Under_Bots(benchmark::State& state)
     state.counters["echo_rtts_measured"] = double(echo_ms.size());
     sender.Stop();
     receiver.Stop();
+
+    // The bots leave first: the floor and its listeners then have the machine as the server and
+    // the bots had it (the server stays, with nobody connected).
+    bot_processes.clear();
+    const std::optional<Floor_Figures> floor =
+        Broadcast_Floor(Write_Steps(folder.File("floor-steps.txt"), arrivals, play_seconds),
+                        state.counters["server_datagrams_per_s"], seconds, folder.path.string());
+    state.counters["floor_cpu_percent"] = floor ? floor->cpu_percent : -1;
+    state.counters["floor_datagrams_per_s"] = floor && floor->datagrams_per_s ? *floor->datagrams_per_s : -1;
 }
 
 } // namespace
