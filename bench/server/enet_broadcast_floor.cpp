@@ -11,13 +11,14 @@
 //   enet_broadcast_floor STEPS_FILE STEP_MS PEERS [DATAGRAMS_PER_SECOND]
 // prints "port N" once it listens on 127.0.0.1 and "ready" once PEERS peers are connected; runs
 // until SIGTERM/SIGINT.
+#include "bare_enet_host.h"
+
 #include "net/transport_wire.h"
 
 #include <enet/enet.h>
 #include <enet/time.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,12 +30,6 @@
 namespace {
 constexpr size_t SPARE_SERVER_SLOTS = 16; // as the transport keeps, to tell newcomers "server full"
 constexpr enet_uint32 LONGEST_WAIT_MS = 100; // the server's bound for news a client need not see at once
-
-volatile std::sig_atomic_t stop_requested = 0;
-void Request_Stop(int)
-{
-    stop_requested = 1;
-}
 
 std::vector<std::vector<size_t>> Read_Steps(const char* path)
 {
@@ -60,6 +55,14 @@ void Hold(ENetPacket* packet)
 void Release(ENetPacket* packet)
 {
     if (--packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+}
+
+// Clock pings and pongs go unsequenced on their channel, as the transport sends them.
+void Send_Clock_Message(ENetPeer* peer, const std::vector<uint8_t>& message)
+{
+    ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet && enet_peer_send(peer, CLOCK_CHANNEL, packet) != 0)
         enet_packet_destroy(packet);
 }
 
@@ -90,12 +93,8 @@ void Handle(const ENetEvent& event, std::vector<Floor_Peer>& peers)
     case ENET_EVENT_TYPE_RECEIVE: {
         const std::optional<Clock_Message> message =
             event.channelID == CLOCK_CHANNEL ? Read_Clock_Message(event.packet->data, event.packet->dataLength) : std::nullopt;
-        if (message && message->kind == CLOCK_PING) {
-            const std::vector<uint8_t> pong = Make_Clock_Pong(message->sent_clock, enet_time_get());
-            ENetPacket* packet = enet_packet_create(pong.data(), pong.size(), ENET_PACKET_FLAG_UNSEQUENCED);
-            if (packet && enet_peer_send(event.peer, CLOCK_CHANNEL, packet) != 0)
-                enet_packet_destroy(packet);
-        }
+        if (message && message->kind == CLOCK_PING)
+            Send_Clock_Message(event.peer, Make_Clock_Pong(message->sent_clock, enet_time_get()));
         enet_packet_destroy(event.packet);
         break;
     }
@@ -146,10 +145,7 @@ void Send_Step(const std::vector<size_t>& sizes, std::vector<Floor_Peer>& peers,
         if (now - p.last_ping < CLOCK_PING_INTERVAL_MS)
             continue;
         p.last_ping = now;
-        const std::vector<uint8_t> ping = Make_Clock_Ping(now);
-        ENetPacket* packet = enet_packet_create(ping.data(), ping.size(), ENET_PACKET_FLAG_UNSEQUENCED);
-        if (packet && enet_peer_send(p.peer, CLOCK_CHANNEL, packet) != 0)
-            enet_packet_destroy(packet);
+        Send_Clock_Message(p.peer, Make_Clock_Ping(now));
     }
 }
 } // namespace
@@ -168,27 +164,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "enet_broadcast_floor: no steps in %s\n", argv[1]);
         return 1;
     }
-    if (enet_initialize() != 0) {
-        std::fprintf(stderr, "enet_broadcast_floor: enet_initialize failed\n");
+    ENetHost* host = Open_Bare_Enet_Host(MAXIMUM_SERVER_PEERS + SPARE_SERVER_SLOTS, "enet_broadcast_floor");
+    if (!host)
         return 1;
-    }
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    ENetHost* host = enet_host_create(&address, MAXIMUM_SERVER_PEERS + SPARE_SERVER_SLOTS, TRANSPORT_CHANNEL_COUNT, 0, 0);
-    if (!host) {
-        std::fprintf(stderr, "enet_broadcast_floor: cannot listen on 127.0.0.1\n");
-        return 1;
-    }
-    host->maximumPacketSize = MAXIMUM_PACKET_SIZE;
-    std::signal(SIGTERM, Request_Stop);
-    std::signal(SIGINT, Request_Stop);
-    std::printf("port %u\n", unsigned(host->address.port));
-    std::fflush(stdout);
 
     std::vector<Floor_Peer> peers;
     ENetEvent event;
-    while (!stop_requested && peers.size() < wanted_peers)
+    while (!Stop_Requested() && peers.size() < wanted_peers)
         if (enet_host_service(host, &event, 100) > 0)
             Handle(event, peers);
     std::printf("ready\n");
@@ -198,7 +180,7 @@ int main(int argc, char** argv)
     const enet_uint32 started = enet_time_get();
     const enet_uint32 sent_before = host->totalSentPackets;
     enet_uint32 next_step = started;
-    while (!stop_requested) {
+    while (!Stop_Requested()) {
         const enet_uint32 now = enet_time_get();
         if (!ENET_TIME_LESS(now, next_step)) {
             // What the bound leaves for this step: each peer sent to costs one datagram.
@@ -218,7 +200,6 @@ int main(int argc, char** argv)
         if (enet_host_service(host, &event, ENET_TIME_DIFFERENCE(next_step, now)) > 0)
             Handle(event, peers);
     }
-    enet_host_destroy(host);
-    enet_deinitialize();
+    Close_Bare_Enet_Host(host);
     return 0;
 }

@@ -2,43 +2,19 @@
 // largest packet and peer time-out) that sends every channel-0 packet straight back to its sender
 // with the flags it came with and flushes at once. It waits on its socket and does nothing else.
 //   enet_echo_server   prints "port N" once it listens on 127.0.0.1, runs until SIGTERM/SIGINT
+#include "bare_enet_host.h"
+
 #include "net/transport_wire.h"
 
 #include <enet/enet.h>
 
-#include <csignal>
-#include <cstdio>
-
-namespace {
-volatile std::sig_atomic_t stop_requested = 0;
-void Request_Stop(int)
-{
-    stop_requested = 1;
-}
-} // namespace
-
 int main()
 {
-    if (enet_initialize() != 0) {
-        std::fprintf(stderr, "enet_echo_server: enet_initialize failed\n");
+    ENetHost* host = Open_Bare_Enet_Host(16, "enet_echo_server");
+    if (!host)
         return 1;
-    }
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    ENetHost* host = enet_host_create(&address, 16, TRANSPORT_CHANNEL_COUNT, 0, 0);
-    if (!host) {
-        std::fprintf(stderr, "enet_echo_server: cannot listen on 127.0.0.1\n");
-        return 1;
-    }
-    host->maximumPacketSize = MAXIMUM_PACKET_SIZE;
-    std::signal(SIGTERM, Request_Stop);
-    std::signal(SIGINT, Request_Stop);
-    std::printf("port %u\n", unsigned(host->address.port));
-    std::fflush(stdout);
-
     ENetEvent event;
-    while (!stop_requested) {
+    while (!Stop_Requested()) {
         if (enet_host_service(host, &event, 100) <= 0)
             continue;
         if (event.type == ENET_EVENT_TYPE_CONNECT)
@@ -54,7 +30,6 @@ int main()
         }
         enet_packet_destroy(event.packet);
     }
-    enet_host_destroy(host);
-    enet_deinitialize();
+    Close_Bare_Enet_Host(host);
     return 0;
 }
