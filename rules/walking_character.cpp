@@ -7,7 +7,6 @@
 #include <cmath>
 
 namespace {
-constexpr int STEP_MS = 10; // the sweep's step
 // A longer step is no frame but a pause: a conversation, the front-end screens, a stalled machine.
 constexpr int LONGEST_FRAME_MS = 100;
 }
@@ -42,8 +41,8 @@ void Walking_Character::Walk(int ms)
         Arrive_If_There();
         return;
     }
-    const int arrival_steps = std::max(1, int(std::ceil(std::min(ahead_ms, 1e9f) / float(STEP_MS))));
-    if (ms <= LONGEST_FRAME_MS && ms <= (arrival_steps + 1) * STEP_MS) {
+    const int arrival_steps = std::max(1, int(std::ceil(std::min(ahead_ms, 1e9f) / float(SWEEP_STEP_MS))));
+    if (ms <= LONGEST_FRAME_MS && ms <= (arrival_steps + 1) * SWEEP_STEP_MS) {
         Sweep_Move(*this, ms, vx, vy);
         Arrive_If_There();
         return;
@@ -52,7 +51,7 @@ void Walking_Character::Walk(int ms)
     // wall would put the character back to the step's start on the axis the wall did not stop: the
     // step is walked as the 10 ms steps it stands for, up to the arrival.
     for (int steps = 0; Walking() && ms > 0 && steps <= arrival_steps; ++steps) {
-        const int step = std::min(ms, STEP_MS);
+        const int step = std::min(ms, SWEEP_STEP_MS);
         Sweep_Move(*this, step, vx, vy);
         Arrive_If_There();
         ms -= step;

@@ -9,6 +9,7 @@
 #include "server/operator_commands.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
+#include "server/world_step.h"
 
 #include <chrono>
 #include <csignal>
@@ -25,11 +26,6 @@ namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 constexpr int PACKETS_PER_PASS = 256;
-// The world steps, and what it says leaves, every 20 ms. With a crowd every client has news
-// every step, so the datagrams a second are the clients times the steps: 10 ms cost half as
-// much CPU again as 20 ms (docs/measured.md), for 5 ms less wait on average, a third of one of
-// the client's frames.
-constexpr uint32_t WORLD_STEP_MS = 20;
 
 void Request_Stop(int)
 {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int STEP_MS = 10;
 constexpr int LONGEST_STEP_MS = 250; // a stalled server does not warp everyone at once
 // A message's stamp counts for at most this much catching up: older ones are treated as this old.
 constexpr uint32_t MAX_LAG_MS = 1000;
@@ -191,7 +190,7 @@ void Shared_World::Step(uint32_t now)
         return;
     }
     const int32_t elapsed = int32_t(now - *last_step);
-    if (elapsed < STEP_MS)
+    if (elapsed < SWEEP_STEP_MS)
         return;
     last_step = now;
     const int ms = std::min<int>(elapsed, LONGEST_STEP_MS);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int STEP_MS = 10;
 constexpr float STILL = 0.0001f;
 
 bool Is_Moving(const Character& c)
@@ -47,8 +46,8 @@ void Set_Collision_Diagnostics(bool on)
 bool Sweep_Move(Character& c, int ms, float vx, float vy)
 {
     const float start_x = c.x, start_y = c.y;
-    int elapsed = STEP_MS;
-    int remaining = ms - STEP_MS;
+    int elapsed = SWEEP_STEP_MS;
+    int remaining = ms - SWEEP_STEP_MS;
     bool done = false;
     while (!done) {
         const float dx = float(elapsed) * 0.001f * vx;
@@ -91,9 +90,9 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
             return true;
         }
 
-        if (remaining > STEP_MS) {
-            elapsed += STEP_MS;
-            remaining -= STEP_MS;
+        if (remaining > SWEEP_STEP_MS) {
+            elapsed += SWEEP_STEP_MS;
+            remaining -= SWEEP_STEP_MS;
         } else {
             done = true;
         }
@@ -127,8 +126,8 @@ namespace {
 bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const uint8_t* map_id)
 {
     const float start_x = p.x, start_y = p.y;
-    int elapsed = STEP_MS;
-    int remaining = ms - STEP_MS;
+    int elapsed = SWEEP_STEP_MS;
+    int remaining = ms - SWEEP_STEP_MS;
     for (;;) {
         p.x = start_x + float(elapsed) * 0.001f * vx;
         p.y = start_y + float(elapsed) * 0.001f * vy;
@@ -143,10 +142,10 @@ bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const u
         }
         p.x = start_x;
         p.y = start_y;
-        if (remaining <= STEP_MS)
+        if (remaining <= SWEEP_STEP_MS)
             break;
-        remaining -= STEP_MS;
-        elapsed += STEP_MS;
+        remaining -= SWEEP_STEP_MS;
+        elapsed += SWEEP_STEP_MS;
     }
     p.x = start_x + float(ms) * 0.001f * vx;
     p.y = start_y + float(ms) * 0.001f * vy;

@@ -4,6 +4,9 @@
 // collides with its own world (Collision_World): that world's grid and bodies, nobody else's.
 #include <cstdint>
 
+// Movers are swept in steps of this many milliseconds: client, server and bot walk alike.
+constexpr int SWEEP_STEP_MS = 10;
+
 class Body;
 class Character;
 class Projectile;

@@ -19,6 +19,7 @@
 #include "server/game_store.h"
 #include "server/password_hash.h"
 #include "server/world_maps.h"
+#include "server/world_step.h"
 #include "tests/server/server_process.h"
 #include "tests/server/temp_folder.h"
 #include "world/collision.h"
@@ -44,7 +45,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int BOTS = 250;
 constexpr int BOT_PROCESSES = 5;
-constexpr int SERVER_STEP_MS = 20; // zorva-server's world step (server/main.cpp)
 // The probes go out every 80 to 120 ms, so that they fall at every point of the server's step
 // rather than at one phase of it.
 Clock::duration Probe_Interval(std::minstd_rand& random)
@@ -153,9 +153,9 @@ struct Arrival {
 // The arrivals as the floor's steps: one line a server step of the sizes that arrived in it.
 std::string Write_Steps(const std::string& path, const std::vector<Arrival>& arrivals, double seconds)
 {
-    std::vector<std::string> steps(size_t(seconds * 1000 / SERVER_STEP_MS) + 1);
+    std::vector<std::string> steps(size_t(seconds * 1000 / WORLD_STEP_MS) + 1);
     for (const Arrival& arrival : arrivals) {
-        const size_t step = std::min(steps.size() - 1, size_t(arrival.at_ms / SERVER_STEP_MS));
+        const size_t step = std::min(steps.size() - 1, size_t(arrival.at_ms / WORLD_STEP_MS));
         steps[step] += std::to_string(arrival.bytes) + " ";
     }
     std::ofstream out(path);
@@ -175,7 +175,7 @@ struct Floor_Figures {
 std::optional<Floor_Figures> Broadcast_Floor(const std::string& steps_path, double datagrams_per_s, int seconds,
                                              const std::string& folder)
 {
-    Child_Process floor({ZORVA_BROADCAST_FLOOR_PATH, steps_path, std::to_string(SERVER_STEP_MS), std::to_string(BOTS),
+    Child_Process floor({ZORVA_BROADCAST_FLOOR_PATH, steps_path, std::to_string(WORLD_STEP_MS), std::to_string(BOTS),
                          std::to_string(std::max(0.0, datagrams_per_s))},
                         "");
     const std::string port_line = floor.First_Line(std::chrono::seconds(10));
