@@ -5,6 +5,7 @@
 // The pass's floor replays the GL calls one pass of the same scene made (recorded on their way to
 // the driver: its quads, lines, colours, texture binds, in order) as bare immediate-mode calls.
 #define GL_GLEXT_PROTOTYPES
+#include "bench/cannot_measure.h"
 #include "bench/client/gl_recorder.h"
 #include "core/engine.h"
 #include "core/game_loop.h"
@@ -259,18 +260,18 @@ void Memory_In_Game(benchmark::State& state)
                                 Run_Floor({ZORVA_BARE_WINDOW}, window);
         std::remove(objects_file.c_str());
         std::remove(passes_file.c_str());
+        state.ResumeTiming();
         if (!floors_ran) {
-            state.SkipWithError("a floor program failed");
+            Cannot_Measure(state, "a floor program failed");
             break;
         }
         // A replay that drew less than the client would flatter the client. The counts may part by
         // a few: a line loop that meets the end of the driver's immediate-mode buffer is split, and
         // where that buffer stands depends on everything drawn before.
         if (std::abs(replay["primitives"] - double(primitives)) > double(primitives) / 1000) {
-            state.SkipWithError("the replay drew another number of primitives than the client");
+            Cannot_Measure(state, "the replay drew another number of primitives than the client");
             break;
         }
-        state.ResumeTiming();
     }
     glDeleteQueries(1, &query);
     state.counters["resident_MiB"] = resident;
@@ -447,7 +448,7 @@ void Decode_And_Format(benchmark::State& state, std::unique_ptr<Packet> (*make)(
         Message_Header header;
         Message message;
         if (!(Read_Header(in, header) && Read_Message(in, message))) {
-            state.SkipWithError("the packet does not read");
+            Cannot_Measure(state, "the packet does not read");
             break;
         }
         benchmark::DoNotOptimize(format(lines, message, header));

@@ -2,6 +2,7 @@
 // opens and clears. Each run is a new process, in a working directory with the game's data;
 // both programs end at their first swap (first_swap_exit.so is preloaded). Needs a display:
 //   scripts/with-xvfb build/bench/client/start_up_bench
+#include "bench/cannot_measure.h"
 #include "tests/support/test_window.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ void Time_Runs(benchmark::State& state, const char* program)
 {
     for (auto _ : state)
         if (!Run_To_First_Swap(program)) {
-            state.SkipWithError("the program failed before its first swap");
+            Cannot_Measure(state, "the program failed before its first swap");
             break;
         }
 }

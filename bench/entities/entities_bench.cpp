@@ -6,6 +6,7 @@
 // ends and every frame costs the same. The projectiles hover (Time_Step 0): a moving shot costs
 // the same arithmetic, wall test, range test, overlap test and drawing. The hit test is also
 // measured alone.
+#include "bench/cannot_measure.h"
 #include "core/engine.h"
 #include "core/game_loop.h"
 #include "entities/bullet.h"
@@ -94,7 +95,7 @@ public:
         const int plaza_x = 45 * TILE_SIZE, plaza_y = 17 * TILE_SIZE;
         const auto cells = Open_Cells_Around(plaza_x, plaza_y, CROWD);
         if (int(cells.size()) < CROWD) {
-            state.SkipWithError("the city has too little open ground for the crowd");
+            Cannot_Measure(state, "the city has too little open ground for the crowd");
             ready = false;
             return;
         }
@@ -109,7 +110,7 @@ public:
     {
         if (ready && Projectiles.size() != shots) {
             std::fprintf(stderr, "%zu of %zu projectiles ended\n", shots - Projectiles.size(), shots);
-            state.SkipWithError("projectiles ended during the benchmark");
+            Mark_Not_Measured(state, "projectiles ended during the benchmark");
         }
         state.counters["characters"] = double(characters);
         state.counters["projectiles"] = double(shots);

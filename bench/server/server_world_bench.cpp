@@ -7,6 +7,7 @@
 // bots gone, the floor of its CPU: a bare ENet host (enet_broadcast_floor, its own process) sending
 // 250 listeners in five processes of the game's transport (floor_receivers) the packets probe B
 // was sent in the measured seconds, step by step, for as many seconds.
+#include "bench/cannot_measure.h"
 #include "child_process.h"
 
 #include "net/bit_reader.h"
@@ -256,7 +257,7 @@ void World_Under_Bots(benchmark::State& state)
         auto store = Game_Store::Open(folder.File("bench.db"), error);
         const std::optional<std::string> hash = Hash_Password("benchpass");
         if (!store || !hash) {
-            state.SkipWithError("cannot prepare the database");
+            Cannot_Measure(state, "cannot prepare the database");
             return;
         }
         const World_Map* city = maps.Find(0);
@@ -356,7 +357,7 @@ void World_Under_Bots(benchmark::State& state)
         for (const std::string& line : server.Lines())
             if (line.find("INFO") == std::string::npos || line.find("login") != std::string::npos)
                 std::fprintf(stderr, "server: %s\n", line.c_str());
-        state.SkipWithError("not every bot got into the world");
+        Cannot_Measure(state, "not every bot got into the world");
         return;
     }
 
@@ -364,7 +365,7 @@ void World_Under_Bots(benchmark::State& state)
     const std::string port_line = echo_server.First_Line(std::chrono::seconds(10));
     if (port_line.rfind("port ", 0) != 0) {
         stop_probes();
-        state.SkipWithError("the ENet echo server did not start");
+        Cannot_Measure(state, "the ENet echo server did not start");
         return;
     }
     std::vector<double> echo_ms;

@@ -4,6 +4,7 @@
 //
 // Floor for the saves: the same UPDATE through the bare library (sqlite3 / libpq), prepared once
 // per world, with the same connection settings, in the same four threads.
+#include "bench/cannot_measure.h"
 #include "server/game_store.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
@@ -109,7 +110,7 @@ void Logins(benchmark::State& state, Bench_Database::Backend backend)
 {
     Bench_Database& db = Database_Of(backend);
     if (!db.skip.empty())
-        return state.SkipWithError(db.skip.c_str());
+        return Cannot_Measure(state, db.skip);
     const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
     for (auto _ : state) {
         In_Every_World([&](int world) {
@@ -133,7 +134,7 @@ void Saves(benchmark::State& state, Bench_Database::Backend backend)
 {
     Bench_Database& db = Database_Of(backend);
     if (!db.skip.empty())
-        return state.SkipWithError(db.skip.c_str());
+        return Cannot_Measure(state, db.skip);
     const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
     float x = 0;
     for (auto _ : state) {
@@ -189,7 +190,7 @@ void Bare_Postgres_Saves(benchmark::State& state)
 {
     Bench_Database& db = Database_Of(Bench_Database::Backend::Postgresql);
     if (!db.skip.empty())
-        return state.SkipWithError(db.skip.c_str());
+        return Cannot_Measure(state, db.skip);
     std::vector<PGconn*> connections(WORLDS);
     for (int world = 0; world < WORLDS; ++world) {
         connections[world] = PQconnectdb(db.database.c_str());
