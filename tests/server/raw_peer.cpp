@@ -33,8 +33,10 @@ Raw_Peer::Raw_Peer(uint16_t port, const char* from, std::chrono::milliseconds li
         if (enet_host_service(host, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
             connected = true;
     }
-    if (!connected)
+    if (!connected) {
+        enet_host_destroy(host); // a constructor that throws gets no destructor
         throw std::runtime_error("the raw peer could not connect");
+    }
     const std::string version("0_488\0", 6);
     std::vector<uint8_t> static_data{24};
     static_data.insert(static_data.end(), version.begin(), version.end());
