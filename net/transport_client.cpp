@@ -18,7 +18,12 @@ bool Transport_Client::Connect(const char* host_name, uint16_t server_port, uint
                                uint32_t, int)
 {
     server_host = host_name ? host_name : "";
-    if (!host->Is_Open() && !host->Open("", client_port, 1))
+    // Each connection on a socket of its own: a server whose goodbye to the last one was not
+    // acknowledged in time sends it again to the old socket, and ENet would take it for the end
+    // of the new attempt (a connecting peer has no session yet to tell the two apart).
+    if (host->Is_Open())
+        host->Close(DISCONNECT_ON_PURPOSE);
+    if (!host->Open("", client_port, 1))
         return false;
     server = host->Connect(server_host, server_port);
     return server != UNASSIGNED_PLAYER_ID;

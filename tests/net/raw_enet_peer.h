@@ -87,6 +87,14 @@ public:
         enet_host_flush(host);
     }
 
+    // A goodbye with data, sent at once; nothing is serviced, so its acknowledgement waits unread
+    // until the next Next_Event (whose first step sends the goodbye again if that took long).
+    void Say_Goodbye(ENetPeer* peer, uint32_t data)
+    {
+        enet_peer_disconnect(peer, data);
+        enet_host_flush(host);
+    }
+
     // Gone without a goodbye: the other side only notices by its time-out.
     void Vanish()
     {

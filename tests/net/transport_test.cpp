@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,33 @@ TEST(Transport, ConnectingAgainDropsWhatTheOldConnectionLeftUnread)
     ASSERT_TRUE(Eventually([&] { return !pair.client.IsConnected(); }));
     pair.client.Connect("127.0.0.1", pair.server.Port(), 0, 0, 0);
     EXPECT_EQ(Hex_Of(Next_Packet(pair.client)), "12");
+}
+
+// A server whose goodbye was not acknowledged in time sends it again, to where the connection
+// was: a connection made again from there must not take that for its own end (a connecting ENet
+// peer has no session yet to tell the two apart).
+TEST(Transport, AGoodbyeSentAgainDoesNotEndTheNextConnection)
+{
+    Raw_Enet_Peer server(true);
+    Transport_Client client;
+    client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
+    const auto first = server.Next_Event(3000);
+    ASSERT_TRUE(first && first->type == ENET_EVENT_TYPE_CONNECT);
+    ASSERT_EQ(Hex_Of(Next_Packet(client)), "12");
+    server.Say_Goodbye(first->peer, DISCONNECT_ON_PURPOSE);
+    ASSERT_EQ(Hex_Of(Next_Packet(client)), "15");
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), 0, 0, 0));
+    // Well past the goodbye's time to be acknowledged (a few round trips of loopback) before the
+    // server reads the acknowledgement: it sends the goodbye again first, then answers the new
+    // attempt.
+    std::this_thread::sleep_for(1500ms);
+    std::optional<Raw_Event> event;
+    do
+        event = server.Next_Event(5000);
+    while (event && event->type != ENET_EVENT_TYPE_CONNECT);
+    ASSERT_TRUE(event) << "the new connection never completed";
+    EXPECT_EQ(Hex_Of(Next_Packet(client)), "12");
+    EXPECT_TRUE(client.IsConnected());
 }
 
 TEST(Transport, WhatWasSentBeforeClosingAPeerStillArrives)
