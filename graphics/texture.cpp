@@ -7,35 +7,57 @@
 #include <SDL/SDL_image.h>
 #include <GL/gl.h>
 
-SDL_Surface* Load_Image(const std::string& path)
+namespace {
+SDL_Surface* Decode_Image(const std::string& path)
 {
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (decoded == nullptr)
         Report(path, REPORT_LOAD_FAILED);
     Report(path, REPORT_LOADED);
+    return decoded;
+}
+
+// True when the surface's pixels are already what glTexImage2D reads as GL_RGBA bytes: R, G, B,
+// A in memory (little-endian masks), rows packed. SDL_image decodes every 8-bit RGBA PNG so; the
+// display-format round trip would only copy each byte there and back.
+bool Holds_Rgba_Bytes(const SDL_Surface* surface)
+{
+    const SDL_PixelFormat* f = surface->format;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && f->BitsPerPixel == 32 && f->Rmask == 0x000000FF &&
+           f->Gmask == 0x0000FF00 && f->Bmask == 0x00FF0000 && f->Amask == 0xFF000000 &&
+           surface->pitch == surface->w * 4;
+}
+
+// The decoded image as R, G, B, A bytes: by the display's format with alpha and a blit without
+// blending, unless it holds them already.
+SDL_Surface* Rgba_Surface(SDL_Surface* decoded, const std::string& path)
+{
+    if (Holds_Rgba_Bytes(decoded))
+        return decoded;
     SDL_Surface* converted = SDL_DisplayFormatAlpha(decoded);
     SDL_FreeSurface(decoded);
     if (converted == nullptr)
         Report(path, REPORT_LOAD_FAILED);
-    return converted;
+    // Without this the blit below blends the image onto the empty surface instead of copying
+    // its alpha channel.
+    SDL_SetAlpha(converted, 0, 0);
+    SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, converted->w, converted->h, 32,
+                                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (rgba == nullptr) {
+        SDL_FreeSurface(converted);
+        Report(path, REPORT_LOAD_FAILED);
+    }
+    SDL_BlitSurface(converted, nullptr, rgba, nullptr);
+    SDL_FreeSurface(converted);
+    return rgba;
+}
 }
 
 unsigned Load_Texture(const std::string& path)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
-    SDL_Surface* loaded = Load_Image(path);
-    // Without this the blit below blends the image onto the empty surface instead of copying
-    // its alpha channel.
-    SDL_SetAlpha(loaded, 0, 0);
-    // R, G, B, A bytes in memory on a little-endian machine: what GL_RGBA/GL_UNSIGNED_BYTE reads.
-    SDL_Surface* rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32,
-                                             0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-    if (rgba == nullptr) {
-        SDL_FreeSurface(loaded);
-        Report(path, REPORT_LOAD_FAILED);
-    }
-    SDL_BlitSurface(loaded, nullptr, rgba, nullptr);
+    SDL_Surface* rgba = Rgba_Surface(Decode_Image(path), path);
 
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -45,8 +67,6 @@ unsigned Load_Texture(const std::string& path)
     SDL_LockSurface(rgba);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
     SDL_UnlockSurface(rgba);
-
-    SDL_FreeSurface(loaded);
     SDL_FreeSurface(rgba);
     return name;
 }

@@ -8,14 +8,9 @@
 // Needs the Engine (The_Engine) with its window and GL context.
 #include <string>
 
-struct SDL_Surface;
-
-// Decodes an image file and converts it to the display's format with alpha. Logs
-// "<path> was loaded in successfully!" once decoded; on failure logs
+// Always makes a new RGBA texture of the image's own size (clamped, linear filtering). Logs
+// "<path> was loaded in successfully!" once the file is decoded; on failure logs
 // "<path> has failed to load, terminating program!!" and exits with status 1.
-SDL_Surface* Load_Image(const std::string& path);
-
-// Always makes a new RGBA texture of the image's own size (clamped, linear filtering).
 unsigned Load_Texture(const std::string& path);
 
 // The cached texture for path (compared byte for byte: "a//b.png" and "a/b.png" are two entries);

@@ -7,7 +7,10 @@
 #include <GL/gl.h>
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -120,6 +123,74 @@ TEST_F(Texture_Test, DrawTextureColouredTintsAndFades)
         EXPECT_NEAR(p.g, c.expected.g, 1);
         EXPECT_NEAR(p.b, c.expected.b, 1);
         EXPECT_EQ(Read_Pixel(310, 305).r, 0) << "the quad ends at x + width";
+    }
+}
+
+// A 32-bit BMP, rows bottom-up, each pixel B, G, R, A: decoded, it holds 32-bit pixels in another
+// order than R, G, B, A.
+std::string Write_Bmp_32(const std::string& name, int w, int h, const std::vector<Colour>& pixels)
+{
+    std::vector<uint8_t> b(54 + static_cast<size_t>(w) * h * 4);
+    auto put = [&b](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<uint32_t>(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 32, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Colour c = pixels[static_cast<size_t>(y) * w + x];
+            const size_t at = 54 + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+            b[at] = c.b;
+            b[at + 1] = c.g;
+            b[at + 2] = c.r;
+            b[at + 3] = c.a;
+        }
+    const std::string path = Write_Fixture_Text(name, "");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return path;
+}
+
+std::vector<Colour> Texels(unsigned texture, int w, int h)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    std::vector<Colour> texels;
+    for (size_t i = 0; i < bytes.size(); i += 4)
+        texels.push_back(Colour{bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+    return texels;
+}
+
+// Whatever order the decoder gives a file's pixels in, the texture holds the picture's own R, G,
+// B, A byte for byte (the colour kept under alpha 0).
+TEST_F(Texture_Test, TheTextureHoldsThePicturesOwnColoursAndAlpha)
+{
+    const std::vector<Colour> colours = {Rgb(255, 0, 0), Rgb(0, 255, 0, 128), Rgb(200, 100, 50, 0),
+                                         Rgb(1, 2, 3, 254), Rgb(10, 20, 30), Rgb(0, 0, 255, 7)};
+    const int w = 3, h = 2;
+    Canvas canvas(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            canvas.Set(x, y, colours[static_cast<size_t>(y) * w + x]);
+    for (const std::string& path : {Write_Fixture_Png("rgba.png", canvas), Write_Bmp_32("bgra.bmp", w, h, colours)}) {
+        SCOPED_TRACE(path);
+        const std::vector<Colour> texels = Texels(Load_Texture(path), w, h);
+        ASSERT_EQ(texels.size(), colours.size());
+        for (size_t i = 0; i < texels.size(); ++i) {
+            const Colour got = texels[i], want = colours[i];
+            EXPECT_EQ(got, want) << "texel " << i << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
+                                 << int(got.a) << " instead of " << int(want.r) << " " << int(want.g) << " "
+                                 << int(want.b) << " " << int(want.a);
+        }
     }
 }
 
