@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -13,20 +12,31 @@ constexpr float CELL = 1.0f / 16.0f;
 constexpr unsigned char FIRST_CHARACTER = 32;
 constexpr unsigned char LAST_CHARACTER = 127;
 
-// The bytes that have a glyph in a set. Anything else would select a list outside the font or
-// a cell of the other set through the signed-byte offset, so it is dropped.
-std::string Drawable_Bytes(const char* text)
+bool Has_Glyph(char c)
 {
-    std::string kept;
-    kept.reserve(std::strlen(text));
-    for (const char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= FIRST_CHARACTER && byte <= LAST_CHARACTER)
-            kept.push_back(*c);
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= FIRST_CHARACTER && byte <= LAST_CHARACTER;
+}
+
+// The bytes that have a glyph in a set. Anything else would select a list outside the font or
+// a cell of the other set through the signed-byte offset, so it is dropped. Nearly every text has
+// only such bytes: it is called as it is, without a copy.
+void Call_Glyph_Lists(const char* text)
+{
+    size_t length = 0;
+    while (text[length] != '\0' && Has_Glyph(text[length]))
+        ++length;
+    if (text[length] == '\0') {
+        glCallLists(static_cast<GLsizei>(length), GL_BYTE, text);
+        return;
     }
-    return kept;
+    std::string kept(text, length);
+    for (const char* c = text + length; *c != '\0'; ++c)
+        if (Has_Glyph(*c))
+            kept.push_back(*c);
+    glCallLists(static_cast<GLsizei>(kept.size()), GL_BYTE, kept.data());
 }
-}
+} // namespace
 
 void Font::Load(const char* image_path)
 {
@@ -70,8 +80,7 @@ void Font::Draw(float x, float y, const char* text, unsigned set, const float* s
     else
         glTranslated(x, y, 0);
     glListBase(lists + 128 * (set > 1 ? 1 : set) - FIRST_CHARACTER);
-    const std::string bytes = Drawable_Bytes(text);
-    glCallLists(static_cast<GLsizei>(bytes.size()), GL_BYTE, bytes.data());
+    Call_Glyph_Lists(text);
     if (depth == Depth::SWITCH_OFF)
         glEnable(GL_DEPTH_TEST);
     glPopMatrix();

@@ -5,9 +5,11 @@
 #include "world/projectile.h"
 #include "world/tile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -24,13 +26,53 @@ void Print_Sweep_Stop(const Character& c, const char* what, int ms, int elapsed)
         return;
     std::cout << " detected collision while doing the step by step jump " << what << "\n"
               << ms << " <--- DT\n"
-              << elapsed << " <--- current timestep" << std::endl;
+              << elapsed << " <--- current timestep\n"; // the pass flushes its lines once
 }
 
-Character* First_Character_Touching(const Character& c)
+// A character's body in whole pixels, as the character test takes it.
+struct Body_Box {
+    int left, top, right, bottom;
+};
+
+Body_Box Body_Box_At(float x, float y, float width, float height)
 {
+    return {static_cast<int>(x + BODY_LEFT), static_cast<int>(y + BODY_TOP), static_cast<int>(x + width),
+            static_cast<int>(y + height)};
+}
+
+bool Body_Boxes_Touch(const Body_Box& a, const Body_Box& b)
+{
+    if (a.bottom < b.top || b.bottom < a.top)
+        return false;
+    return a.right >= b.left && b.right >= a.left;
+}
+
+// The time a sweep of ms milliseconds tests last: 10, 20, ... while more than a step remains.
+int Last_Step(int ms)
+{
+    if (ms <= 2 * SWEEP_STEP_MS)
+        return SWEEP_STEP_MS;
+    return SWEEP_STEP_MS + SWEEP_STEP_MS * ((ms - 2 * SWEEP_STEP_MS + SWEEP_STEP_MS - 1) / SWEEP_STEP_MS);
+}
+
+// The characters of c's world and map, other than c, whose body touches reach (a box holding c's
+// body at every step of its sweep), in the world's order: nobody else can stop the sweep, so its
+// steps test these only.
+void Characters_Within(const Character& c, const Body_Box& reach, std::vector<Character*>& within)
+{
+    within.clear();
     for (Character* other : c.World().characters) {
-        if (other != &c && other->map_id == c.map_id && Bodies_Overlap(*other, c))
+        if (other != &c && other->map_id == c.map_id &&
+            Body_Boxes_Touch(Body_Box_At(other->x, other->y, other->width, other->height), reach))
+            within.push_back(other);
+    }
+}
+
+Character* First_Character_Touching(const Character& c, const std::vector<Character*>& within)
+{
+    const Body_Box body = Body_Box_At(c.x, c.y, c.width, c.height);
+    for (Character* other : within) {
+        if (Body_Boxes_Touch(Body_Box_At(other->x, other->y, other->width, other->height), body))
             return other;
     }
     return nullptr;
@@ -46,6 +88,18 @@ void Set_Collision_Diagnostics(bool on)
 bool Sweep_Move(Character& c, int ms, float vx, float vy)
 {
     const float start_x = c.x, start_y = c.y;
+    // Each step's position runs one way along each axis, so the first step's body and the last's
+    // bound the bodies of all the steps between.
+    const auto body_after = [&](int ms_walked) {
+        return Body_Box_At(start_x + float(ms_walked) * 0.001f * vx, start_y + float(ms_walked) * 0.001f * vy,
+                           c.width, c.height);
+    };
+    const Body_Box first = body_after(SWEEP_STEP_MS), last = body_after(Last_Step(ms));
+    const Body_Box reach = {std::min(first.left, last.left), std::min(first.top, last.top),
+                            std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
+    thread_local std::vector<Character*> within; // kept: no allocation a pass
+    Characters_Within(c, reach, within);
+
     int elapsed = SWEEP_STEP_MS;
     int remaining = ms - SWEEP_STEP_MS;
     bool done = false;
@@ -55,7 +109,7 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
         c.x = start_x + dx;
         c.y = start_y + dy;
 
-        if (Character* other = First_Character_Touching(c)) {
+        if (Character* other = First_Character_Touching(c, within)) {
             Push_Apart(*other, c);
             Print_Sweep_Stop(c, "WITH PLAYER", ms, elapsed);
             return true;
@@ -165,13 +219,7 @@ bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy)
 
 bool Bodies_Overlap(const Character& a, const Character& b)
 {
-    const int a_top = static_cast<int>(a.y + BODY_TOP), a_bottom = static_cast<int>(a.y + a.height);
-    const int b_top = static_cast<int>(b.y + BODY_TOP), b_bottom = static_cast<int>(b.y + b.height);
-    if (a_bottom < b_top || b_bottom < a_top)
-        return false;
-    const int a_left = static_cast<int>(a.x + BODY_LEFT), a_right = static_cast<int>(a.x + a.width);
-    const int b_left = static_cast<int>(b.x + BODY_LEFT), b_right = static_cast<int>(b.x + b.width);
-    return a_right >= b_left && b_right >= a_left;
+    return Body_Boxes_Touch(Body_Box_At(a.x, a.y, a.width, a.height), Body_Box_At(b.x, b.y, b.width, b.height));
 }
 
 void Push_Apart(Character& a, Character& b)

@@ -207,6 +207,29 @@ TEST_F(Collision, Sweep_Stops_At_Characters_Of_The_Movers_Own_Map)
     EXPECT_FLOAT_EQ(elsewhere.x, 200);
 }
 
+// A sweep tests 10, 20, ... ms in while more than a step is left: a character that only the last of
+// those steps touches stops it, one just past that step does not. At 1000 px/s a step is 10 px, so
+// a character standing at 110 + last is touched by the last step alone.
+TEST_F(Collision, Sweep_Stops_At_A_Character_Only_Its_Last_Step_Reaches)
+{
+    const struct {
+        int ms, last_step;
+    } cases[] = {{5, 10}, {20, 10}, {21, 20}, {30, 20}, {31, 30}, {95, 90}, {100, 90}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.ms << " ms");
+        {
+            Test_Character reached(float(110 + k.last_step), 100);
+            Test_Character mover(100, 100, 1000, 0);
+            EXPECT_TRUE(Sweep_Move(mover, k.ms, 1000, 0));
+            EXPECT_EQ(mover.moved, 1) << "pushed apart";
+        }
+        Test_Character beyond(float(120 + k.last_step), 100);
+        Test_Character mover(100, 100, 1000, 0);
+        EXPECT_FALSE(Sweep_Move(mover, k.ms, 1000, 0));
+        EXPECT_FLOAT_EQ(mover.x, float(100 + k.ms));
+    }
+}
+
 TEST_F(Collision, Bodies_Overlap_Uses_The_Lower_Body_Box)
 {
     Test_Character a(100, 100);
