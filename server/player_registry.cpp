@@ -33,29 +33,31 @@ Online_Player* Player_Registry::Find(uint8_t player_id)
 std::vector<Online_Player*> Player_Registry::On_Map(uint8_t map_id, const Online_Player* except)
 {
     std::vector<Online_Player*> found;
-    for (auto& slot : slots) {
-        if (slot && slot.get() != except && slot->map_id == map_id)
-            found.push_back(slot.get());
-    }
+    found.reserve(count);
+    For_Each([&](Online_Player& player) {
+        if (&player != except && player.map_id == map_id)
+            found.push_back(&player);
+    });
     return found;
 }
 
 std::vector<Online_Player*> Player_Registry::Knowing(uint8_t player_id)
 {
     std::vector<Online_Player*> found;
-    for (auto& slot : slots) {
-        if (slot && player_id < MAX_PLAYER_IDS && slot->knows.test(player_id))
-            found.push_back(slot.get());
-    }
+    if (player_id >= MAX_PLAYER_IDS)
+        return found;
+    found.reserve(count);
+    For_Each([&](Online_Player& player) {
+        if (player.knows.test(player_id))
+            found.push_back(&player);
+    });
     return found;
 }
 
 std::vector<Online_Player*> Player_Registry::All()
 {
     std::vector<Online_Player*> found;
-    for (auto& slot : slots) {
-        if (slot)
-            found.push_back(slot.get());
-    }
+    found.reserve(count);
+    For_Each([&](Online_Player& player) { found.push_back(&player); });
     return found;
 }

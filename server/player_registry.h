@@ -21,6 +21,14 @@ public:
     // Every player whose client has been told about player_id.
     std::vector<Online_Player*> Knowing(uint8_t player_id);
     std::vector<Online_Player*> All();
+    // Calls visit(Online_Player&) for every player in id order, making no list (the world's
+    // busiest loops).
+    template <typename Visit> void For_Each(Visit&& visit)
+    {
+        for (auto& slot : slots)
+            if (slot)
+                visit(*slot);
+    }
 
 private:
     std::array<std::unique_ptr<Online_Player>, MAX_PLAYER_IDS> slots;

@@ -22,10 +22,9 @@ uint16_t Wire_Target(float target)
     return target <= 0 ? 0 : target >= 65535 ? 65535 : uint16_t(target);
 }
 
-std::vector<Peer_Id> Peers_Of(const std::vector<Online_Player*>& to)
+const std::vector<Peer_Id>& Peers_Of(const std::vector<Online_Player*>& to, std::vector<Peer_Id>& peers)
 {
-    std::vector<Peer_Id> peers;
-    peers.reserve(to.size());
+    peers.clear();
     for (const Online_Player* player : to)
         peers.push_back(player->peer);
     return peers;
@@ -102,21 +101,27 @@ void Shared_World::Sync(Online_Player& player, const Walker& body)
 std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t player_id)
 {
     std::vector<Online_Player*> audience;
-    for (Online_Player* other : players.On_Map(map_id)) {
-        if (other->player_id == player_id || other->knows.test(player_id))
-            audience.push_back(other);
-    }
+    Audience(map_id, player_id, audience);
     return audience;
+}
+
+void Shared_World::Audience(uint8_t map_id, uint8_t player_id, std::vector<Online_Player*>& into)
+{
+    into.clear();
+    players.For_Each([&](Online_Player& other) {
+        if (other.map_id == map_id && (other.player_id == player_id || other.knows.test(player_id)))
+            into.push_back(&other);
+    });
 }
 
 void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
 {
-    outbox.Post(Peers_Of(to), message);
+    outbox.Post(Peers_Of(to, near_peers), message);
 }
 
 void Shared_World::Send_Later(const std::vector<Online_Player*>& to, const Bit_Stream& message)
 {
-    outbox.Post_Later(Peers_Of(to), message);
+    outbox.Post_Later(Peers_Of(to, far_peers), message);
 }
 
 void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
@@ -132,14 +137,15 @@ void Shared_World::Send_Later(const Online_Player& to, const Bit_Stream& message
 void Shared_World::Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,
                              const std::bitset<MAX_PLAYER_IDS>& also_at_once)
 {
-    std::vector<Peer_Id> near, far;
+    near_peers.clear();
+    far_peers.clear();
     for (const Online_Player* player : to) {
         const bool sees = player == &about || in_sight[player->player_id].test(about.player_id) ||
                           also_at_once.test(player->player_id);
-        (sees ? near : far).push_back(player->peer);
+        (sees ? near_peers : far_peers).push_back(player->peer);
     }
-    outbox.Post(near, message);
-    outbox.Post_Later(far, message);
+    outbox.Post(near_peers, message);
+    outbox.Post_Later(far_peers, message);
 }
 
 void Shared_World::Enter(Online_Player& player)
@@ -194,11 +200,11 @@ void Shared_World::Step(uint32_t now)
         return;
     last_step = now;
     const int ms = std::min<int>(elapsed, LONGEST_STEP_MS);
-    for (Online_Player* player : players.All()) {
-        Walker* body = Body_Of(*player);
+    players.For_Each([&](Online_Player& player) {
+        Walker* body = Body_Of(player);
         if (body && body->Walking())
-            Walk(*player, *body, ms);
-    }
+            Walk(player, *body, ms);
+    });
     Fly_Shots(ms);
     Tell_Far_Places(uint32_t(std::min<int32_t>(elapsed, int32_t(FAR_PICTURE_MS))));
     if (!last_look || int32_t(now - *last_look) >= int32_t(SIGHT_LOOK_MS)) {
@@ -264,7 +270,8 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
     Bit_Stream stream;
     Write_Time_Stamp(stream, relayed_stamp);
     Write_Message(stream, relayed);
-    Send_To(Watchers_Of(player), stream);
+    Watchers_Of(player, listeners);
+    Send_To(listeners, stream);
 
     Sync(player, *body);
     if (const Map_Portal* portal = map->Portal_Under(body->x, body->y, body->width, body->height))

@@ -146,12 +146,12 @@ private:
     // far players of their map now stand, those gone FAR_PICTURE_SLACK from where they were told.
     void Tell_Far_Places(uint32_t ms);
     void Tell_Far_Places(const Online_Player& watcher);
-    // Those of the audience (the player left out) whose clients follow the player's walk.
-    std::vector<Online_Player*> Watchers_Of(const Online_Player& player);
+    // Those of the audience (the player left out) whose clients follow the player's walk, into into.
+    void Watchers_Of(const Online_Player& player, std::vector<Online_Player*>& into);
     // Those of the audience (the shooter left out) who follow the shooter's walk, or into whose
-    // view the shot from (x, y) with velocity (vx, vy) may fly.
-    std::vector<Online_Player*> Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x,
-                                              float y, float vx, float vy);
+    // view the shot from (x, y) with velocity (vx, vy) may fly, into into.
+    void Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx, float vy,
+                       std::vector<Online_Player*>& into);
 
     // Posted to the outbox, which the server delivers at the end of each step.
     void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
@@ -177,8 +177,9 @@ private:
         Write_Message(stream, message);
         Send_To(to, stream);
     }
-    // The players on map_id whose clients know about player_id (and the player itself).
+    // The players on map_id whose clients know about player_id (and the player itself), in id order.
     std::vector<Online_Player*> Audience(uint8_t map_id, uint8_t player_id);
+    void Audience(uint8_t map_id, uint8_t player_id, std::vector<Online_Player*>& into);
 
     World_Maps maps;
     Player_Registry& players;
@@ -202,7 +203,11 @@ private:
         float x, y;
         uint8_t id;
     };
-    std::vector<Spot> spots; // Look_Around's, kept to reuse its memory
+    // Kept to reuse their memory. listeners: of a move, a shot or a hit, filled and sent within
+    // one call (never held across another that fills it); the peers: of one post to the outbox.
+    std::vector<Spot> spots; // Look_Around's
+    std::vector<Online_Player*> walkers, listeners;
+    std::vector<Peer_Id> near_peers, far_peers;
     uint32_t far_round_ms = 0; // where Tell_Far_Places is in its round
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
     std::set<std::string> operators; // lower-case character names

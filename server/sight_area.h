@@ -28,10 +28,11 @@ constexpr float FAR_PICTURE_SLACK = 32;
 // The view of a client whose player stands at (x, y) on a map of that many pixels, grown by margin.
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin);
 
-// A rectangle (top-left, size) overlaps the box.
+// A rectangle (top-left, size) overlaps the box. Every comparison is made, without a branch: the
+// look at who sees whom asks this of every pair of players.
 inline bool Touches(const Sight_Box& box, float x, float y, float width, float height)
 {
-    return x <= box.right && x + width >= box.left && y <= box.bottom && y + height >= box.top;
+    return (x <= box.right) & (x + width >= box.left) & (y <= box.bottom) & (y + height >= box.top);
 }
 
 // A shot leaving (x, y) with velocity (vx, vy) that flies length pixels (or until it leaves the

@@ -69,7 +69,8 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     Bit_Stream stream;
     Write_Time_Stamp(stream, fired_at);
     Write_Message(stream, relayed);
-    Send_Near(player, Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy), stream);
+    Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy, listeners);
+    Send_Near(player, listeners, stream);
 
     for (int i = 0; i < weapon->shots; ++i) {
         // A burst flies as a short column, each bullet ahead of the one before.
@@ -83,13 +84,13 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     }
 }
 
-std::vector<Online_Player*> Shared_World::Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon,
-                                                       float x, float y, float vx, float vy)
+void Shared_World::Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx,
+                                 float vy, std::vector<Online_Player*>& watchers)
 {
-    std::vector<Online_Player*> watchers = Audience(shooter.map_id, shooter.player_id);
+    Audience(shooter.map_id, shooter.player_id, watchers);
     const World_Map* map = maps.Find(shooter.map_id);
     if (!map)
-        return watchers;
+        return;
     // The burst's last bullet starts farthest ahead.
     const float length = float(weapon.shot->range) + weapon.shot->speed * SHOT_SPACING_SECONDS * float(weapon.shots - 1);
     const int width = int(map->Pixel_Width()), height = int(map->Pixel_Height());
@@ -101,7 +102,6 @@ std::vector<Online_Player*> Shared_World::Shot_Watchers(const Online_Player& sho
         return !Shot_May_Show(View_Around(watcher->x, watcher->y, width, height, 0), x, y, vx, vy, length, width,
                               height);
     });
-    return watchers;
 }
 
 void Shared_World::Fly_Shots(int ms)
@@ -141,14 +141,14 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
 void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
 {
     const int damage = Weapon_Rule_Of(shot.kind).damage;
-    const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
+    Audience(victim.map_id, victim.player_id, listeners);
     std::uniform_int_distribution<int> percent(0, 99);
     if (Guarded(victim, GetTime()) || percent(random) < rules.evade_percent) {
-        Send_Near(victim, audience, To_Client::Missed{victim.player_id});
+        Send_Near(victim, listeners, To_Client::Missed{victim.player_id});
         return;
     }
     victim.health -= damage;
-    Send_Near(victim, audience, To_Client::Hit{victim.player_id, uint16_t(damage)});
+    Send_Near(victim, listeners, To_Client::Hit{victim.player_id, uint16_t(damage)});
     if (victim.health <= 0)
         if (Walker* body = Body_Of(victim))
             Die(victim, *body, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind));

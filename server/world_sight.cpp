@@ -68,10 +68,16 @@ void Shared_World::Tell_Standing(const Online_Player& watcher, const Online_Play
 
 void Shared_World::Look_Around()
 {
-    std::vector<Online_Player*> everyone = players.All();
-    std::erase_if(everyone, [&](const Online_Player* player) { return !Body_Of(*player); });
-    std::stable_sort(everyone.begin(), everyone.end(),
-                     [](const Online_Player* a, const Online_Player* b) { return a->map_id < b->map_id; });
+    // By map, in id order on each.
+    std::vector<Online_Player*>& everyone = walkers;
+    everyone.clear();
+    players.For_Each([&](Online_Player& player) {
+        if (Body_Of(player))
+            everyone.push_back(&player);
+    });
+    std::sort(everyone.begin(), everyone.end(), [](const Online_Player* a, const Online_Player* b) {
+        return a->map_id != b->map_id ? a->map_id < b->map_id : a->player_id < b->player_id;
+    });
     for (auto first = everyone.begin(); first != everyone.end();) {
         const auto last = std::find_if(first, everyone.end(), [&](const Online_Player* p) { return p->map_id != (*first)->map_id; });
         if (const World_Map* map = maps.Find((*first)->map_id))
@@ -95,27 +101,29 @@ void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* co
         const Map_Point* told = &told_standing[watcher->player_id * MAX_PLAYER_IDS];
         for (size_t i = 0; i < spots.size(); ++i) {
             const Spot& other = spots[i];
-            if (other.id == watcher->player_id || !knows[other.id])
+            // At nearly every look nothing changes between two players: that is found without a
+            // branch on where they stand (whose outcome no predictor guesses in a crowd).
+            const bool seen = sees[other.id];
+            const bool in_near = Touches_Player(near, other.x, other.y);
+            const bool stale = Touches_Player(near, told[other.id].x, told[other.id].y);
+            const bool leaves = seen & !Touches_Player(kept, other.x, other.y);
+            const bool comes = !seen & (in_near | stale);
+            if (!((other.id != watcher->player_id) & knows[other.id] & (leaves | comes)))
                 continue;
-            if (sees[other.id]) {
-                if (!Touches_Player(kept, other.x, other.y))
-                    Tell_Standing(*watcher, *there[i]);
-            } else if (Touches_Player(near, other.x, other.y)) {
+            if (seen || !in_near)
+                Tell_Standing(*watcher, *there[i]); // out of sight, or its picture would show where it no longer is
+            else
                 Tell_Truth(*watcher, *there[i]);
-            } else if (Touches_Player(near, told[other.id].x, told[other.id].y)) {
-                Tell_Standing(*watcher, *there[i]); // its picture would show where it no longer is
-            }
         }
     }
 }
 
-std::vector<Online_Player*> Shared_World::Watchers_Of(const Online_Player& player)
+void Shared_World::Watchers_Of(const Online_Player& player, std::vector<Online_Player*>& into)
 {
-    std::vector<Online_Player*> watchers = Audience(player.map_id, player.player_id);
-    std::erase_if(watchers, [&](const Online_Player* watcher) {
+    Audience(player.map_id, player.player_id, into);
+    std::erase_if(into, [&](const Online_Player* watcher) {
         return watcher == &player || !in_sight[watcher->player_id].test(player.player_id);
     });
-    return watchers;
 }
 
 void Shared_World::Tell_Far_Places(uint32_t ms)
@@ -141,13 +149,13 @@ void Shared_World::Tell_Far_Places(const Online_Player& watcher)
                                        SIGHT_MARGIN);
     const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher.player_id];
     const Map_Point* told = &told_standing[watcher.player_id * MAX_PLAYER_IDS];
-    for (const Online_Player* other : players.On_Map(watcher.map_id, &watcher)) {
+    players.For_Each([&](const Online_Player& other) {
         // One coming into sight is the next look's to tell, walking.
-        if (sees[other->player_id] || !watcher.knows[other->player_id] || !Body_Of(*other) ||
-            Touches_Player(near, other->x, other->y))
-            continue;
-        const Map_Point& was = told[other->player_id];
-        if (std::hypot(other->x - was.x, other->y - was.y) > FAR_PICTURE_SLACK)
-            Tell_Standing(watcher, *other);
-    }
+        if (&other == &watcher || other.map_id != watcher.map_id || sees[other.player_id] ||
+            !watcher.knows[other.player_id] || !Body_Of(other) || Touches_Player(near, other.x, other.y))
+            return;
+        const Map_Point& was = told[other.player_id];
+        if (std::hypot(other.x - was.x, other.y - was.y) > FAR_PICTURE_SLACK)
+            Tell_Standing(watcher, other);
+    });
 }

@@ -323,6 +323,34 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
     }
 }
 
+// A far player's picture that the watcher's grown view comes near after the player walked on
+// from there is put where the player now stands; its walk is not followed while it is out of sight.
+TEST_F(World_Sight_Test, AStalePictureIsPutWhereThePlayerStandsAndItsWalkIsNotFollowed)
+{
+    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    Online_Player& bob = Enter("Bob", CITY, 1000, 600); // 35 px above Alice's view grown by the margin
+    Drain();
+    ASSERT_FALSE(world->In_Sight(alice, bob));
+    // Both walk north as fast: Alice's grown view reaches where her client has Bob after 175 ms,
+    // while Bob keeps 35 px ahead of it.
+    Walk_To(alice, 1000, 100);
+    Walk_To(bob, 1000, 100);
+    std::optional<To_Client::Player_Entering_Your_Map> told;
+    for (uint32_t passed = 0; passed < 2000; passed += STEP_MS) {
+        Pass(STEP_MS);
+        ASSERT_TRUE(Nothing_Of(alice, MSGID_PLAYER_MOVING)) << "at " << passed << " ms";
+        auto stand = Next_Of<To_Client::Player_Entering_Your_Map>(alice);
+        if (!told && stand && stand->player_id == bob.player_id) {
+            told = stand;
+            ASSERT_LE(passed, 175 + SIGHT_LOOK_MS + World_Outbox::LATER_MS + 2 * STEP_MS);
+            EXPECT_NEAR(told->y, bob.y, WALK_SPEED * float(World_Outbox::LATER_MS + STEP_MS) / 1000);
+        }
+        link->Drain();
+    }
+    EXPECT_TRUE(told.has_value()) << "the picture was left where Bob stood";
+    EXPECT_FALSE(world->In_Sight(alice, bob));
+}
+
 // The map overlay draws every player of the map from the client's picture: a far one's is put
 // right about once a second while it walks, and left alone while it stands; nobody in sight is
 // ever told to stand.
