@@ -523,9 +523,15 @@ void Transport_Host::Service()
     }
 }
 
+// A peer is heard later and later, never earlier, and one accepted later than a look was heard
+// later than any peer at that look: until the earliest limit found at the last look has come, no
+// peer can have reached its own, and the peers are not looked at (a server's 255 every millisecond).
 void Transport_Host::Drop_Silent_Peers()
 {
     const uint32_t now = host->serviceTime;
+    if (silence_possible_at && ENET_TIME_LESS(now, *silence_possible_at))
+        return;
+    silence_possible_at.reset();
     std::vector<ENetPeer*> silent;
     for (auto& [id, state] : peers) {
         if (!state.accepted)
@@ -537,6 +543,9 @@ void Transport_Host::Drop_Silent_Peers()
             heard = state.connected_at;
         if (ENET_TIME_DIFFERENCE(now, heard) >= PEER_SILENCE_LIMIT_MS)
             silent.push_back(state.peer);
+        else if (const uint32_t limit = heard + PEER_SILENCE_LIMIT_MS;
+                 !silence_possible_at || ENET_TIME_LESS(limit, *silence_possible_at))
+            silence_possible_at = limit;
     }
     for (ENetPeer* peer : silent) {
         enet_peer_reset(peer);

@@ -148,6 +148,8 @@ private:
     std::deque<Packet*> received;
     bool unflushed = false; // Service queued a send that has not gone out yet
     std::optional<uint32_t> chores_done_at; // ENet's clock when Service last tested for silence and pinged
+    // ENet's clock before which no accepted peer can reach the silence limit (nothing: look at once).
+    std::optional<uint32_t> silence_possible_at;
     std::optional<uint32_t> program_serviced_at; // ENet's clock at the program's latest Service
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
