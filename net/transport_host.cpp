@@ -115,6 +115,7 @@ void Transport_Host::Close(uint32_t reason)
         if (state.peer->state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_now(state.peer, reason);
     peers.clear();
+    ping_order.clear();
     addresses.clear();
     enet_host_destroy(host);
     host = nullptr;
@@ -145,6 +146,7 @@ Peer_Id Transport_Host::Connect(const std::string& host_name, uint16_t port)
         state.peer->data = nullptr;
     }
     peers.clear();
+    ping_order.clear();
     addresses.clear();
     // What the dropped connection left unread (a goodbye the program never took) is not news
     // of the new one.
@@ -571,6 +573,7 @@ void Transport_Host::Handle_Connect(ENetPeer* peer, uint32_t data)
         Peer_Id id = Track(peer);
         Find(id)->accepted = true;
         Find(id)->connected_at = enet_time_get();
+        ping_order.push_front(id); // due at once
         Queue_Event(id, ID_NEW_INCOMING_CONNECTION);
         return;
     }
@@ -579,6 +582,7 @@ void Transport_Host::Handle_Connect(ENetPeer* peer, uint32_t data)
         return;
     state->accepted = true;
     state->connected_at = enet_time_get();
+    ping_order.push_front(Id_Of(peer)); // due at once
     std::vector<uint8_t> announcement{ID_RECEIVED_STATIC_DATA};
     announcement.insert(announcement.end(), static_data.begin(), static_data.end());
     Send_Raw(peer, APPLICATION_CHANNEL, announcement, ENET_PACKET_FLAG_RELIABLE);
@@ -623,18 +627,25 @@ void Transport_Host::Handle_Disconnect(ENetPeer* peer, uint32_t data)
         Queue_Event(id, Disconnect_Event_Id(data, role == Role::CLIENT));
 }
 
+// Takes the peers due from the front of the ping order only: a server's 255 peers are not walked
+// for every millisecond of its clock.
 void Transport_Host::Send_Clock_Pings()
 {
     if (!pinging)
         return;
     uint32_t now = clock.Now();
-    for (auto& [id, state] : peers) {
-        if (!state.accepted || state.closing)
+    while (!ping_order.empty()) {
+        Peer_State* state = Find(ping_order.front());
+        if (!state || !state->accepted || state->closing) {
+            ping_order.pop_front(); // gone or going: never pinged again
             continue;
-        if (state.last_ping_sent && now - *state.last_ping_sent < CLOCK_PING_INTERVAL_MS)
-            continue;
-        state.last_ping_sent = now;
-        Send_Raw(state.peer, CLOCK_CHANNEL, Make_Clock_Ping(now), ENET_PACKET_FLAG_UNSEQUENCED);
+        }
+        if (state->last_ping_sent && now - *state->last_ping_sent < CLOCK_PING_INTERVAL_MS)
+            break;
+        state->last_ping_sent = now;
+        Send_Raw(state->peer, CLOCK_CHANNEL, Make_Clock_Ping(now), ENET_PACKET_FLAG_UNSEQUENCED);
+        ping_order.push_back(ping_order.front());
+        ping_order.pop_front();
     }
 }
 

@@ -150,6 +150,10 @@ private:
     std::optional<uint32_t> chores_done_at; // ENet's clock when Service last tested for silence and pinged
     // ENet's clock before which no accepted peer can reach the silence limit (nothing: look at once).
     std::optional<uint32_t> silence_possible_at;
+    // The accepted peers in the order of their next clock ping: a newcomer is due at once and goes
+    // first, and every ping is followed by the next CLOCK_PING_INTERVAL_MS later at the back, so
+    // the one due first is always at the front.
+    std::deque<Peer_Id> ping_order;
     std::optional<uint32_t> program_serviced_at; // ENet's clock at the program's latest Service
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter

@@ -344,6 +344,57 @@ TEST(Transport, PongsAreAnsweredAndClockJunkIsNeverHandedOn)
     EXPECT_EQ(Next_Packet(client, 200), nullptr);
 }
 
+// Every client of a server is pinged at once when it connects and then once a second, whoever
+// connected before or after it and whoever left meanwhile.
+TEST(Transport, EveryClientIsPingedOnConnectingAndThenOnceASecond)
+{
+    using Clock = std::chrono::steady_clock;
+    Transport_Server server;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    struct Client {
+        const char* name;
+        Clock::duration connects_at, leaves_at;
+        std::unique_ptr<Raw_Enet_Peer> host = std::make_unique<Raw_Enet_Peer>(false);
+        ENetPeer* peer = nullptr;
+        std::optional<Clock::time_point> connected;
+        std::vector<Clock::time_point> pings;
+    };
+    Client clients[] = {
+        {"leaving at once", 0ms, 150ms}, {"first", 0ms, 1h}, {"second", 300ms, 1h}, {"third", 600ms, 1h}};
+    const auto start = Clock::now();
+    while (Clock::now() - start < 2600ms) {
+        for (Client& client : clients) {
+            const auto now = Clock::now() - start;
+            if (!client.peer && now >= client.connects_at)
+                client.peer = client.host->Connect(server.Port(), TRANSPORT_VERSION);
+            if (client.connected && now >= client.leaves_at && client.peer->state == ENET_PEER_STATE_CONNECTED)
+                enet_peer_disconnect(client.peer, DISCONNECT_ON_PURPOSE);
+            if (!client.peer)
+                continue;
+            auto event = client.host->Next_Event(0);
+            if (event && event->type == ENET_EVENT_TYPE_CONNECT)
+                client.connected = Clock::now();
+            if (event && event->type == ENET_EVENT_TYPE_RECEIVE && event->channel == CLOCK_CHANNEL) {
+                auto message = Read_Clock_Message(event->bytes.data(), event->bytes.size());
+                if (message && message->kind == CLOCK_PING)
+                    client.pings.push_back(Clock::now());
+            }
+        }
+    }
+    for (const Client& client : clients) {
+        if (client.leaves_at < 1s)
+            continue;
+        SCOPED_TRACE(client.name);
+        ASSERT_TRUE(client.connected);
+        ASSERT_GE(client.pings.size(), 2u);
+        EXPECT_LT(client.pings[0] - *client.connected, 400ms);
+        for (size_t i = 1; i < client.pings.size(); ++i) {
+            EXPECT_GT(client.pings[i] - client.pings[i - 1], 800ms) << "ping " << i;
+            EXPECT_LT(client.pings[i] - client.pings[i - 1], 1500ms) << "ping " << i;
+        }
+    }
+}
+
 // A pong that echoes a clock value 40 ms older than the ping's makes a 40 ms round trip; the
 // next, 90 ms, shows that the latest one counts, not the best.
 TEST(Transport, GetLastPingAnswersTheLatestRoundTrip)
