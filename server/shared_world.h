@@ -13,6 +13,7 @@
 #include "net/message_catalogue.h"
 #include "server/claimed_track.h"
 #include "server/online_player.h"
+#include "server/sight_lanes.h"
 #include "server/walker.h"
 #include "server/world_maps.h"
 
@@ -197,15 +198,15 @@ private:
     std::array<uint32_t, 255> guarded_until{}; // server clock; see World_Rules::guard_ms
     // [watcher][other]: the watcher's client follows other's walk (its moves and shots are relayed).
     std::array<std::bitset<MAX_PLAYER_IDS>, MAX_PLAYER_IDS> in_sight;
-    // [watcher * MAX_PLAYER_IDS + other]: where the watcher's client has other standing while not in sight.
-    std::vector<Map_Point> told_standing = std::vector<Map_Point>(MAX_PLAYER_IDS * MAX_PLAYER_IDS);
-    struct Spot {
-        float x, y;
-        uint8_t id;
-    };
+    // [watcher * ID_LANES + other]: where the watcher's client has other standing while not in
+    // sight, x and y apart, so that a watcher's row is read as whole lanes (sight_lanes.h).
+    std::vector<float> told_x = std::vector<float>(MAX_PLAYER_IDS * ID_LANES);
+    std::vector<float> told_y = std::vector<float>(MAX_PLAYER_IDS * ID_LANES);
+    // Look_Around's positions of the map's walkers by player id (NaN for the rest), and the walkers.
+    std::array<float, ID_LANES> lane_x{}, lane_y{};
+    std::array<Online_Player*, ID_LANES> lane_player{};
     // Kept to reuse their memory. listeners: of a move, a shot or a hit, filled and sent within
     // one call (never held across another that fills it); the peers: of one post to the outbox.
-    std::vector<Spot> spots; // Look_Around's
     std::vector<Online_Player*> walkers, listeners;
     std::vector<Peer_Id> near_peers, far_peers;
     uint32_t far_round_ms = 0; // where Tell_Far_Places is in its round

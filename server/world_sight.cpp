@@ -15,7 +15,9 @@
 #include "server/sight_area.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -41,7 +43,8 @@ bool Shared_World::In_Sight(const Online_Player& watcher, const Online_Player& o
 void Shared_World::Told_Of(const Online_Player& watcher, const Online_Player& other)
 {
     in_sight[watcher.player_id].set(other.player_id, In_Sight(watcher, other));
-    told_standing[watcher.player_id * MAX_PLAYER_IDS + other.player_id] = {other.x, other.y};
+    told_x[watcher.player_id * ID_LANES + other.player_id] = other.x;
+    told_y[watcher.player_id * ID_LANES + other.player_id] = other.y;
 }
 
 void Shared_World::Tell_Truth(const Online_Player& watcher, const Online_Player& other)
@@ -63,7 +66,8 @@ void Shared_World::Tell_Standing(const Online_Player& watcher, const Online_Play
     Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
     Send_Later(watcher, stream);
     in_sight[watcher.player_id].reset(other.player_id);
-    told_standing[watcher.player_id * MAX_PLAYER_IDS + other.player_id] = {other.x, other.y};
+    told_x[watcher.player_id * ID_LANES + other.player_id] = other.x;
+    told_y[watcher.player_id * ID_LANES + other.player_id] = other.y;
 }
 
 void Shared_World::Look_Around()
@@ -88,32 +92,44 @@ void Shared_World::Look_Around()
 
 void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* const> there)
 {
-    // Every pair of the map at every look: the positions side by side, read without indirection.
-    spots.resize(there.size());
-    for (size_t i = 0; i < there.size(); ++i)
-        spots[i] = {there[i]->x, there[i]->y, there[i]->player_id};
+    // Every pair of the map at every look, a watcher against all ids at once (sight_lanes.h);
+    // one by one only for those who come into or go out of its sight, in id order.
+    lane_x.fill(std::numeric_limits<float>::quiet_NaN());
+    lane_y.fill(std::numeric_limits<float>::quiet_NaN());
+    std::bitset<MAX_PLAYER_IDS> here;
+    for (Online_Player* player : there) {
+        lane_x[player->player_id] = player->x;
+        lane_y[player->player_id] = player->y;
+        lane_player[player->player_id] = player;
+        here.set(player->player_id);
+    }
+    const Id_Words present = Words_Of(here);
     const int width = int(map.Pixel_Width()), height = int(map.Pixel_Height());
+    Id_Bytes in_near, in_kept, stale;
     for (const Online_Player* watcher : there) {
-        const Sight_Box near = View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN);
-        const Sight_Box kept = View_Around(watcher->x, watcher->y, width, height, SIGHT_KEEP_MARGIN);
-        const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher->player_id];
-        const std::bitset<MAX_PLAYER_IDS>& knows = watcher->knows;
-        const Map_Point* told = &told_standing[watcher->player_id * MAX_PLAYER_IDS];
-        for (size_t i = 0; i < spots.size(); ++i) {
-            const Spot& other = spots[i];
-            // At nearly every look nothing changes between two players: that is found without a
-            // branch on where they stand (whose outcome no predictor guesses in a crowd).
-            const bool seen = sees[other.id];
-            const bool in_near = Touches_Player(near, other.x, other.y);
-            const bool stale = Touches_Player(near, told[other.id].x, told[other.id].y);
-            const bool leaves = seen & !Touches_Player(kept, other.x, other.y);
-            const bool comes = !seen & (in_near | stale);
-            if (!((other.id != watcher->player_id) & knows[other.id] & (leaves | comes)))
-                continue;
-            if (seen || !in_near)
-                Tell_Standing(*watcher, *there[i]); // out of sight, or its picture would show where it no longer is
-            else
-                Tell_Truth(*watcher, *there[i]);
+        const uint8_t id = watcher->player_id;
+        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN), lane_x.data(), lane_y.data(),
+                 in_near);
+        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_KEEP_MARGIN), lane_x.data(),
+                 lane_y.data(), in_kept);
+        // Its picture of one out of sight would show where that one no longer is.
+        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN), &told_x[id * ID_LANES],
+                 &told_y[id * ID_LANES], stale);
+        const Id_Words sees = Words_Of(in_sight[id]), knows = Words_Of(watcher->knows);
+        const Id_Words near_words = Words_Of(in_near), kept_words = Words_Of(in_kept), stale_words = Words_Of(stale);
+        for (size_t word = 0; word < present.size(); ++word) {
+            uint64_t others = present[word] & knows[word];
+            if (id / 64 == word)
+                others &= ~(uint64_t{1} << (id % 64));
+            const uint64_t leaving = sees[word] & ~kept_words[word];
+            const uint64_t coming = ~sees[word] & (near_words[word] | stale_words[word]);
+            for (uint64_t changed = others & (leaving | coming); changed != 0; changed &= changed - 1) {
+                const int other = int(64 * word) + std::countr_zero(changed);
+                if ((leaving >> (other % 64) & 1) || !in_near[other])
+                    Tell_Standing(*watcher, *lane_player[other]);
+                else
+                    Tell_Truth(*watcher, *lane_player[other]);
+            }
         }
     }
 }
@@ -148,14 +164,14 @@ void Shared_World::Tell_Far_Places(const Online_Player& watcher)
     const Sight_Box near = View_Around(watcher.x, watcher.y, int(map->Pixel_Width()), int(map->Pixel_Height()),
                                        SIGHT_MARGIN);
     const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher.player_id];
-    const Map_Point* told = &told_standing[watcher.player_id * MAX_PLAYER_IDS];
+    const float* told_xs = &told_x[watcher.player_id * ID_LANES];
+    const float* told_ys = &told_y[watcher.player_id * ID_LANES];
     players.For_Each([&](const Online_Player& other) {
         // One coming into sight is the next look's to tell, walking.
         if (&other == &watcher || other.map_id != watcher.map_id || sees[other.player_id] ||
             !watcher.knows[other.player_id] || !Body_Of(other) || Touches_Player(near, other.x, other.y))
             return;
-        const Map_Point& was = told[other.player_id];
-        if (std::hypot(other.x - was.x, other.y - was.y) > FAR_PICTURE_SLACK)
+        if (std::hypot(other.x - told_xs[other.player_id], other.y - told_ys[other.player_id]) > FAR_PICTURE_SLACK)
             Tell_Standing(watcher, other);
     });
 }
