@@ -2,6 +2,9 @@
 
 #include "rules/character_rules.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 // The pointers alias nothing (and the box is a copy), so the loop is vectorised without a test
@@ -24,9 +27,15 @@ Id_Words Words_Of(const Id_Bytes& bytes)
 {
     Id_Words words{};
     for (int first = 0; first < ID_LANES; first += 8) {
+        // Eight bytes in one load, byte i at bit 8 i.
         uint64_t eight = 0;
-        for (int i = 0; i < 8; ++i)
-            eight |= uint64_t(bytes[first + i]) << (8 * i);
+        std::memcpy(&eight, &bytes[first], sizeof eight);
+        if constexpr (std::endian::native == std::endian::big) {
+            uint64_t reversed = 0;
+            for (int i = 0; i < 8; ++i)
+                reversed |= (eight >> (8 * i) & 0xff) << (8 * (7 - i));
+            eight = reversed;
+        }
         // Byte i (0 or 1) at bit 8 i is moved to bit 56 + i by the multiplier's term 2^(56 - 7 i);
         // every other product lands below bit 56 or beyond bit 63, each at a bit of its own.
         words[first / 64] |= ((eight * 0x0102040810204080ull) >> 56) << (first % 64);
