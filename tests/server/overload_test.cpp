@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 // A request answered at once, which changes nothing: an account creation with too short a name.
@@ -54,6 +57,9 @@ TEST(Overload, MovesAreShedBeforeChatAndChatBeforeWhatChangesState)
     };
     for (size_t i = 0; i + 1 < std::size(late); ++i)
         world.Deliver(hero, late[i].packet, now - late[i].waited_ms);
+    // The server reads the clock as it takes each packet: a busy machine can let a millisecond or
+    // two pass since now was read.
+    const uint32_t delivered = GetTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     world.server->Tick(); // delivers what the world said, and the line about what was shed
     std::vector<std::string> said;
@@ -64,7 +70,11 @@ TEST(Overload, MovesAreShedBeforeChatAndChatBeforeWhatChangesState)
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said, std::vector<std::string>{"half a second late"});
     EXPECT_NE(log.find("shed 1 moves and 1 chat lines in the last second"), std::string::npos) << log;
-    EXPECT_NE(log.find("packets waited up to 1500 ms"), std::string::npos) << log;
+    const size_t longest = log.find("packets waited up to ");
+    ASSERT_NE(longest, std::string::npos) << log;
+    const uint32_t longest_ms = uint32_t(std::stoul(log.substr(longest + std::strlen("packets waited up to "))));
+    EXPECT_GE(longest_ms, 1500u) << log;
+    EXPECT_LE(longest_ms, 1500u + (delivered - now)) << log;
     EXPECT_EQ(world.link.closed[hero], 3u);
 }
 
