@@ -40,6 +40,8 @@ void Prepare_For_Play()
         The_Messages->Load_Font(); // built by the front end's texts already, unless play came first
         The_Messages->Load_Play_Gui();
     }
+    if (The_Player != nullptr)
+        The_Player->Ready_Pictures();
     The_Sound_Board.Open();
 }
 

@@ -68,7 +68,6 @@ bool Mouse_In_View(int mx, int my)
 Player::Player()
 {
     Set_Up();
-    sprites.Load("images/player/player");
 }
 
 Player::Player(const Player& other) : Walking_Character(), Game_Object()
@@ -92,6 +91,14 @@ void Player::Wear_Coat_Of_Name()
     sprites.Load(Coat_Sheet(Coat_Of(name)));
 }
 
+void Player::Ready_Pictures()
+{
+    if (sprites.texture == 0)
+        sprites.Load(Coat_Sheet(0));
+    if (target_marker_texture == 0)
+        target_marker_texture = Get_Texture("images/target.png");
+}
+
 void Player::Set_Up()
 {
     height = CHARACTER_HEIGHT;
@@ -104,7 +111,6 @@ void Player::Set_Up()
     Stats[3] = 250;
     Stats[4] = 80;
     Stats[5] = 80;
-    target_marker_texture = Get_Texture("images/target.png");
     weapons.push_back(std::make_unique<Bullet_Gun>());
     weapons.push_back(std::make_unique<Burst_Gun>());
     weapons.push_back(std::make_unique<Rocket_Launcher>());
@@ -236,8 +242,9 @@ void Player::Rebuild_Nearby_Npcs()
         selected_npc = nullptr;
 }
 
-void Player::Draw_Marker(const Character& on) const
+void Player::Draw_Marker(const Character& on)
 {
+    Ready_Pictures();
     Draw_Texture(target_marker_texture, on.x - float(Camera_X) - MARKER_OFFSET_X,
                  on.y - float(Camera_Y) - MARKER_OFFSET_Y, MARKER_WIDTH, MARKER_HEIGHT);
 }
@@ -260,11 +267,13 @@ int Player::Direction_Frame() const
 
 void Player::Draw()
 {
+    Ready_Pictures();
     sprites.Draw_Frame(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
 }
 
 void Player::Draw_Overlay()
 {
+    Ready_Pictures();
     sprites.Draw_Frame_Translucent(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
 }
 

@@ -46,6 +46,10 @@ public:
 
     // Puts on the coat the name picks (entities/coat.h); call once the name is known.
     void Wear_Coat_Of_Name();
+    // Loads, once, what drawing the player needs and the main menu never shows: its sheet (the
+    // plain coat, unless a coat was put on) and the target marker. Entering the world calls it;
+    // the first draw does if anything draws the player before.
+    void Ready_Pictures();
 
     void Take_Damage(int amount);
     void Restore_Health();
@@ -74,7 +78,7 @@ private:
     void Order_Move(int mouse_x, int mouse_y);
     void Rebuild_Targetable();
     void Rebuild_Nearby_Npcs();
-    void Draw_Marker(const Character& on) const;
+    void Draw_Marker(const Character& on);
 };
 
 extern Player* The_Player;

@@ -34,7 +34,7 @@ head -c 30 LOG_FILE.txt | grep -q '^Logging system initialized!!' || { echo "log
 # plays were not waited for.
 grep -q '^images/misc/logo.png was loaded in successfully!' LOG_FILE.txt || { echo "the menu's logo is not in the log"; exit 1; }
 for play_only in 'images/misc/font.png was loaded' 'images/misc/new_gui.png was loaded' 'images/misc/gui.png was loaded' \
-                 'No audio device'; do
+                 'images/player/player.png was loaded' 'images/target.png was loaded' 'No audio device'; do
   if grep -q "^$play_only" LOG_FILE.txt; then echo "the main menu waited for what only play needs: $play_only"; exit 1; fi
 done
 echo "client ended on Escape with the closing line"

@@ -11,6 +11,7 @@
 #include "net/network.h"
 #include "tests/entities/arena.h"
 #include "tests/entities/server_ear.h"
+#include "graphics/sprite_sheet.h"
 #include "graphics/texture.h"
 #include "tests/support/test_window.h"
 #include "world/character.h"
@@ -453,16 +454,20 @@ std::vector<Rgba> Frame_Pixels(int x, int y)
     return pixels;
 }
 
+// A player made and never drawn has loaded no picture; its first draw loads the plain coat.
 TEST_F(Player_Test, DrawsTheFrameOfItsDirectionAndFrameZeroStandingStill)
 {
+    ASSERT_EQ(player->sprites.texture, 0u);
     Camera_X = 500;
     Camera_Y = 300;
     player->x = 700;
     player->y = 400; // screen (200, 100)
+    Sprite_Sheet plain;
+    plain.Load("images/player/player");
     std::vector<Rgba> frames[4];
     for (int frame = 0; frame < 4; ++frame) {
         Clear_Screen();
-        player->sprites.Draw_Frame(frame, 200, 100);
+        plain.Draw_Frame(frame, 200, 100);
         frames[frame] = Frame_Pixels(200, 100);
     }
     ASSERT_NE(frames[0], frames[1]);

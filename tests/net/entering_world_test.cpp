@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/sound_board.h"
 #include "core/game_state.h"
+#include "entities/coat.h"
 #include "entities/npc.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
@@ -108,6 +109,8 @@ TEST_F(Entering_World_Test, TheWelcomeReadiesWhatOnlyPlayShowsAndPlays)
     setenv("SDL_AUDIODRIVER", "dummy", 1); // a device that always opens
     ASSERT_EQ(The_Messages->hud_texture, 0u) << "nothing before play should have needed the HUD";
     ASSERT_TRUE(The_Sound_Board.Silent()) << "nothing before play should have opened the sound device";
+    ASSERT_EQ(The_Player->sprites.texture, 0u) << "nothing before play should have drawn the player";
+    ASSERT_EQ(The_Player->target_marker_texture, 0u) << "nothing before play should have marked a target";
     Game_State = GAME_STATE_CHARACTER_SELECTION;
     server.Reply_To(MSGID_ENTERING_WORLD_REQUEST, {Send(Welcome(7, 0, 96, 128, "Welcome", {}))});
     Network_Mediator::Send_Entering_World_Request("Rook");
@@ -117,6 +120,9 @@ TEST_F(Entering_World_Test, TheWelcomeReadiesWhatOnlyPlayShowsAndPlays)
     EXPECT_EQ(The_Messages->gui_texture, Get_Texture("images/misc/gui.png"));
     EXPECT_NE(The_Messages->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
     EXPECT_FALSE(The_Sound_Board.Silent());
+    EXPECT_EQ(The_Player->sprites.texture, Get_Texture(Coat_Sheet(Coat_Of("Rook")) + ".png"));
+    EXPECT_FALSE(The_Player->sprites.frames.empty());
+    EXPECT_EQ(The_Player->target_marker_texture, Get_Texture("images/target.png"));
     The_Sound_Board.Close();
 }
 
