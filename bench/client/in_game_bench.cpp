@@ -223,7 +223,8 @@ constexpr int MEMORY_PASSES = 100;
 // of its own: the bare window, and the window drawing the same passes (each pass recorded as the
 // client drew it and written out at once, replayed in order over the same textures and font
 // lists). The passes go to the file as they are drawn, so the recording holds nothing in the
-// client's memory; registered before the pass benchmarks, so no recorded pass of theirs is in it.
+// client's memory; registered before the pass benchmarks, so no recorded pass of theirs is in it
+// (scripts/bench runs it in a process of its own, as the pass benchmarks take turns at random).
 void Memory_In_Game(benchmark::State& state)
 {
     The_Client();
