@@ -103,7 +103,7 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zorva-server)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME zorva)
 # Loaded by name when first needed (the sound device, the remembered password) rather than
 # linked, so the library scan cannot see them.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libsdl-mixer1.2, libsecret-1-0")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libsdl-image1.2, libsdl-mixer1.2, libsecret-1-0")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "ZORVA game server and headless bots
 The server of ZORVA, a small online 2D action role-playing game: it keeps
 the accounts and characters in an SQLite database and decides every walk

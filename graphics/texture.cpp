@@ -2,15 +2,23 @@
 
 #include "core/engine.h"
 #include "core/log.h"
+#include "graphics/image_library.h"
+#include "graphics/rgba_png.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 #include <GL/gl.h>
 
 namespace {
 SDL_Surface* Decode_Image(const std::string& path)
 {
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    SDL_Surface* decoded = nullptr;
+    if (Read_Rgba_Png(path, decoded) == Rgba_Png_Read::NOT_RGBA_PNG) {
+        std::string problem;
+        if (const Image_Library* image = Load_Image_Library(problem))
+            decoded = image->Load(path.c_str());
+        else
+            Log(path + ": " + problem);
+    }
     if (decoded == nullptr)
         Report(path, REPORT_LOAD_FAILED);
     Report(path, REPORT_LOADED);
@@ -18,7 +26,7 @@ SDL_Surface* Decode_Image(const std::string& path)
 }
 
 // True when the surface's pixels are already what glTexImage2D reads as GL_RGBA bytes: R, G, B,
-// A in memory (little-endian masks), rows packed. SDL_image decodes every 8-bit RGBA PNG so; the
+// A in memory (little-endian masks), rows packed, as every 8-bit RGBA PNG is read; the
 // display-format round trip would only copy each byte there and back.
 bool Holds_Rgba_Bytes(const SDL_Surface* surface)
 {

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 #include <gmock/gmock.h>
+#include <png.h>
 
 #include <cstdint>
 #include <fstream>
@@ -158,6 +159,35 @@ std::string Write_Bmp_32(const std::string& name, int w, int h, const std::vecto
     return path;
 }
 
+// An 8-bit PNG of another kind than the art tool writes: RGB (alpha dropped) or RGBA, either
+// interlaced (Adam7) or not.
+std::string Write_Png_Of_Kind(const std::string& name, int w, int h, const std::vector<Colour>& pixels, bool alpha,
+                              bool interlaced)
+{
+    const std::string path = Write_Fixture_Text(name, "");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<uint8_t> bytes;
+    for (const Colour& c : pixels) {
+        bytes.insert(bytes.end(), {c.r, c.g, c.b});
+        if (alpha)
+            bytes.push_back(c.a);
+    }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < h; ++y)
+        rows.push_back(bytes.data() + static_cast<size_t>(y) * w * (alpha ? 4 : 3));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
 std::vector<Colour> Texels(unsigned texture, int w, int h)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 4);
@@ -170,8 +200,9 @@ std::vector<Colour> Texels(unsigned texture, int w, int h)
     return texels;
 }
 
-// Whatever order the decoder gives a file's pixels in, the texture holds the picture's own R, G,
-// B, A byte for byte (the colour kept under alpha 0).
+// Whichever decoder reads a file (libpng for a plain RGBA PNG, SDL_image for the rest) and
+// whatever order it gives the pixels in, the texture holds the picture's own R, G, B, A byte for
+// byte (the colour kept under alpha 0).
 TEST_F(Texture_Test, TheTextureHoldsThePicturesOwnColoursAndAlpha)
 {
     const std::vector<Colour> colours = {Rgb(255, 0, 0), Rgb(0, 255, 0, 128), Rgb(200, 100, 50, 0),
@@ -181,12 +212,24 @@ TEST_F(Texture_Test, TheTextureHoldsThePicturesOwnColoursAndAlpha)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             canvas.Set(x, y, colours[static_cast<size_t>(y) * w + x]);
-    for (const std::string& path : {Write_Fixture_Png("rgba.png", canvas), Write_Bmp_32("bgra.bmp", w, h, colours)}) {
-        SCOPED_TRACE(path);
-        const std::vector<Colour> texels = Texels(Load_Texture(path), w, h);
-        ASSERT_EQ(texels.size(), colours.size());
+    std::vector<Colour> opaque = colours;
+    for (Colour& c : opaque)
+        c.a = 255;
+    const struct {
+        std::string path;
+        const std::vector<Colour>& expected;
+    } cases[] = {
+        {Write_Fixture_Png("rgba.png", canvas), colours},
+        {Write_Png_Of_Kind("adam7.png", w, h, colours, true, true), colours},
+        {Write_Png_Of_Kind("rgb.png", w, h, colours, false, false), opaque},
+        {Write_Bmp_32("bgra.bmp", w, h, colours), colours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<Colour> texels = Texels(Load_Texture(c.path), w, h);
+        ASSERT_EQ(texels.size(), c.expected.size());
         for (size_t i = 0; i < texels.size(); ++i) {
-            const Colour got = texels[i], want = colours[i];
+            const Colour got = texels[i], want = c.expected[i];
             EXPECT_EQ(got, want) << "texel " << i << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
                                  << int(got.a) << " instead of " << int(want.r) << " " << int(want.g) << " "
                                  << int(want.b) << " " << int(want.a);
