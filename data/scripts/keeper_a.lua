@@ -12,7 +12,7 @@ local history = talk:Expand(start, "How old is the city?",
 local builders = talk:Expand(history, "Who built the five houses?",
     "Five families, one house each. Their names are worn off the doors, but every house still has someone keeping it.")
 local keepers = talk:Expand(builders, "Who keeps them now?",
-    "Myself here in the library, Bram the old soldier at the inn, Oskar, Wendel the trader at the shop and Tamsin the healer. Visit them all, if you have the time.")
+    "Myself here in the library, Bram the old soldier at the inn, Oskar who sweeps the house, Wendel the trader at the shop and Tamsin the healer in the hall. Visit them all, if you have the time.")
 talk:Add_LB(keepers, "Let me ask something else.", back)
 talk:Add_LB(builders, "Let me ask something else.", back)
 talk:Add_LB(history, "Let me ask something else.", back)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -208,6 +209,59 @@ TEST_F(Npc_Scripts_Test, EveryoneGreetsThePlayerByTheNameOfThePlaceTheyStandIn)
             }
         }
     }
+}
+
+// Nell tells who keeps which house. Each keeper she names must stand in the house she puts them
+// in, by the maps, and every house's keeper must be told: a keeper moved to another house, or a
+// house renamed, shows here.
+TEST_F(Npc_Scripts_Test, TheLibrarianPutsEveryKeeperInTheHouseTheyStandIn)
+{
+    const std::string librarian = "scripts/keeper_a.lua";
+    // The keepers by the name they greet with; the librarian speaks of herself as "Myself".
+    const std::map<std::string, std::string> keeper_named = {{"Myself", librarian},
+                                                             {"Bram", "scripts/keeper_b.lua"},
+                                                             {"Oskar", "scripts/keeper_c.lua"},
+                                                             {"Wendel", "scripts/keeper_d.lua"},
+                                                             {"Tamsin", "scripts/keeper_e.lua"}};
+    std::map<std::string, std::string> house_of; // script -> the last word of its place's name
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().extension() == ".map") {
+            const std::string file = entry.path().filename().string();
+            const Map_Read_Result read = Read_Map_File(Read_File(file), file);
+            ASSERT_TRUE(read.map) << read.error;
+            const std::string& name = read.map->header_2;
+            for (const Npc_Record& npc : read.map->npcs)
+                house_of[npc.script] = name.substr(name.find_last_of(' ') + 1);
+        }
+    for (const auto& [name, script] : keeper_named)
+        if (script != librarian)
+            EXPECT_NE(Node_Line(Talk(script, {}).Node_Frames().at(0)).find(name), std::string::npos)
+                << script << " does not greet as " << name;
+
+    // How old is the city? Who built the five houses? Who keeps them now?
+    const std::vector<Drawn_Frame> shown = Talk(librarian, {SDLK_1, SDLK_1, SDLK_1}).Node_Frames();
+    ASSERT_EQ(shown.size(), 4u);
+    const auto first_answer = std::find_if(shown[2].texts.begin(), shown[2].texts.end(),
+                                           [](const Drawn_Text& text) { return text.x == 70.0f; });
+    ASSERT_NE(first_answer, shown[2].texts.end());
+    ASSERT_NE(first_answer->text.find("Who keeps them now?"), std::string::npos)
+        << "the question is no longer the first answer: " << first_answer->text;
+    const std::string told = Node_Line(shown[3]);
+
+    std::set<std::string> placed;
+    static const std::regex clause_end(", | and |\\. ");
+    for (std::sregex_token_iterator c(told.begin(), told.end(), clause_end, -1), end; c != end; ++c) {
+        const std::string clause = *c;
+        const auto keeper = keeper_named.find(clause.substr(0, clause.find(' ')));
+        if (keeper == keeper_named.end())
+            continue;
+        const std::string& house = house_of[keeper->second];
+        ASSERT_FALSE(house.empty()) << keeper->second << " stands on no map";
+        EXPECT_TRUE(std::regex_search(clause, std::regex("\\bthe " + house + "\\b", std::regex::icase)))
+            << keeper->first << " keeps the " << house << ", but Nell says: " << clause;
+        placed.insert(keeper->second);
+    }
+    EXPECT_EQ(placed.size(), keeper_named.size()) << "not every keeper is told: " << told;
 }
 
 TEST_F(Npc_Scripts_Test, TheGuideRemembersEarlierVisits)
