@@ -105,7 +105,7 @@ Wait_For_Screen one in-the-shop 10 "walking into the door did not bring the shop
 black=$(Colour_Count 0 20 800 120 0 0 0 8)
 ((black == 800 * 120)) || Fail "around the shop's room $((800 * 120 - black)) pixels are not black (see $shot)"
 
-Step "thirty walks through the shop's door"
+Step "forty walks through the shop's door"
 # Out through the shop's door (its centre at (240, 480) on the screen: the room's camera does
 # not follow) into the street, and in again. Each way loads a map: what the last one held must be
 # given back, or the client grows by the pictures of every map it has shown.
@@ -117,15 +117,17 @@ Door_Walk() {
     Shows_Tile tilesets/interior.png 2 0 64 308
 }
 # The first walks still grow the heap and the GL driver's pools by up to about 4.5 MiB before they
-# level off (seen after 5 to 17 walks), so the twenty walks are counted from the tenth on.
+# level off: after 5 to 17 walks on a quiet machine, later on a busy one (from 120.3 MiB at the
+# tenth to 122.6 at the thirtieth, where a quiet run had levelled off at 122.7 by the eighth). So
+# the twenty walks are counted from the twentieth on; the old leak grew 0.94 MiB a walk.
 Resident_Kib() { awk '/^VmRSS:/ {print $2}' "/proc/${client_pid[one]}/status"; }
-for walk in $(seq 1 10); do Door_Walk; done
-after_tenth=$(Resident_Kib)
-for walk in $(seq 11 30); do Door_Walk; done
-after_thirtieth=$(Resident_Kib)
-Say "client resident memory: $after_tenth KiB after the tenth walk, $after_thirtieth KiB after twenty more"
-((after_thirtieth - after_tenth <= 2048)) ||
-  Fail "twenty walks through a door took the client from $after_tenth KiB to $after_thirtieth KiB"
+for walk in $(seq 1 20); do Door_Walk; done
+after_twentieth=$(Resident_Kib)
+for walk in $(seq 21 40); do Door_Walk; done
+after_fortieth=$(Resident_Kib)
+Say "client resident memory: $after_twentieth KiB after the twentieth walk, $after_fortieth KiB after twenty more"
+((after_fortieth - after_twentieth <= 2048)) ||
+  Fail "twenty walks through a door took the client from $after_twentieth KiB to $after_fortieth KiB"
 
 Step "Escape ends the client"
 Quit_Client one
