@@ -50,7 +50,9 @@ TEST_P(Cannot_Measure_Test, TheSummaryMarksItAndTheOtherBenchmarksStillRun)
         int done = 0;
         for (auto _ : state) {
             benchmark::DoNotOptimize(++done);
-            if (fails && done == 2) {
+            // After two iterations, or at the only one: a busy machine can make Google Benchmark
+            // settle on one iteration while it finds the count.
+            if (fails && done == std::min<benchmark::IterationCount>(2, state.max_iterations)) {
                 Cannot_Measure(state, "no server");
                 break;
             }
