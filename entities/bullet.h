@@ -1,14 +1,16 @@
 #pragma once
 // Bullet: the shot of the two guns (BULLET_SHOT: its size, speed and range). It ends at a wall (sparks), at
 // the end of its range, or on touching a character other than its shooter; damage is the
-// server's business, never decided here.
+// server's business, never decided here. Bullets made with new live in Free_Blocks: every shot
+// that arrives makes one.
+#include "core/free_blocks.h"
 #include "world/projectile.h"
 
 #include <cstdint>
 
 class Character;
 
-class Bullet : public Projectile {
+class Bullet : public Projectile, public Recycled<Bullet> {
 public:
     // From (x, y) towards the aim point. A shot from a message carries its time stamp and is
     // flown on for the time it spent on the way; 0 means fired now.

@@ -69,7 +69,7 @@ void World::Clear()
     Delete_Where([](const Game_Object&) { return true; });
 }
 
-const std::list<Game_Object*>& World::Layer(int layer) const
+const World::Objects& World::Layer(int layer) const
 {
     return layers[layer - FIRST_LAYER];
 }

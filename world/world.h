@@ -1,12 +1,17 @@
 #pragma once
 // The World: three layers (-1 background, 0 actors, 1 foreground) of owned game objects, run in
-// that order once per in-game pass.
+// that order once per in-game pass. The layers' nodes come from Free_Blocks: shots are
+// registered and ended by the hundred.
+#include "core/free_blocks.h"
+
 #include <list>
 
 class Game_Object;
 
 class World {
 public:
+    using Objects = std::list<Game_Object*, Recycling_Allocator<Game_Object*>>;
+
     static constexpr int FIRST_LAYER = -1;
     static constexpr int LAST_LAYER = 1;
     static constexpr int LAYER_COUNT = 3;
@@ -29,12 +34,12 @@ public:
     void Clear();
 
     // Read-only view for tests and tools.
-    const std::list<Game_Object*>& Layer(int layer) const;
+    const Objects& Layer(int layer) const;
 
 private:
     template <typename Predicate> void Delete_Where(Predicate should_delete);
 
-    std::list<Game_Object*> layers[LAYER_COUNT];
+    Objects layers[LAYER_COUNT];
 };
 
 extern World The_World;

@@ -17,10 +17,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <string>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -150,6 +152,53 @@ TEST_F(Weapons_Test, ABurstFliesAsAColumnTwentyPixelsApart)
         EXPECT_NEAR(b->vx, 600, 1e-3);
         EXPECT_NEAR(b->vy, 800, 1e-3);
         delete burst[i];
+    }
+}
+
+// Every shot that arrives makes a bullet, and the room of ended ones is used again: a new bullet
+// may take the place of one that ended, never of one still in flight.
+TEST_F(Weapons_Test, NewBulletsTakeTheRoomOfEndedOnesNeverOfOnesInFlight)
+{
+    arena->Make_Solid(10, 3); // x 320..351, y 96..127: across the way of the shots at y 100
+    std::vector<Bullet*> walled, open;
+    for (int i = 0; i < 4; ++i) {
+        auto* into_wall = new Bullet(300, 100, 900, 100, &shooter, 0);
+        auto* on = new Bullet(300, 600, 900, 600, &shooter, 0);
+        The_World.Register(into_wall, 1);
+        The_World.Register(on, 1);
+        walled.push_back(into_wall);
+        open.push_back(on);
+    }
+    Fly(50);
+    ASSERT_EQ(In_Layer<Spark_Burst>(1).size(), 4u) << "the shots at the wall did not end there";
+    std::vector<Bullet*> bullets = In_Layer<Bullet>(1);
+    ASSERT_EQ(bullets, open);
+
+    std::vector<Bullet*> fresh;
+    for (int i = 0; i < 4; ++i) {
+        auto* bullet = new Bullet(100, 900, 900, 900, &shooter, 0);
+        The_World.Register(bullet, 1);
+        fresh.push_back(bullet);
+    }
+    bullets = In_Layer<Bullet>(1);
+    ASSERT_EQ(bullets.size(), 8u);
+    const std::set<Bullet*> distinct(bullets.begin(), bullets.end());
+    EXPECT_EQ(distinct.size(), 8u) << "two bullets in one place";
+    for (const Bullet* in_flight : open) {
+        EXPECT_FLOAT_EQ(in_flight->x, 350);
+        EXPECT_FLOAT_EQ(in_flight->y, 600);
+        EXPECT_FLOAT_EQ(in_flight->start_x, 300);
+    }
+#ifndef ZORVA_FREE_BLOCKS_USE_HEAP
+    for (const Bullet* made : fresh)
+        EXPECT_NE(std::find(walled.begin(), walled.end(), made), walled.end()) << "made on the heap again";
+#endif
+    Fly(10);
+    for (const Bullet* in_flight : open)
+        EXPECT_FLOAT_EQ(in_flight->x, 360);
+    for (const Bullet* made : fresh) {
+        EXPECT_FLOAT_EQ(made->x, 110);
+        EXPECT_FLOAT_EQ(made->y, 900);
     }
 }
 
