@@ -4,7 +4,6 @@
 #include "entities/projectile_flight.h"
 #include "entities/spark_burst.h"
 #include "graphics/texture.h"
-#include "net/clock.h"
 #include "world/camera.h"
 #include "world/character.h"
 #include "world/collision.h"
@@ -37,7 +36,7 @@ void Bullet::Start(float x_, float y_, Character* shooter, uint32_t timestamp)
     Start_Flight(BULLET_SHOT, x_, y_);
     owner = shooter;
     if (timestamp != 0)
-        Catch_Up(*this, Elapsed_Since(timestamp));
+        Catch_Up(*this, Time_On_The_Wire(timestamp));
 }
 
 bool Bullet::Update()

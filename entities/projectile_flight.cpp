@@ -1,6 +1,8 @@
 #include "entities/projectile_flight.h"
 
+#include "core/frame_time.h"
 #include "core/log.h"
+#include "net/clock.h"
 #include "world/camera.h"
 #include "world/collision.h"
 #include "rules/weapon_rules.h"
@@ -21,6 +23,11 @@ void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
 {
     if (!Aim_Shot(speed, p.x, p.y, aim_x, aim_y, p.vx, p.vy))
         Report_Zero_Aim();
+}
+
+uint32_t Time_On_The_Wire(uint32_t timestamp)
+{
+    return Elapsed_Since(timestamp, Current_Time);
 }
 
 void Catch_Up(Projectile& p, uint32_t latency)

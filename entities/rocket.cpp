@@ -6,7 +6,6 @@
 #include "entities/random_int.h"
 #include "entities/screen_shake.h"
 #include "graphics/texture.h"
-#include "net/clock.h"
 #include "world/camera.h"
 #include "world/world.h"
 
@@ -58,7 +57,7 @@ Rocket::Rocket(float x_, float y_, float aim_x, float aim_y, Character* shooter,
     Aim_Projectile(*this, aim_x, aim_y, ROCKET_SHOT.speed);
     angle = Flight_Angle(aim_x - x_, aim_y - y_);
     if (timestamp != 0) {
-        const uint32_t latency = Elapsed_Since(timestamp);
+        const uint32_t latency = Time_On_The_Wire(timestamp);
         std::cout << latency << " <--- how long it took to get a projectile fired mesg" << '\n';
         Catch_Up(*this, latency);
     }

@@ -72,6 +72,56 @@ TEST_F(In_Game_Test, ABurstShotStartsThreeBulletsInALine)
     }
 }
 
+// A shot from the wire is caught up to the time of the pass that handles it, as everything else
+// the pass moves, not to the moment its message was read: from then on it stands, pass after
+// pass, where the shooter's own bullet fired at the stamp stands, and ends in the same pass.
+TEST_F(In_Game_Test, AShotFromTheWireFliesInStepWithTheShootersOwnFromThePassThatHandlesIt)
+{
+    constexpr uint32_t STEP_MS = 10;
+    ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann")}));
+    Remote_Player& ann = network->other_players.at(5);
+    const auto begin_pass = [&] {
+        clock.Advance(STEP_MS);
+        Previous_Time = Current_Time;
+        Current_Time = clock.Now();
+        Time_Step = float(STEP_MS) * 0.001f;
+    };
+    const uint32_t fired = Current_Time;
+    Time_Step = float(STEP_MS) * 0.001f;
+    auto* own = new Bullet(100, 100, 400, 500, &ann, 0); // as Ann's client made it when she fired
+    The_World.Register(own, 1);
+    The_World.Run_Frame();
+    for (int pass = 0; pass < 10; ++pass) {
+        begin_pass();
+        The_World.Run_Frame();
+    }
+    begin_pass();
+    clock.Advance(7); // the shot is read 7 ms into its pass
+    ASSERT_TRUE(Deliver({Time_Stamped(fired, Bytes{MSGID_WEAPON_FIRED, 5, 0} + F32(100) + F32(100) + F32(400) +
+                                                 F32(500))}));
+    std::vector<Bullet*> bullets = Objects_Of_Layer_1<Bullet>();
+    ASSERT_EQ(bullets.size(), 2u);
+    ASSERT_EQ(bullets[0], own);
+    const Bullet* wired = bullets[1];
+    EXPECT_NEAR(wired->x, 100 + 600 * 0.110f, 1e-3) << "caught up to the pass's 110 ms, not the 117 ms until it was read";
+    EXPECT_NEAR(wired->y, 100 + 800 * 0.110f, 1e-3);
+    EXPECT_FLOAT_EQ(wired->start_x, 100.0f);
+    int passes = 0;
+    for (;;) {
+        The_World.Run_Frame();
+        bullets = Objects_Of_Layer_1<Bullet>();
+        if (bullets.size() != 2)
+            break;
+        SCOPED_TRACE(testing::Message() << "pass " << passes);
+        ASSERT_NEAR(wired->x, own->x, 1e-3);
+        ASSERT_NEAR(wired->y, own->y, 1e-3);
+        ++passes;
+        begin_pass();
+    }
+    EXPECT_TRUE(bullets.empty()) << "one of the two ended before the other";
+    EXPECT_GT(passes, 1);
+}
+
 TEST_F(In_Game_Test, AShotFromOurOwnIdOnlyWritesItsConsoleLine)
 {
     The_Player->player_id = 7;
