@@ -3,6 +3,7 @@
 #include "world/character.h"
 #include "world/collision_world.h"
 #include "world/projectile.h"
+#include "world/shot_grid.h"
 #include "world/tile.h"
 
 #include <algorithm>
@@ -264,10 +265,20 @@ bool Boxes_Overlap(const Body& a, const Body& b)
 
 void Hit_Projectiles(Collision_World& world, uint8_t map_id)
 {
+    if (world.projectiles.empty())
+        return;
+    // Each character is tested against the shots near it only, still in the list's order.
+    thread_local Shot_Grid kept_grid;
+    thread_local std::vector<size_t> kept_near;
+    Shot_Grid& grid = kept_grid;
+    std::vector<size_t>& near = kept_near;
+    grid.Fill(world.projectiles);
     for (Character* c : world.characters) {
         if (c->map_id != map_id)
             continue;
-        for (Projectile* p : world.projectiles) {
+        grid.Near(*c, near);
+        for (size_t i : near) {
+            Projectile* p = world.projectiles[i];
             if (p->owner != c && Boxes_Overlap(*c, *p)) {
                 p->hit = true;
                 p->Hit_Character();

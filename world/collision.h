@@ -40,7 +40,8 @@ bool Boxes_Overlap(const Body& a, const Body& b);
 void Set_Collision_Diagnostics(bool on);
 
 // Marks every projectile of the world touching a character of the world on map_id other than its
-// owner, and calls its hit.
+// owner, and calls its hit: character by character in the world's order, each one's shots in the
+// list's order.
 void Hit_Projectiles(Collision_World& world, uint8_t map_id);
 // The same for the local character's world and map (nothing without a local character). Once per
 // pass.

@@ -25,7 +25,8 @@ public:
     virtual void Draw() = 0;
     // The flight ended at a solid tile.
     virtual void Hit_Wall() = 0;
-    // A character other than the owner was touched (the hit flag is already set).
+    // A character other than the owner was touched (the hit flag is already set). It moves no
+    // body: the pass's hit test takes every shot where it stood when the test began.
     virtual void Hit_Character() = 0;
 
     // Starts a flight at (x, y) with the rule's rectangle and range; no hit yet.

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -331,6 +334,69 @@ TEST_F(Collision, Hit_Projectiles_Spares_The_Owner_And_Other_Maps)
     Test_Projectile unseen(305, 110, &shooter);
     Hit_Projectiles();
     EXPECT_FALSE(unseen.hit);
+}
+
+// The hit test looks only at the shots near each character: it must still hit every shot the plain
+// test of every character against every shot hits, as often, in the same order. Shots straddle
+// cell edges, lie at negative and far coordinates, have no finite rectangle, a negative size or a
+// size of many cells, and spread so wide that the cells must grow.
+TEST_F(Collision, Hit_Projectiles_Hits_What_Every_Character_Against_Every_Shot_Hits)
+{
+    std::vector<int> hit_order;
+    class Logged_Shot : public Test_Projectile {
+    public:
+        Logged_Shot(float x_, float y_, Character* shooter, int id_, std::vector<int>& log_)
+            : Test_Projectile(x_, y_, shooter), id(id_), log(log_)
+        {
+        }
+        void Hit_Character() override { log.push_back(id); }
+        int id;
+        std::vector<int>& log;
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float spread : {600.0f, 5000.0f, 3.0e6f}) {
+        SCOPED_TRACE(testing::Message() << "spread " << spread);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> where(-spread / 3, spread);
+        std::vector<std::unique_ptr<Test_Character>> characters;
+        for (int i = 0; i < 40; ++i)
+            characters.push_back(std::make_unique<Test_Character>(where(random), where(random), 0, 0, uint8_t(i % 5 == 0)));
+        // Bodies on cell edges and a body that is not finite.
+        characters.push_back(std::make_unique<Test_Character>(64 - 19, 128 - 37));
+        characters.push_back(std::make_unique<Test_Character>(-64, -37));
+        characters.push_back(std::make_unique<Test_Character>(nan, 100));
+        std::vector<std::unique_ptr<Logged_Shot>> shots;
+        const auto shoot = [&](float x, float y, float width, float height, Character* owner) {
+            shots.push_back(std::make_unique<Logged_Shot>(x, y, owner, int(shots.size()), hit_order));
+            shots.back()->width = width;
+            shots.back()->height = height;
+        };
+        for (int i = 0; i < 400; ++i) // most near the characters, so that there are hits
+            shoot(characters[size_t(i) % 40]->x + where(random) / spread * 30, characters[size_t(i) % 40]->y + 20,
+                  5, 5, i % 7 == 0 ? characters[size_t(i) % 40].get() : nullptr);
+        for (int i = 0; i < 200; ++i)
+            shoot(where(random), where(random), 5, 5, nullptr);
+        shoot(64, 128, 5, 5, nullptr); // touching the edge body's corner
+        shoot(-69, 0, 5, 5, nullptr);  // its right edge on the other's left
+        shoot(nan, 0, 5, 5, nullptr);
+        shoot(0, inf, 5, 5, nullptr);
+        shoot(1e30f, 1e30f, 5, 5, nullptr);
+        shoot(200, 200, -150, -150, nullptr);
+        shoot(-spread, -spread, 2 * spread, 10, nullptr);
+        Local_Character = characters[1].get();
+
+        std::vector<int> expected;
+        for (Character* c : The_Collision_World.characters)
+            if (c->map_id == 0)
+                for (size_t i = 0; i < shots.size(); ++i)
+                    if (shots[i]->owner != c && Boxes_Overlap(*c, *shots[i]))
+                        expected.push_back(int(i));
+        ASSERT_GT(expected.size(), 100u);
+        hit_order.clear();
+        Hit_Projectiles();
+        EXPECT_EQ(hit_order, expected);
+        Local_Character = nullptr;
+    }
 }
 
 TEST_F(Collision, Sweep_Projectile_Stops_At_Walls_And_Other_Characters_Of_The_Local_Map)
