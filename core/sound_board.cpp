@@ -93,6 +93,8 @@ void Sound_Board::Play(Sound_Effect effect, float loudness)
 
 void Sound_Board::Play_At(Sound_Effect effect, float map_x, float map_y)
 {
+    if (!open || muted)
+        return; // nothing would be heard: no distance to work out
     if (The_Player == nullptr) {
         Play(effect);
         return;
