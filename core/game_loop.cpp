@@ -1,5 +1,6 @@
 #include "core/game_loop.h"
 
+#include "core/console_buffer.h"
 #include "core/engine.h"
 #include "core/game_state.h"
 #include "core/sound_board.h"
@@ -23,6 +24,7 @@ int32_t Game_State = GAME_STATE_MAIN_MENU;
 
 void Start_Up()
 {
+    Buffer_The_Console(); // before the first line, so that none is left behind in C's stdout
     std::srand(GetTime());
     The_World.Create_Layers();
 
