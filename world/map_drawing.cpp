@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 void Draw_Layer(const Tile_Layer& layer, float x, float y)
@@ -78,8 +80,22 @@ bool Map::Update()
 
 void Draw_Drawables()
 {
-    std::stable_sort(Drawables.begin(), Drawables.end(),
-                     [](Drawable* a, Drawable* b) { return a->Get_Depth() < b->Get_Depth(); });
+    // A stable sort by depth. The list starts from the previous pass's order, which the walks of a
+    // pass change little: an insertion sort over each drawable's depth, read once, is about one
+    // walk of the list and needs no buffer (a merge sort took one from the heap every pass).
+    static std::vector<std::pair<float, Drawable*>> by_depth;
+    by_depth.clear();
+    for (Drawable* drawable : Drawables)
+        by_depth.push_back({drawable->Get_Depth(), drawable});
+    for (size_t i = 1; i < by_depth.size(); ++i) {
+        const auto moving = by_depth[i];
+        size_t to = i;
+        for (; to > 0 && moving.first < by_depth[to - 1].first; --to)
+            by_depth[to] = by_depth[to - 1];
+        by_depth[to] = moving;
+    }
+    for (size_t i = 0; i < by_depth.size(); ++i)
+        Drawables[i] = by_depth[i].second;
     // By index: a Draw must not add or remove drawables, but an index never dangles if one does.
     for (size_t i = 0; i < Drawables.size(); ++i)
         Drawables[i]->Draw();
