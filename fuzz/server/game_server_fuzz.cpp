@@ -1,7 +1,10 @@
 // Runs of packets through the real game server, over a recording link instead of the transport:
 // a player of the fuzzer's in the world and a stranger who has not logged in, each sending what
 // the input says, some of it late (the shedding and the budget by arrival). Neither the
-// sessions nor the world may crash, read out of bounds or hit undefined behaviour.
+// sessions nor the world may crash, read out of bounds or hit undefined behaviour. Two more
+// players stand in the world all along, so that who sees whom and where far players stand are
+// worked out over what the fuzzer's player does: one just outside the view of the spawn, one far
+// across the map.
 //
 // Input: records of [who, length, bytes...]; the low bit of who picks the player or the stranger,
 // the rest says how late the packet is taken in (8 ms a step). Logins and account creations are
@@ -17,19 +20,33 @@
 
 namespace {
 
+// Big enough that a player's view, grown by the margin it is kept in, covers only part of it.
+constexpr int32_t WATCHED_MAP_TILES = 60;
+
 In_Process_Server& World()
 {
     static In_Process_Server* world = [] {
         std::freopen("/dev/null", "w", stdout); // the server's log
-        auto* made = new In_Process_Server(Game_Server_Limits{});
+        auto* made = new In_Process_Server(Game_Server_Limits{}, WATCHED_MAP_TILES);
         // A password checked in microseconds, so that every run can log its player in.
         char hash[crypto_pwhash_STRBYTES];
         if (sodium_init() < 0 || crypto_pwhash_str(hash, "secret", 6, crypto_pwhash_OPSLIMIT_MIN,
                                                    crypto_pwhash_MEMLIMIT_MIN) != 0)
             std::abort();
-        made->store->Create_Account({"hero", "Ada", "Lovelace", "ada@example.org"}, hash);
-        const auto account = made->store->Find_Account("hero");
-        made->store->Create_Character(account->id, "Hero", {0, 320, 224}, 100);
+        const struct {
+            const char *account, *character;
+            float x, y;
+        } players[] = {// Nearby's view, grown by the sight margin, begins 2 px right of Hero at the spawn.
+                       {"hero", "Hero", 320, 224},
+                       {"nearby", "Nearby", 828, 400},
+                       {"faraway", "Faraway", 1500, 1500}};
+        for (const auto& player : players) {
+            made->store->Create_Account({player.account, "Ada", "Lovelace", "ada@example.org"}, hash);
+            const auto account = made->store->Find_Account(player.account);
+            made->store->Create_Character(account->id, player.character, {0, player.x, player.y}, 100);
+        }
+        made->Player_In_World("nearby", "Nearby");
+        made->Player_In_World("faraway", "Faraway");
         return made;
     }();
     return *world;

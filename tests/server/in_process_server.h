@@ -15,13 +15,15 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 class In_Process_Server {
 public:
-    explicit In_Process_Server(Game_Server_Limits limits = {})
+    // The test city has map_tiles x map_tiles tiles, its spawn at (320, 224).
+    explicit In_Process_Server(Game_Server_Limits limits = {}, int32_t map_tiles = 20)
     {
-        Write_Test_City(folder.File("cityA.map"), {{"spawn", 320, 224}});
+        Write_Test_City(folder.File("cityA.map"), {{"spawn", 320, 224}}, map_tiles);
         const Parsed_Options parsed =
             Parse_Server_Options({"--database", folder.File("zorva.db"), "--data-dir", folder.path.string()}, {}, "");
         std::string error;
@@ -60,15 +62,17 @@ public:
         }
         return std::nullopt;
     }
-    // A peer whose player Hero (account "hero", password "secret") is in the world.
-    Peer_Id Player_In_World()
+    // A peer whose player Hero (account "hero", password "secret", made when missing) is in the
+    // world, or the character of another account with that password, made beforehand.
+    Peer_Id Player_In_World(const std::string& account = "hero", const std::string& character = "Hero")
     {
-        const auto account = store->Find_Account("hero") ? store->Find_Account("hero") : Make_Hero();
+        if (account == "hero" && !store->Find_Account("hero"))
+            Make_Hero();
         const Peer_Id peer = Connect();
-        Deliver(peer, Bytes_Of(To_Server::Login_Request{"hero", "secret"}));
+        Deliver(peer, Bytes_Of(To_Server::Login_Request{account, "secret"}));
         if (!Wait_For<To_Client::Login_Request_Reply>(peer))
             throw std::runtime_error("no answer to the login");
-        Deliver(peer, Bytes_Of(To_Server::Entering_World_Request{"Hero"}));
+        Deliver(peer, Bytes_Of(To_Server::Entering_World_Request{character}));
         if (!Wait_For<To_Client::Welcome_To_The_Game>(peer))
             throw std::runtime_error("no welcome");
         return peer;
@@ -81,12 +85,11 @@ public:
     std::unique_ptr<Game_Server> server;
 
 private:
-    std::optional<Account_Record> Make_Hero()
+    void Make_Hero()
     {
         store->Create_Account({"hero", "Ada", "Lovelace", "ada@example.org"}, Hash_Password("secret").value_or(""));
         const auto account = store->Find_Account("hero");
         store->Create_Character(account->id, "Hero", {0, 320, 224}, 100);
-        return account;
     }
 
     Peer_Id next_peer = 1;

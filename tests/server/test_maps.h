@@ -11,14 +11,14 @@ struct Test_Spawn {
     int32_t x, y;
 };
 
-// A 20 x 20 map with a solid wall along row 5, and the given regions.
-inline Map_Description Test_City(const std::vector<Test_Spawn>& regions)
+// A map of tiles x tiles (20 x 20 unless told) with a solid wall along row 5, and the given regions.
+inline Map_Description Test_City(const std::vector<Test_Spawn>& regions, int32_t tiles = 20)
 {
     Map_Description map;
     map.header_1 = "test city";
-    map.rows = 20;
-    map.columns = 20;
-    map.grid.assign(20, std::vector<Tile>(20));
+    map.rows = tiles;
+    map.columns = tiles;
+    map.grid.assign(size_t(tiles), std::vector<Tile>(size_t(tiles)));
     for (auto& tile : map.grid[5])
         tile.flags = TILE_SOLID;
     int n = 0;
@@ -34,7 +34,7 @@ inline Map_Description Test_City(const std::vector<Test_Spawn>& regions)
     return map;
 }
 
-inline void Write_Test_City(const std::string& path, const std::vector<Test_Spawn>& regions)
+inline void Write_Test_City(const std::string& path, const std::vector<Test_Spawn>& regions, int32_t tiles = 20)
 {
-    std::ofstream(path, std::ios::binary) << Write_Map_File(Test_City(regions));
+    std::ofstream(path, std::ios::binary) << Write_Map_File(Test_City(regions, tiles));
 }
