@@ -53,9 +53,9 @@ bool Read(std::FILE* file, Png_Reading& r, Rgba_Png_Read& kind)
     r.surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (r.surface == nullptr)
         return true;
-    r.rows.resize(static_cast<size_t>(h));
+    auto* first = static_cast<png_bytep>(r.surface->pixels);
     for (int y = 0; y < h; ++y)
-        r.rows[static_cast<size_t>(y)] = static_cast<png_bytep>(r.surface->pixels) + static_cast<size_t>(y) * r.surface->pitch;
+        r.rows.push_back(first + static_cast<size_t>(y) * static_cast<size_t>(r.surface->pitch));
     png_read_image(r.png, r.rows.data());
     png_read_end(r.png, nullptr);
     kind = Rgba_Png_Read::READ;

@@ -155,7 +155,8 @@ std::string Write_Bmp_32(const std::string& name, int w, int h, const std::vecto
             b[at + 3] = c.a;
         }
     const std::string path = Write_Fixture_Text(name, "");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return path;
 }
 
