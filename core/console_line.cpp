@@ -10,17 +10,12 @@ namespace {
 constexpr int SIGNIFICANT_DIGITS = 6;
 }
 
-Console_Line& Console_Line::operator<<(std::string_view more)
+Console_Line& Console_Line::Append_Cut(std::string_view more)
 {
     const size_t taken = std::min(more.size(), ROOM - length);
     std::memcpy(text + length, more.data(), taken);
     length += taken;
     return *this;
-}
-
-Console_Line& Console_Line::operator<<(char c)
-{
-    return *this << std::string_view(&c, 1);
 }
 
 template <typename Number, typename... Format>

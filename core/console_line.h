@@ -5,6 +5,7 @@
 // handlers print lines for every move and shot that arrives.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string_view>
 
@@ -13,8 +14,22 @@ public:
     // Provided, so that Console_Line() leaves the room unwritten instead of zeroing it.
     Console_Line() {}
 
-    Console_Line& operator<<(std::string_view text);
-    Console_Line& operator<<(char c);
+    // Text and single characters in the header, so that what fits is copied in place without
+    // a call; what does not fit goes to Append_Cut.
+    Console_Line& operator<<(std::string_view more)
+    {
+        if (more.size() > ROOM || length > ROOM - more.size())
+            return Append_Cut(more);
+        std::memcpy(text + length, more.data(), more.size());
+        length += more.size();
+        return *this;
+    }
+    Console_Line& operator<<(char c)
+    {
+        if (length < ROOM)
+            text[length++] = c;
+        return *this;
+    }
     Console_Line& operator<<(float value);
     Console_Line& operator<<(int value);
     Console_Line& operator<<(uint32_t value);
@@ -24,6 +39,8 @@ public:
     void Write_To(std::ostream& out) const;
 
 private:
+    // What of more fits, the rest left out.
+    Console_Line& Append_Cut(std::string_view more);
     template <typename Number, typename... Format> Console_Line& Append_Number(Number value, Format... format);
 
     static constexpr size_t ROOM = 512;
