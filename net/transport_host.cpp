@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,7 @@ void Transport_Host::Close(uint32_t reason)
         if (state.peer->state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_now(state.peer, reason);
     peers.clear();
+    by_id.clear();
     ping_order.clear();
     addresses.clear();
     enet_host_destroy(host);
@@ -146,6 +148,7 @@ Peer_Id Transport_Host::Connect(const std::string& host_name, uint16_t port)
         state.peer->data = nullptr;
     }
     peers.clear();
+    by_id.clear();
     ping_order.clear();
     addresses.clear();
     // What the dropped connection left unread (a goodbye the program never took) is not news
@@ -671,7 +674,9 @@ Peer_Id Transport_Host::Track(ENetPeer* peer)
 {
     Peer_Id id = next_id++;
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-    peers[id].peer = peer;
+    Peer_State& state = peers[id];
+    state.peer = peer;
+    by_id.push_back({id, &state}); // ids only grow: it stays sorted
     char ip[64] = "";
     enet_address_get_host_ip(&peer->address, ip, sizeof ip);
     addresses[id] = std::string(ip) + ":" + std::to_string(peer->address.port);
@@ -682,20 +687,23 @@ void Transport_Host::Forget(ENetPeer* peer, bool keep_address)
 {
     if (!keep_address)
         addresses.erase(Id_Of(peer));
-    peers.erase(Id_Of(peer));
+    const Peer_Id id = Id_Of(peer);
+    peers.erase(id);
+    if (auto found = std::ranges::lower_bound(by_id, id, {}, &Id_And_State::first);
+        found != by_id.end() && found->first == id)
+        by_id.erase(found);
     peer->data = nullptr;
 }
 
 Transport_Host::Peer_State* Transport_Host::Find(Peer_Id id)
 {
-    auto it = peers.find(id);
-    return it == peers.end() ? nullptr : &it->second;
+    return const_cast<Peer_State*>(std::as_const(*this).Find(id));
 }
 
 const Transport_Host::Peer_State* Transport_Host::Find(Peer_Id id) const
 {
-    auto it = peers.find(id);
-    return it == peers.end() ? nullptr : &it->second;
+    auto found = std::ranges::lower_bound(by_id, id, {}, &Id_And_State::first);
+    return found != by_id.end() && found->first == id ? found->second : nullptr;
 }
 
 Peer_Id Transport_Host::Id_Of(ENetPeer* peer) const

@@ -143,6 +143,9 @@ private:
 
     mutable std::mutex mutex;
     std::map<Peer_Id, Peer_State> peers;
+    // The same peers by id, side by side: a server looks up every recipient of every message.
+    using Id_And_State = std::pair<Peer_Id, Peer_State*>;
+    std::vector<Id_And_State> by_id;
     std::map<Peer_Id, std::string> addresses; // see Peer_Address
     Peer_Id next_id = 1;
     std::deque<Packet*> received;
