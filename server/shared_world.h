@@ -205,9 +205,10 @@ private:
     // Look_Around's positions of the map's walkers by player id (NaN for the rest), and the walkers.
     std::array<float, ID_LANES> lane_x{}, lane_y{};
     std::array<Online_Player*, ID_LANES> lane_player{};
-    // Kept to reuse their memory. listeners: of a move, a shot or a hit, filled and sent within
-    // one call (never held across another that fills it); the peers: of one post to the outbox.
-    std::vector<Online_Player*> walkers, listeners;
+    // Kept to reuse their memory. listeners: of a move, a shot, a hit or a line, filled and sent
+    // within one call (never held across another that fills it); knowing_speaker: Chat_To's; the
+    // peers: of one post to the outbox.
+    std::vector<Online_Player*> walkers, listeners, knowing_speaker;
     std::vector<Peer_Id> near_peers, far_peers;
     uint32_t far_round_ms = 0; // where Tell_Far_Places is in its round
     uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival

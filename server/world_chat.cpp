@@ -66,7 +66,8 @@ void Shared_World::Say(Online_Player& speaker, const std::string& line)
         Log_Info("operator " + Quoted(speaker.name) + " sent the reliability test to " +
                  std::to_string(players.Count()) + " players");
     } else {
-        Chat_To(Audience(speaker.map_id, speaker.player_id), speaker, CHAT_SAID, line);
+        Audience(speaker.map_id, speaker.player_id, listeners);
+        Chat_To(listeners, speaker, CHAT_SAID, line);
     }
 }
 
@@ -100,7 +101,8 @@ void Shared_World::Chat_To(const std::vector<Online_Player*>& listeners, Online_
     // A client looks the speaker's name up among the players it knows, and cannot go on without
     // it: to one that never heard of the speaker, the line comes as a notice with the name in it.
     // The others share one packet.
-    std::vector<Online_Player*> knowing;
+    std::vector<Online_Player*>& knowing = knowing_speaker;
+    knowing.clear();
     for (Online_Player* listener : listeners) {
         if (listener == &speaker || listener->knows.test(speaker.player_id))
             knowing.push_back(listener);
