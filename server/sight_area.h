@@ -28,8 +28,8 @@ constexpr float FAR_PICTURE_SLACK = 32;
 // The view of a client whose player stands at (x, y) on a map of that many pixels, grown by margin.
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin);
 
-// A rectangle (top-left, size) overlaps the box. Every comparison is made, without a branch: the
-// look at who sees whom asks this of every pair of players.
+// A rectangle (top-left, size) overlaps the box. Every comparison is made, without a branch, so
+// that the look at who sees whom can ask it of all player ids in vector instructions.
 inline bool Touches(const Sight_Box& box, float x, float y, float width, float height)
 {
     return (x <= box.right) & (x + width >= box.left) & (y <= box.bottom) & (y + height >= box.top);
