@@ -4,6 +4,7 @@
 #include "net/clock.h"
 
 #include <SDL/SDL.h>
+#include <sys/prctl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -29,6 +30,10 @@ Engine::Engine()
     Init_Video();
     Init_GL();
     SDL_EnableKeyRepeat(500, 30);
+    // The pass ends with SDL_Delay(0), a yield that must not wait. Linux lets any sleep of this
+    // thread run late by its timer slack (50 us by default), and SDL_Delay(0) sleeps that long
+    // each pass; with a slack of 1 ns it gives up its turn and is back at once.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 Engine::~Engine()
