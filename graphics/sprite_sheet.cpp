@@ -1,21 +1,16 @@
 #include "graphics/sprite_sheet.h"
 
+#include "core/whole_file.h"
 #include "graphics/image_description.h"
 #include "graphics/texture.h"
 
 #include <GL/gl.h>
 
-#include <fstream>
-#include <sstream>
 
 void Sprite_Sheet::Load(const std::string& base_path)
 {
     texture = Get_Texture(base_path + ".png");
-    std::ifstream file(base_path + ".txt");
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    frames = Read_Image_Description(text.str());
+    frames = Read_Image_Description(Read_Whole_File(base_path + ".txt").value_or(""));
 }
 
 const Sprite_Frame* Sprite_Sheet::Frame(int frame) const

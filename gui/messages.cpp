@@ -1,13 +1,12 @@
 #include "gui/messages.h"
 
+#include "core/whole_file.h"
 #include "graphics/texture.h"
 #include "gui/gui_layout.h"
 #include "gui/speaker_name.h"
 #include "gui/split_text.h"
 #include "net/clock.h"
 
-#include <fstream>
-#include <sstream>
 
 Messages* The_Messages = nullptr;
 
@@ -51,10 +50,7 @@ Messages::~Messages()
 void Messages::Read_GUI_Layout_File()
 {
     // A file that cannot be opened simply gives no widgets.
-    std::ifstream in(GUI_LAYOUT_FILE);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Apply_GUI_Layout(text.str());
+    Apply_GUI_Layout(Read_Whole_File(GUI_LAYOUT_FILE).value_or(""));
 }
 
 void Messages::Apply_GUI_Layout(const std::string& layout_text)

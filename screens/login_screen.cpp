@@ -1,5 +1,6 @@
 #include "core/game_state.h"
 #include "core/log.h"
+#include "core/whole_file.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/messages.h"
@@ -12,21 +13,18 @@
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace {
 constexpr const char* CONFIG_FILE = "config.cfg";
 
 std::optional<Login_Config> Load_Config()
 {
-    std::ifstream in(CONFIG_FILE, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = Read_Whole_File(CONFIG_FILE);
+    if (!text) {
         Log("COULD NOT OPEN CONFIG.CFG INSIDE MESSAGES::DO_LOGIN_SCREEN()!!");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Read_Login_Config(text.str());
+    return Read_Login_Config(*text);
 }
 
 // The password the screen opens with: an old file's own value first, else the store's.

@@ -1,5 +1,6 @@
 #include "screens/map_overlay.h"
 
+#include "core/whole_file.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
 #include "graphics/texture.h"
@@ -11,9 +12,7 @@
 #include "world/tile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 constexpr float MARGIN = 20, LABEL_SCALE = 0.6f, GLYPH_ADVANCE = 14;
@@ -87,10 +86,7 @@ std::string Map_Title(const std::string& map_file)
     const auto known = titles.find(map_file);
     if (known != titles.end())
         return known->second;
-    std::ifstream in(map_file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const Map_Read_Result read = Read_Map_File(bytes.str(), map_file);
+    const Map_Read_Result read = Read_Map_File(Read_Whole_File(map_file).value_or(""), map_file);
     const std::string title = read.map && !read.map->header_2.empty() ? read.map->header_2 : map_file;
     titles[map_file] = title;
     return title;

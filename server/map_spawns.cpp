@@ -1,11 +1,10 @@
 #include "server/map_spawns.h"
 
+#include "core/whole_file.h"
 #include "server/server_log.h"
 #include "world/map_file.h"
 #include "world/map_ids.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 // New characters start in the city, map 0.
@@ -15,14 +14,12 @@ constexpr uint8_t CITY_MAP_ID = 0;
 std::unique_ptr<Map_Spawns> Map_Spawns::Load(const std::string& data_dir, std::string& error)
 {
     const std::string path = (data_dir.empty() ? std::string(".") : data_dir) + "/" + Map_Files().at(CITY_MAP_ID);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = Read_Whole_File(path);
+    if (!bytes) {
         error = "cannot open " + path + " for its spawn regions (see --data-dir)";
         return nullptr;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const Map_Read_Result read = Read_Map_File(bytes.str(), path);
+    const Map_Read_Result read = Read_Map_File(*bytes, path);
     if (!read.map) {
         error = read.error;
         return nullptr;

@@ -1,5 +1,6 @@
 #include "server/world_maps.h"
 
+#include "core/whole_file.h"
 #include "server/server_log.h"
 #include "world/character.h"
 #include "world/map_file.h"
@@ -7,19 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 std::optional<Map_Description> Read_Map(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> bytes = Read_Whole_File(path);
+    if (!bytes)
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    Map_Read_Result read = Read_Map_File(bytes.str(), path);
+    Map_Read_Result read = Read_Map_File(*bytes, path);
     if (!read.map)
         Log_Warning(read.error + "; the map is left out of the world");
     return std::move(read.map);

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/strings.h"
+#include "core/whole_file.h"
 #include "entities/npc.h"
 #include "graphics/texture.h"
 #include "world/collision_grid.h"
@@ -12,26 +13,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 Map* The_Map = nullptr;
-
-namespace {
-// Whole file, or nothing when it cannot be opened.
-bool Read_Whole_File(const std::string& path, std::string& bytes, std::ios::openmode mode)
-{
-    std::ifstream in(path, mode);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes = all.str();
-    return true;
-}
-}
 
 Map::Map()
 {
@@ -68,7 +52,9 @@ void Map::Load_Map(uint8_t map_id)
     const std::string name = MapID_To_String(map_id);
 
     std::string bytes;
-    if (!Read_Whole_File(name, bytes, std::ios::in | std::ios::binary))
+    if (std::optional<std::string> file = Read_Whole_File(name))
+        bytes = std::move(*file);
+    else
         Report("COULDNT OPEN THE MAP FILE " + name + " !!!", REPORT_FATAL);
     // The whole file is checked before anything is replaced: a bad map is never half used.
     Map_Read_Result read = Read_Map_File(bytes, name);
@@ -150,7 +136,9 @@ void Map::SliceMap()
         t.texture = Map_Texture(t.texture_path);
 
         std::string text;
-        if (!Read_Whole_File(t.info_path, text, std::ios::in))
+        if (std::optional<std::string> file = Read_Whole_File(t.info_path))
+            text = std::move(*file);
+        else
             Report("COULDNT OPEN DATA FOR A TILESET INSIDE MAP::SLICEMAP. FILENAME IS: " + t.info_path, REPORT_FATAL);
         const Tileset_Info_Result read = Read_Tileset_Info(text, t.info_path);
         if (!read.info)
