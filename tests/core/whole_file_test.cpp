@@ -16,7 +16,11 @@ namespace fs = std::filesystem;
 
 class Whole_File_Test : public testing::TestWithParam<size_t> {
 protected:
-    void SetUp() override { folder = fs::temp_directory_path() / ("whole_file_" + std::to_string(::getpid())); fs::create_directories(folder); }
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("whole_file_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
     void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
 };
@@ -46,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Whole_File_Test, testing::Values(0, 1, 4095, 409
 TEST(Whole_File, AFileThatIsNotThereOrIsAFolderGivesNothing)
 {
     EXPECT_FALSE(Read_Whole_File("/nonexistent/zorva/file").has_value());
-    EXPECT_FALSE(Read_Whole_File(fs::temp_directory_path().string()).has_value()) << "a folder reads as a file";
+    EXPECT_FALSE(Read_Whole_File(fs::temp_directory_path().string()).has_value())
+        << "a folder reads as a file";
 }
 
 // A pipe tells no size: what comes through it is read to its end.
