@@ -35,6 +35,13 @@ public:
         while (!The_Network->client->IsConnected() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(The_Network->client->IsConnected());
+        // The tests' clock stands still until the server has measured the client's: a clock ping
+        // answered across one of their jumps of the clock would be taken for an offset of half the
+        // jump, and every stamp heard after it would be that much off. The smallest round trip
+        // among the latest pongs counts, so later pings across a jump do not displace this one.
+        while (!Client_Clock_Measured() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(Client_Clock_Measured()) << "the server never measured the client's clock";
     }
 
     // Every game message the client sent until now: a chat line marks the end of them (the
@@ -62,6 +69,12 @@ public:
     Transport_Server server;
 
 private:
+    bool Client_Clock_Measured() const
+    {
+        const std::vector<Peer_Id> peers = server.Connected_Peers();
+        return peers.size() == 1 && server.Has_Clock_Estimate(peers.front());
+    }
+
     // False until the end marker.
     bool Take(const Packet& packet)
     {
