@@ -1,18 +1,15 @@
 // A second floor of the client's start-up, beside the bare window: the window the client opens
 // and the main menu's first frame as the minimal program makes it. The same seven picture files
-// are read with libpng as the client reads them (graphics/rgba_png) and uploaded with the calls
-// and parameters of its Load_Texture, in the order the menu asks for them; the frame is cleared
-// and its four quads (the logo, then the Quit, Login and Create Account buttons' first images)
-// drawn as the widgets draw them, then swapped. Nothing else: no log, no game objects, none of
-// the libraries the menu does not draw with. The paths are the menu's (screens/main_menu.cpp),
-// repeated here because a floor must not link the client.
+// are read by the client's own reader (graphics/rgba_png, compiled in alone) and uploaded with
+// the calls and parameters of its Load_Texture, in the order the menu asks for them; the frame
+// is cleared and its four quads (the logo, then the Quit, Login and Create Account buttons'
+// first images) drawn as the widgets draw them, then swapped. Nothing else: no log, no game
+// objects, none of the libraries the menu does not draw with. The paths are the menu's
+// (screens/main_menu.cpp), repeated here because a floor must not link the client.
 #include "bench/client/client_window.h"
+#include "graphics/rgba_png.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -23,43 +20,11 @@ struct Picture {
     GLuint texture = 0;
 };
 
-// An 8-bit RGBA PNG into R, G, B, A bytes, rows top first; false when it is not one.
-bool Read_Rgba_Png(const char* path, std::vector<png_byte>& pixels, png_uint_32& w, png_uint_32& h)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows;
-    bool read = false;
-    if (!setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_read_info(png, info);
-        w = png_get_image_width(png, info);
-        h = png_get_image_height(png, info);
-        if (png_get_bit_depth(png, info) == 8 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA) {
-            png_set_interlace_handling(png);
-            png_read_update_info(png, info);
-            pixels.resize(size_t(w) * h * 4);
-            for (png_uint_32 y = 0; y < h; ++y)
-                rows.push_back(pixels.data() + size_t(y) * w * 4);
-            png_read_image(png, rows.data());
-            png_read_end(png, nullptr);
-            read = true;
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return read;
-}
-
 bool Load(Picture& p)
 {
     glGenTextures(1, &p.texture);
-    std::vector<png_byte> pixels;
-    png_uint_32 w = 0, h = 0;
-    if (!Read_Rgba_Png(p.path, pixels, w, h)) {
+    SDL_Surface* picture = nullptr;
+    if (Read_Rgba_Png(p.path, picture) != Rgba_Png_Read::READ) {
         std::fprintf(stderr, "%s is not an 8-bit RGBA PNG\n", p.path);
         return false;
     }
@@ -68,7 +33,9 @@ bool Load(Picture& p)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, picture->w, picture->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->pixels);
+    SDL_FreeSurface(picture);
     return true;
 }
 
