@@ -25,11 +25,17 @@ extern char** environ;
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t hangups = 0;
 constexpr int PACKETS_PER_PASS = 256;
 
 void Request_Stop(int)
 {
     stop_requested = 1;
+}
+
+void Note_Hangup(int)
+{
+    hangups = hangups + 1;
 }
 
 std::map<std::string, std::string> Environment()
@@ -51,6 +57,19 @@ void Install_Stop_Handlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a reflexive "reload" must not end the world: SIGHUP is only logged.
+    struct sigaction hangup {};
+    hangup.sa_handler = Note_Hangup;
+    sigemptyset(&hangup.sa_mask);
+    sigaction(SIGHUP, &hangup, nullptr);
+}
+
+void Log_Hangups()
+{
+    if (hangups == 0)
+        return;
+    hangups = 0;
+    Log_Info("SIGHUP received and ignored: the world goes on (SIGINT or SIGTERM stops it)");
 }
 
 // Gives the goodbyes a moment to reach the clients before the host goes.
@@ -113,6 +132,7 @@ int main(int argc, char** argv)
     Command_Lines commands(STDIN_FILENO);
     uint32_t next_step = GetTime();
     while (!stop_requested) {
+        Log_Hangups();
         for (const std::string& line : commands.Take())
             Run_Operator_Command(line, server.World(), server.Players());
         // A bounded batch, so that a flood of packets never starves the password replies and the

@@ -149,4 +149,23 @@ TEST_F(World_Protocol, StoppingTheServerSendsEveryoneAwayOnPurposeAndSaves)
     }
 }
 
+TEST_F(World_Protocol, AHangupIsLoggedAndTheWorldGoesOn)
+{
+    To_Client::Welcome_To_The_Game welcome;
+    auto player = Entered("stayer", "Stayer", welcome);
+    ASSERT_EQ(kill(server->Pid(), SIGHUP), 0);
+    ASSERT_TRUE(server->Wait_For_Line("SIGHUP received and ignored"));
+
+    // The player is still in the world: a newcomer's welcome lists it, and it hears of the newcomer.
+    To_Client::Welcome_To_The_Game later;
+    auto newcomer = Entered("newcomer", "Newcomer", later);
+    ASSERT_EQ(later.players.size(), 1u);
+    EXPECT_EQ(later.players[0].name, "Stayer");
+    EXPECT_TRUE(player->Next_With_Id(MSGID_NEW_PLAYER_JOINED).has_value());
+
+    // SIGTERM still stops it as always.
+    const int status = server->Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 } // namespace
