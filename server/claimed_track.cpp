@@ -48,15 +48,23 @@ float Claimed_Track::Spare(uint32_t t) const
     return std::min(MOST_SPARE_PX, spare + SPARE_PER_MS * Elapsed(spare_at, t));
 }
 
+float Claimed_Track::Slack_Used(float px, float py, uint32_t t) const
+{
+    const float gained = std::hypot(px - x, py - y); // infinite or NaN for nonsense
+    const float used = slack_used + gained - SPEED * Elapsed(at, t);
+    return std::isnan(used) ? std::numeric_limits<float>::infinity() : std::max(0.0f, used);
+}
+
 bool Claimed_Track::Allows(float px, float py, uint32_t t) const
 {
-    return Excess(px, py, t) <= Spare(t);
+    return Excess(px, py, t) <= Spare(t) && Slack_Used(px, py, t) <= REACH_SLACK;
 }
 
 void Claimed_Track::Use(float px, float py, uint32_t t)
 {
     spare = std::max(0.0f, Spare(t) - Excess(px, py, t));
     spare_at = t;
+    slack_used = Slack_Used(px, py, t);
 }
 
 void Claimed_Track::Restart(float px, float py, uint32_t t)

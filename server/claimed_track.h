@@ -7,11 +7,20 @@
 //
 // Near means within a small room (rounding, the clocks' disagreement), plus a spare for pushes:
 // a client's character is pushed up to 15 pixels aside when another bumps into it, without a
-// report of its own. The spare is used up by what it covers and comes back at 16 px/s, so that a
-// client cannot walk faster than the game's speed by reporting often.
+// report of its own. The spare is used up by what it covers and comes back at 16 px/s.
+//
+// The room comes with every report, so on its own it would let a client that reports often gain
+// a little past its stretch each time. Hence the reach: between any two reports taken, the taken
+// positions gain at most WALK_SPEED times the time between their stamps plus REACH_SLACK, however
+// many reports come between them. The slack used grows by what a report gains beyond the walk its
+// time allows and shrinks by the walk a report does not use (standing, stopped by a wall).
 #include "rules/character_rules.h"
 
 #include <cstdint>
+
+// Pixels a client's reports may gain in all beyond the walking speed: the clocks' disagreement
+// (a stamp 100 ms off is 20 px) and a push or two.
+constexpr float REACH_SLACK = 48;
 
 struct Claimed_Track {
     float x = 0, y = 0;        // the last accepted position
@@ -21,10 +30,11 @@ struct Claimed_Track {
     float width = CHARACTER_WIDTH, height = CHARACTER_HEIGHT;
     float spare = 32;          // pixels of pushes it may still claim, as of spare_at
     uint32_t spare_at = 0;
+    float slack_used = 0;      // of REACH_SLACK, by the reports taken so far
 
     // A report of being at (px, py) at time t is consistent with the track.
     bool Allows(float px, float py, uint32_t t) const;
-    // The report is taken: what it needed of the spare is used up.
+    // The report is taken: what it needed of the spare and of the reach's slack is used up.
     void Use(float px, float py, uint32_t t);
     // Starts the track again: standing, or walking toward a target, at (px, py) at time t.
     void Restart(float px, float py, uint32_t t);
@@ -33,4 +43,5 @@ struct Claimed_Track {
 private:
     float Excess(float px, float py, uint32_t t) const; // beyond the room; infinite for nonsense
     float Spare(uint32_t t) const;
+    float Slack_Used(float px, float py, uint32_t t) const; // after a report of (px, py) at t
 };

@@ -155,6 +155,7 @@ void Shared_World::Enter(Online_Player& player)
     body->x = player.x;
     body->y = player.y;
     Sync(player, *body);
+    tracks[player.player_id] = Claimed_Track{}; // nothing of the spare or slack an earlier holder of the id used
     tracks[player.player_id].Restart(player.x, player.y, GetTime());
     bodies[player.player_id] = std::move(body);
     last_shot[player.player_id] = {};

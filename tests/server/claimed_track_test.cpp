@@ -57,4 +57,29 @@ TEST(Claimed_Track, PushesAreTakenOnlyAsFastAsTheyComeBack)
     EXPECT_TRUE(track.Allows(100, 160, 3000));
 }
 
+TEST(Claimed_Track, TheReachsSlackIsUsedByGainsPastTheWalkAndComesBackWithWalkNotUsed)
+{
+    // Standing at (100, 100): each report 10 px on, 10 ms later (2 px of walk), is taken while the
+    // slack lasts (8 px of it a report); standing still as long as the slack's walk gives it back.
+    Claimed_Track track;
+    track.Restart(100, 100, 1000, 100 + 9.5f + 1000, 100 + 18.5f);
+    float x = 100;
+    uint32_t t = 1000;
+    int taken = 0;
+    while (track.Allows(x + 10, 100, t + 10) && taken < 100) {
+        x += 10;
+        t += 10;
+        track.Use(x, 100, t);
+        track.Restart(x, 100, t, 100 + 9.5f + 1000, 100 + 18.5f);
+        ++taken;
+    }
+    EXPECT_EQ(taken, int(REACH_SLACK / 8));
+    const uint32_t slack_walk_ms = uint32_t(REACH_SLACK / WALK_SPEED * 1000);
+    EXPECT_FALSE(track.Allows(x + 10, 100, t + 10));
+    EXPECT_TRUE(track.Allows(x, 100, t + slack_walk_ms)) << "standing is always allowed";
+    track.Use(x, 100, t + slack_walk_ms);
+    track.Restart(x, 100, t + slack_walk_ms, 100 + 9.5f + 1000, 100 + 18.5f);
+    EXPECT_TRUE(track.Allows(x + 10, 100, t + slack_walk_ms + 10));
+}
+
 } // namespace

@@ -353,6 +353,47 @@ TEST_F(Shared_World_Test, AlternatingStampsDoNotWalkFasterThanRealTime)
     EXPECT_LT(farthest, 100 + 0.2f * float(clock.Now() - entered) + 40);
 }
 
+// Reports 55 a second for 5 s, each a little past the walk its time allows: the room every report
+// brings must not add up. The player gains at most the walk of those 5 s and the reach's slack,
+// and the reports past it are logged; an honest walker reporting as often is taken every time.
+TEST_F(Shared_World_Test, ReportingOftenGainsNoMoreThanTheWalkAndOneSlack)
+{
+    Temp_Folder wide;
+    Maps::Write_Wide(wide.path.string());
+    struct Case {
+        const char* what;
+        float past_px; // each report's step beyond the walk since the one before
+    };
+    for (const Case c : {Case{"an honest walker", 0}, Case{"4 px past at every report", 4}}) {
+        SCOPED_TRACE(c.what);
+        Restart(0, wide.path.string());
+        const float start_x = 200, y = 300.5f; // the centre walks along y = 319, the order's target
+        Online_Player& alice = Enter("Alice", CITY, start_x, y);
+        Drain();
+        ::testing::internal::CaptureStdout();
+        const uint32_t began = clock.Now();
+        uint32_t last = began;
+        float claimed = start_x;
+        for (int report = 1; report <= 5 * 55; ++report) {
+            const uint32_t at = began + uint32_t(report * 1000 / 55);
+            clock.Advance(at - clock.Now());
+            world->Step(clock.Now());
+            claimed += WALK_SPEED * float(at - last) / 1000 + c.past_px;
+            last = at;
+            Move(alice, claimed, y, 3000, y + 18.5f);
+        }
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_LE(alice.x - start_x, WALK_SPEED * float(clock.Now() - began) / 1000 + REACH_SLACK);
+        if (c.past_px > 0) {
+            EXPECT_THAT(log, HasSubstr("'Alice' (player " + std::to_string(alice.player_id) + ") reported"));
+            EXPECT_THAT(log, HasSubstr("out of its reach"));
+        } else {
+            EXPECT_FLOAT_EQ(alice.x, claimed);
+            EXPECT_THAT(log, ::testing::Not(HasSubstr("reported")));
+        }
+    }
+}
+
 // The same trick on the weapons: a rocket stamped a second ago and one stamped now are not two
 // rockets a second apart.
 TEST_F(Shared_World_Test, AShotStampedEarlierThanTheClientsLastMessageCountsAsThen)
