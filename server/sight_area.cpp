@@ -18,11 +18,6 @@ Sight_Box Grown(const Sight_Box& box, float margin)
     return {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
 }
 
-bool Inside(const Sight_Box& box, float x, float y)
-{
-    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
-}
-
 } // namespace
 
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin)
@@ -30,6 +25,15 @@ Sight_Box View_Around(float x, float y, int map_width, int map_height, float mar
     const Camera_Corner corner = Camera_Following(x, y, map_width, map_height);
     return Grown({float(corner.x), float(corner.y), float(corner.x + VIEW_WIDTH), float(corner.y + VIEW_HEIGHT)},
                  margin);
+}
+
+Sight_Box Aimable_Area(int map_width, int map_height)
+{
+    // The camera moves one way with its player: the views at the map's two far corners bound all.
+    const Sight_Box first = View_Around(0, 0, map_width, map_height, 0);
+    const Sight_Box last = View_Around(float(map_width), float(map_height), map_width, map_height, 0);
+    return {std::min(first.left, last.left), std::min(first.top, last.top), std::max(first.right, last.right),
+            std::max(first.bottom, last.bottom)};
 }
 
 bool Shot_May_Show(const Sight_Box& view, float x, float y, float vx, float vy, float length, int map_width,

@@ -28,6 +28,16 @@ constexpr float FAR_PICTURE_SLACK = 32;
 // The view of a client whose player stands at (x, y) on a map of that many pixels, grown by margin.
 Sight_Box View_Around(float x, float y, int map_width, int map_height, float margin);
 
+// Every point a client on a map of that many pixels can aim at: what some view of the map shows,
+// so the map itself and, on a map smaller than the view, the view's empty rest.
+Sight_Box Aimable_Area(int map_width, int map_height);
+
+// The point lies in the box, edges included.
+inline bool Inside(const Sight_Box& box, float x, float y)
+{
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
 // A rectangle (top-left, size) overlaps the box. Every comparison is made, without a branch, so
 // that the look at who sees whom can ask it of all player ids in vector instructions.
 inline bool Touches(const Sight_Box& box, float x, float y, float width, float height)

@@ -46,10 +46,20 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         return;
     }
     float vx = 0, vy = 0;
+    // An aim far enough off gives a direction of no length (its square overflows): such a shot
+    // would never move nor end.
     const bool aimed = Aim_Shot(weapon->shot->speed, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y, vx, vy) &&
-                       std::isfinite(vx) && std::isfinite(vy);
+                       std::isfinite(vx) && std::isfinite(vy) && (vx != 0 || vy != 0);
     const bool from_shooter =
         tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
+    const World_Map* map = maps.Find(player.map_id);
+    if (map && std::isfinite(shot.aim_x) && std::isfinite(shot.aim_y) &&
+        !Inside(Aimable_Area(int(map->Pixel_Width()), int(map->Pixel_Height())), shot.aim_x, shot.aim_y)) {
+        Warn(player, Who(player) + " aimed weapon kind " + std::to_string(shot.kind) + " at " +
+                         Shown_Point(shot.aim_x, shot.aim_y) + ", outside map " + std::to_string(map->id) +
+                         "; not relayed");
+        return;
+    }
     if (!aimed) {
         // A shot with no direction would end every client that is told of it.
         Warn(player, Who(player) + " fired at its own spawn point " + Shown_Point(shot.spawn_x, shot.spawn_y) +
@@ -120,13 +130,9 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
         shot.done = true;
         return;
     }
-    if (!Sweep_Projectile(shot, ms, shot.vx, shot.vy, shot.map_id)) {
-        shot.done = shot.Past_Range();
-        return;
-    }
-    shot.done = true;
-    if (!shot.hit)
-        return; // a wall
+    shot.done = shot.Fly(ms);
+    if (!shot.done || !shot.hit)
+        return; // still flying, or ended at a wall, its range or its time
     // The sweep stopped where it touched the first such character.
     for (Character* character : shot.World().characters) {
         auto* body = dynamic_cast<Walker*>(character);

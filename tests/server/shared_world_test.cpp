@@ -433,6 +433,63 @@ TEST_F(Shared_World_Test, AShotAimedAtItsOwnSpawnPointIsNotRelayed)
                                ") fired at its own spawn point (105, 110) or at no number; not relayed"));
 }
 
+// A shot is taken only when aimed where a client on its map can aim: on the map, or on a map
+// smaller than the view at the view's empty rest. Aims beyond (as far off as 1e20, whose
+// direction has no length) are refused and logged.
+TEST_F(Shared_World_Test, AShotAimedOffTheMapIsNotRelayed)
+{
+    struct Case {
+        const char* what;
+        uint8_t map_id;
+        float aim_x, aim_y;
+        bool relayed;
+    };
+    // The city is 960 x 640 pixels; the house 384 x 320, and its views show 0 .. 800 x -180 .. 500.
+    const Case cases[] = {
+        {"on the city", CITY, 900, 600, true},
+        {"beyond the city's right edge", CITY, 1000, 100, false},
+        {"above the city", CITY, 100, -50, false},
+        {"as far off as 1e20", CITY, 1e20f, 1e20f, false},
+        {"in the house's view beside it", HOUSE, 700, -100, true},
+        {"beyond the house's view", HOUSE, 900, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart(0);
+        Online_Player& alice = Enter("Alice", c.map_id, 100, 100);
+        Online_Player& bob = Enter("Bob", c.map_id, 100, 200);
+        Drain();
+        ::testing::internal::CaptureStdout();
+        Fire(alice, 0, 105, 110, c.aim_x, c.aim_y);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(!Nothing_Of(bob, MSGID_WEAPON_FIRED), c.relayed);
+        EXPECT_EQ(world->Shots_In_Flight(), c.relayed ? 1u : 0u);
+        if (!c.relayed) {
+            EXPECT_THAT(log, HasSubstr("'Alice' (player " + std::to_string(alice.player_id) + ") aimed weapon kind 0 at"));
+            EXPECT_THAT(log, HasSubstr(", outside map " + std::to_string(c.map_id) + "; not relayed"));
+        }
+    }
+}
+
+// A thousand shots of all three weapons at (1e20, 1e20), each when its weapon is ready: none stays
+// in the air to hit whoever walks there.
+TEST_F(Shared_World_Test, AThousandShotsFarOffTheMapLeaveNothingInFlight)
+{
+    Online_Player& alice = Enter("Alice", CITY, 100, 100);
+    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    Drain();
+    ::testing::internal::CaptureStdout();
+    for (int shot = 0; shot < 1000; ++shot) {
+        Fire(alice, uint8_t(shot % 3), 105, 110, 1e20f, 1e20f);
+        if (shot % 3 == 2)
+            Pass(1000); // every weapon ready again
+    }
+    Pass(2000);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(world->Shots_In_Flight(), 0u);
+    EXPECT_TRUE(Nothing_Of(bob, MSGID_WEAPON_FIRED));
+}
+
 class World_Chat : public World_Test {
 protected:
     // Alice and Bob in the city; Carol went from the city into the house, so she knows them;
