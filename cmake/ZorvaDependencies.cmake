@@ -20,11 +20,10 @@ if(ZORVA_BUILD_CLIENT)
   pkg_check_modules(SDL_MIXER REQUIRED IMPORTED_TARGET SDL_mixer)
   pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind lua5.2)
   pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
-  # SDL_image, SDL_mixer and libsecret are loaded by name at their first use
-  # (core/loaded_library): the client is compiled against their headers and never linked with
-  # them, so that they stay out of its start-up whatever the linker's --as-needed default (a
-  # sanitizer build has none).
-  foreach(headers SDL_IMAGE SDL_MIXER SECRET)
+  # SDL_mixer and libsecret are loaded by name at their first use (core/loaded_library): the
+  # client is compiled against their headers and never linked with them, so that they stay out
+  # of its start-up whatever the linker's --as-needed default (a sanitizer build has none).
+  foreach(headers SDL_MIXER SECRET)
     string(TOLOWER "zorva_${headers}_headers" target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${${headers}_INCLUDE_DIRS})

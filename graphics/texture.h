@@ -8,9 +8,16 @@
 // Needs the Engine (The_Engine) with its window and GL context.
 #include <string>
 
-// Always makes a new RGBA texture of the image's own size (clamped, linear filtering). Logs
-// "<path> was loaded in successfully!" once the file is decoded; on failure logs
-// "<path> has failed to load, terminating program!!" and exits with status 1.
+struct SDL_Surface;
+
+// The image decoded (SDL_image's IMG_Load) and converted to the display's format with an alpha
+// channel; the caller frees it. Logs "<path> was loaded in successfully!" as soon as the file is
+// decoded; when decoding or the conversion fails, logs "<path> has failed to load, terminating
+// program!!" and exits with status 1.
+SDL_Surface* Load_Image(const std::string& path);
+
+// Always makes a new RGBA texture of the image's own size (clamped, linear filtering) from
+// Load_Image's surface.
 unsigned Load_Texture(const std::string& path);
 
 // The cached texture for path (compared byte for byte: "a//b.png" and "a/b.png" are two entries);

@@ -1,13 +1,14 @@
 // A second floor of the client's start-up, beside the bare window: the window the client opens
 // and the main menu's first frame as the minimal program makes it. The same seven picture files
-// are read by the client's own reader (graphics/rgba_png, compiled in alone) and uploaded with
-// the calls and parameters of its Load_Texture, in the order the menu asks for them; the frame
+// are decoded with IMG_Load, converted to the display's format with alpha and uploaded with the
+// calls and parameters of the client's Load_Texture, in the order the menu asks for them; the frame
 // is cleared and its four quads (the logo, then the Quit, Login and Create Account buttons'
 // first images) drawn as the widgets draw them, then swapped. Nothing else: no log, no game
 // objects, none of the libraries the menu does not draw with. The paths are the menu's
 // (screens/main_menu.cpp), repeated here because a floor must not link the client.
 #include "bench/client/client_window.h"
-#include "graphics/rgba_png.h"
+
+#include <SDL/SDL_image.h>
 
 #include <cstdio>
 
@@ -23,19 +24,31 @@ struct Picture {
 bool Load(Picture& p)
 {
     glGenTextures(1, &p.texture);
-    SDL_Surface* picture = nullptr;
-    if (Read_Rgba_Png(p.path, picture) != Rgba_Png_Read::READ) {
-        std::fprintf(stderr, "%s is not an 8-bit RGBA PNG\n", p.path);
+    SDL_Surface* decoded = IMG_Load(p.path);
+    SDL_Surface* converted = decoded != nullptr ? SDL_DisplayFormatAlpha(decoded) : nullptr;
+    SDL_FreeSurface(decoded);
+    SDL_Surface* rgba =
+        converted != nullptr
+            ? SDL_CreateRGBSurface(SDL_SWSURFACE, converted->w, converted->h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000,
+                                   0xFF000000)
+            : nullptr;
+    if (rgba == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", p.path, SDL_GetError());
+        SDL_FreeSurface(converted);
         return false;
     }
+    SDL_SetAlpha(converted, 0, 0);
+    SDL_BlitSurface(converted, nullptr, rgba, nullptr);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, picture->w, picture->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture->pixels);
-    SDL_FreeSurface(picture);
+    SDL_LockSurface(rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(converted);
     return true;
 }
 

@@ -15,8 +15,9 @@ window=$(timeout 20 xdotool search --sync --name '^ZORVA$' | head -n 1)
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Geometry: 800x600' <<<"$geometry" || { echo "window is not 800x600"; exit 1; }
-# At the main menu the libraries only play uses are not loaded yet.
-for library in libSDL_image libSDL_mixer libsecret; do
+# The picture decoder is linked; the sound and password libraries wait for their first use.
+grep -q libSDL_image "/proc/$pid/maps" || { echo "libSDL_image is not loaded at the main menu"; exit 1; }
+for library in libSDL_mixer libsecret; do
   if grep -q "$library" "/proc/$pid/maps"; then echo "$library is loaded at the main menu"; exit 1; fi
 done
 xdotool mousemove --window "$window" 400 300

@@ -201,9 +201,9 @@ std::vector<Colour> Texels(unsigned texture, int w, int h)
     return texels;
 }
 
-// Whichever decoder reads a file (libpng for a plain RGBA PNG, SDL_image for the rest) and
-// whatever order it gives the pixels in, the texture holds the picture's own R, G, B, A byte for
-// byte (the colour kept under alpha 0).
+// Whatever kind of file SDL_image decodes and whatever order the display's format gives the
+// pixels in, the texture holds the picture's own R, G, B, A byte for byte (the colour kept under
+// alpha 0).
 TEST_F(Texture_Test, TheTextureHoldsThePicturesOwnColoursAndAlpha)
 {
     const std::vector<Colour> colours = {Rgb(255, 0, 0), Rgb(0, 255, 0, 128), Rgb(200, 100, 50, 0),
