@@ -36,17 +36,6 @@ void Start_Up()
     new Script_Engine();
 }
 
-void Prepare_For_Play()
-{
-    if (The_Messages != nullptr) {
-        The_Messages->Load_Font(); // built by the front end's texts already, unless play came first
-        The_Messages->Load_Play_Gui();
-    }
-    if (The_Player != nullptr)
-        The_Player->Ready_Pictures();
-    The_Sound_Board.Open();
-}
-
 void Create_Game_Singletons()
 {
     The_Player = new Player();

@@ -8,11 +8,6 @@ void Start_Up();
 // Map (layer -1), Messages (layer 1), all persistent, and the Network. Needs the Engine.
 void Create_Game_Singletons();
 
-// What only play shows or plays (the HUD and GUI atlas, the sound device and its effects), which
-// the main menu does not need and so does not wait for: loaded when the world is entered, once.
-// The font too, should nothing have drawn text before play.
-void Prepare_For_Play();
-
 // One pass of the main loop for the current Game_State.
 void Run_Pass();
 

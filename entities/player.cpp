@@ -68,6 +68,8 @@ bool Mouse_In_View(int mx, int my)
 Player::Player()
 {
     Set_Up();
+    target_marker_texture = Get_Texture("images/target.png");
+    sprites.Load("images/player/player");
 }
 
 Player::Player(const Player& other) : Walking_Character(), Game_Object()
@@ -80,6 +82,7 @@ Player::Player(const Player& other) : Walking_Character(), Game_Object()
     vy = other.vy;
     player_id = other.player_id;
     sprites = other.sprites;
+    target_marker_texture = other.target_marker_texture;
     name = other.name;
     move_target_x = other.move_target_x;
     move_target_y = other.move_target_y;
@@ -89,14 +92,6 @@ Player::Player(const Player& other) : Walking_Character(), Game_Object()
 void Player::Wear_Coat_Of_Name()
 {
     sprites.Load(Coat_Sheet(Coat_Of(name)));
-}
-
-void Player::Ready_Pictures()
-{
-    if (sprites.texture == 0)
-        sprites.Load(Coat_Sheet(0));
-    if (target_marker_texture == 0)
-        target_marker_texture = Get_Texture("images/target.png");
 }
 
 void Player::Set_Up()
@@ -244,7 +239,6 @@ void Player::Rebuild_Nearby_Npcs()
 
 void Player::Draw_Marker(const Character& on)
 {
-    Ready_Pictures();
     Draw_Texture(target_marker_texture, on.x - float(Camera_X) - MARKER_OFFSET_X,
                  on.y - float(Camera_Y) - MARKER_OFFSET_Y, MARKER_WIDTH, MARKER_HEIGHT);
 }
@@ -267,13 +261,11 @@ int Player::Direction_Frame() const
 
 void Player::Draw()
 {
-    Ready_Pictures();
     sprites.Draw_Frame(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
 }
 
 void Player::Draw_Overlay()
 {
-    Ready_Pictures();
     sprites.Draw_Frame_Translucent(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
 }
 

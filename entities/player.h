@@ -19,6 +19,7 @@ class Weapon;
 
 class Player : public Walking_Character, public Game_Object {
 public:
+    // Gets the target marker "images/target.png" and loads the sheet "images/player/player".
     Player();
     // Copies keep the picture of a player (position, id, sheet, name, walk and map) and start
     // with fresh stats and weapons: the other players are stored as copies.
@@ -46,10 +47,6 @@ public:
 
     // Puts on the coat the name picks (entities/coat.h); call once the name is known.
     void Wear_Coat_Of_Name();
-    // Loads, once, what drawing the player needs and the main menu never shows: its sheet (the
-    // plain coat, unless a coat was put on) and the target marker. Entering the world calls it;
-    // the first draw does if anything draws the player before.
-    void Ready_Pictures();
 
     void Take_Damage(int amount);
     void Restore_Health();

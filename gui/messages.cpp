@@ -21,22 +21,9 @@ Messages::Messages()
 {
     persistent = false;
     The_Messages = this;
-}
-
-void Messages::Load_Font()
-{
-    if (font.lists != 0)
-        return;
+    hud_texture = Get_Texture(HUD_IMAGE);
     font.texture = Get_Texture(FONT_IMAGE);
     Build_Font();
-}
-
-void Messages::Load_Play_Gui()
-{
-    if (play_gui_loaded)
-        return;
-    play_gui_loaded = true;
-    hud_texture = Get_Texture(HUD_IMAGE);
     gui_texture = Get_Texture(GUI_IMAGE);
     Read_GUI_Layout_File();
 }
@@ -75,7 +62,6 @@ void Messages::Apply_GUI_Layout(const std::string& layout_text)
 
 Widget* Messages::Find_GUI_Widget(const std::string& name)
 {
-    Load_Play_Gui();
     const auto found = GUI_Widgets.find(name);
     return found == GUI_Widgets.end() ? nullptr : &found->second;
 }
@@ -110,19 +96,16 @@ void Messages::Build_Font()
 
 void Messages::Draw_Text(float x, float y, const char* text, unsigned set)
 {
-    Load_Font();
     font.Draw_Text(x, y, text, set);
 }
 
 void Messages::Draw_Text_Scaled(float x, float y, const char* text, unsigned set, float scale)
 {
-    Load_Font();
     font.Draw_Text_Scaled(x, y, text, set, scale);
 }
 
 void Messages::Draw_Text_Coloured(float x, float y, const char* text, unsigned set, float scale, float red,
                                   float green, float blue, float alpha)
 {
-    Load_Font();
     font.Draw_Text_Coloured(x, y, text, set, scale, red, green, blue, alpha);
 }

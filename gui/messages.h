@@ -21,8 +21,9 @@ public:
     static constexpr uint32_t CHAT_ITEM_LIFETIME_MS = 5000;
     static constexpr std::size_t CHAT_ITEM_WIDTH = 20;
 
-    // The chat window. The font waits for the first text drawn (the main menu has none), what
-    // only play shows for Load_Play_Gui.
+    // The chat window, the HUD texture "images/misc/new_gui.png", the font "images/misc/font.png"
+    // and its glyph lists, the GUI atlas "images/misc/gui.png", then the layout file
+    // "images/misc/gui.txt" (one that cannot be opened or read gives no widgets).
     Messages();
     // The chat window first, then the over-head texts, then the GUI widgets.
     ~Messages() override;
@@ -44,12 +45,7 @@ public:
     void Do_Disconnected_Screen();
     void Do_Out_Of_Date_Screen();
 
-    // The HUD texture, the GUI atlas, then the layout file "images/misc/gui.txt": only play shows
-    // them, so they are loaded when the world is entered (or by the first HUD pass or layout
-    // look-up, whichever comes first) rather than before the main menu. Once for the run.
-    void Load_Play_Gui();
-
-    // The layout widget of that name, or nullptr (the layout loaded first if it was not yet).
+    // The layout widget of that name, or nullptr.
     Widget* Find_GUI_Widget(const std::string& name);
 
     // A system text in the chat window.
@@ -61,9 +57,6 @@ public:
     // Drops every over-head text more than 5000 ms older than now; empty lists stay.
     void Age_Chat_Items(uint32_t now);
 
-    // The font texture "images/misc/font.png" and its glyph lists, once for the run; each text
-    // drawing operation calls it first.
-    void Load_Font();
     // Text drawing (the font's operations, see graphics/font.h).
     void Build_Font();
     void Draw_Text(float x, float y, const char* text, unsigned set);
@@ -86,7 +79,6 @@ public:
 private:
     void Read_GUI_Layout_File();
 
-    bool play_gui_loaded = false;
     // The HUD's look-up of "Small_Chat_GUI", made on its first pass and kept.
     bool small_chat_looked_up = false;
     Widget* small_chat_widget = nullptr;

@@ -1,7 +1,7 @@
 // Entering the world with a character: the welcome names us, places us and lists the players
 // already on our map; then the map is loaded and play begins.
-#include "core/game_loop.h"
 #include "core/game_state.h"
+#include "core/sound_board.h"
 #include "entities/player.h"
 #include "gui/messages.h"
 #include "net/bit_stream.h"
@@ -66,7 +66,7 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
         }
         screen.Swap();
         if (screen.done) {
-            Prepare_For_Play();
+            The_Sound_Board.Open(); // only play makes a sound
             The_Map->Load_Map(The_Player->map_id);
             Game_State = GAME_STATE_IN_GAME;
             return;

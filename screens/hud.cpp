@@ -42,7 +42,6 @@ uint32_t Last_Ping()
 
 bool Messages::Update()
 {
-    Load_Play_Gui();
     // Looked up once; the layout must have it, though the HUD does not draw it.
     if (!small_chat_looked_up) {
         small_chat_widget = Find_GUI_Widget("Small_Chat_GUI");

@@ -11,6 +11,7 @@
 #include "core/frame_time.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"
+#include "core/sound_board.h"
 #include "entities/bullet.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
@@ -129,7 +130,7 @@ struct Client {
                 spawn_y = float(region.arrival_y);
                 break;
             }
-        Prepare_For_Play(); // as entering the world does
+        The_Sound_Board.Open(); // as entering the world does
         The_Map->Load_Map(CITY_MAP_ID);
         The_Player->x = spawn_x;
         The_Player->y = spawn_y;

@@ -31,11 +31,4 @@ tail -c 200 LOG_FILE.txt
 expected=$'----------====Game terminating successfully====---------\n\n'
 printf '%s' "$expected" | cmp -s - <(tail -c ${#expected} LOG_FILE.txt) || { echo "closing line missing at the end of the log"; exit 1; }
 head -c 30 LOG_FILE.txt | grep -q '^Logging system initialized!!' || { echo "log does not start with its first line"; exit 1; }
-# The main menu's own pictures were loaded; its font-less screen and what only play shows or
-# plays were not waited for.
-grep -q '^images/misc/logo.png was loaded in successfully!' LOG_FILE.txt || { echo "the menu's logo is not in the log"; exit 1; }
-for play_only in 'images/misc/font.png was loaded' 'images/misc/new_gui.png was loaded' 'images/misc/gui.png was loaded' \
-                 'images/player/player.png was loaded' 'images/target.png was loaded' 'No audio device'; do
-  if grep -q "^$play_only" LOG_FILE.txt; then echo "the main menu waited for what only play needs: $play_only"; exit 1; fi
-done
 echo "client ended on Escape with the closing line"

@@ -457,7 +457,9 @@ std::vector<Rgba> Frame_Pixels(int x, int y)
 // A player made and never drawn has loaded no picture; its first draw loads the plain coat.
 TEST_F(Player_Test, DrawsTheFrameOfItsDirectionAndFrameZeroStandingStill)
 {
-    ASSERT_EQ(player->sprites.texture, 0u);
+    // Construction gets the target marker and loads the plain sheet.
+    ASSERT_EQ(player->sprites.texture, Get_Texture("images/player/player.png"));
+    ASSERT_EQ(player->target_marker_texture, Get_Texture("images/target.png"));
     Camera_X = 500;
     Camera_Y = 300;
     player->x = 700;

@@ -12,11 +12,10 @@ namespace {
 
 using Messages_Test = Gui_Test;
 
-// The shared Messages with the shipped layout read and then forgotten, so that a test's own
-// layout is all there is (a layout look-up would otherwise read the shipped one over it).
+// The shared Messages with the shipped layout forgotten, so that a test's own layout is all
+// there is.
 Messages& Messages_Without_Widgets()
 {
-    The_Messages->Load_Play_Gui();
     The_Messages->GUI_Widgets.clear();
     return *The_Messages;
 }
@@ -76,66 +75,21 @@ TEST_F(Messages_Test, LaterEntryOfTheSameNameOverwritesTheWidget)
     EXPECT_FLOAT_EQ(a->u, 0.5f);
 }
 
-// The main menu shows no text and nothing of play: construction loads none of it.
-TEST_F(Messages_Test, ConstructionLeavesTheFontAndWhatOnlyPlayShows)
+// The constructor loads the HUD panel, the font with its glyph lists, the GUI atlas and the
+// shipped layout with the entries the client looks up.
+TEST_F(Messages_Test, ConstructionLoadsTheFontTheGuiImagesAndTheShippedLayout)
 {
     Messages* shared = The_Messages;
     auto* own = new Messages();
     EXPECT_FALSE(own->persistent);
-    EXPECT_EQ(own->font.lists, 0u);
-    EXPECT_EQ(own->hud_texture, 0u);
-    EXPECT_EQ(own->gui_texture, 0u);
-    EXPECT_TRUE(own->GUI_Widgets.empty());
-    delete own;
-    The_Messages = shared;
-}
-
-TEST_F(Messages_Test, TheFirstTextDrawnBuildsTheFontOnce)
-{
-    Messages* shared = The_Messages;
-    auto* own = new Messages();
-    const struct {
-        const char* what;
-        void (*draw)(Messages&);
-    } cases[] = {
-        {"Draw_Text", [](Messages& m) { m.Draw_Text(100, 100, "A", 0); }},
-        {"Draw_Text_Scaled", [](Messages& m) { m.Draw_Text_Scaled(100, 100, "A", 0, 0.8f); }},
-        {"Draw_Text_Coloured", [](Messages& m) { m.Draw_Text_Coloured(100, 100, "A", 0, 1.2f, 1, 1, 1, 1); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        own->font = Font{};
-        Clear_Screen();
-        c.draw(*own);
-        EXPECT_EQ(own->font.texture, Get_Texture("images/misc/font.png"));
-        const unsigned lists = own->font.lists;
-        ASSERT_NE(lists, 0u);
-        // The glyph is drawn by the call that built it, inside its 16-pixel cell at x 100.
-        const int left = Leftmost_Lit_Column({0, 100, 800, 20});
-        EXPECT_GE(left, 100);
-        EXPECT_LT(left, 116);
-        c.draw(*own);
-        EXPECT_EQ(own->font.lists, lists) << "built again";
-    }
-    delete own;
-    The_Messages = shared;
-}
-
-TEST_F(Messages_Test, TheFirstLayoutLookUpReadsTheShippedLayoutAndItsRequiredEntries)
-{
-    Messages* shared = The_Messages;
-    auto* own = new Messages();
-    // The shipped file holds what the client looks up, and its pictures come with it.
+    EXPECT_EQ(own->hud_texture, Get_Texture("images/misc/new_gui.png"));
+    EXPECT_EQ(own->font.texture, Get_Texture("images/misc/font.png"));
+    EXPECT_NE(own->font.lists, 0u);
+    EXPECT_EQ(own->gui_texture, Get_Texture("images/misc/gui.png"));
     const Widget* chat = own->Find_GUI_Widget("Chat_GUI");
     ASSERT_NE(chat, nullptr);
-    EXPECT_NE(own->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
-    EXPECT_EQ(own->hud_texture, Get_Texture("images/misc/new_gui.png"));
-    EXPECT_EQ(own->gui_texture, Get_Texture("images/misc/gui.png"));
     EXPECT_EQ(chat->texture, own->gui_texture);
-    // Once for the run: a widget taken away stays away.
-    own->GUI_Widgets.erase("Chat_GUI");
-    own->Load_Play_Gui();
-    EXPECT_EQ(own->Find_GUI_Widget("Chat_GUI"), nullptr);
+    EXPECT_NE(own->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
     delete own;
     The_Messages = shared;
 }
@@ -166,7 +120,6 @@ TEST_F(Messages_Test, AllItsWidgetsListenWhileItLivesAndLeaveWithIt)
     Messages* shared = The_Messages;
     const std::size_t before = Event_Listeners.size();
     auto* own = new Messages();
-    own->Load_Play_Gui();
     const std::size_t widgets =
         1 /* window */ + 1 /* input */ + 2 /* buttons */ + 1 /* the keys of play */ + own->GUI_Widgets.size();
     EXPECT_EQ(Event_Listeners.size(), before + widgets);

@@ -3,11 +3,9 @@
 #include "core/engine.h"
 #include "core/sound_board.h"
 #include "core/game_state.h"
-#include "entities/coat.h"
 #include "entities/npc.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
-#include "graphics/texture.h"
 #include "gui/messages.h"
 #include "net/message_ids.h"
 #include "net/network_mediator.h"
@@ -102,27 +100,17 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
     EXPECT_EQ(line.g, 1.0f);
 }
 
-// The main menu does not wait for the HUD, the GUI atlas or the sound device: the welcome
-// readies them, before the first pass of play needs them.
-TEST_F(Entering_World_Test, TheWelcomeReadiesWhatOnlyPlayShowsAndPlays)
+// Only play makes a sound: the welcome opens the sound device, before the first pass of play.
+TEST_F(Entering_World_Test, TheWelcomeOpensTheSoundDevice)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1); // a device that always opens
-    ASSERT_EQ(The_Messages->hud_texture, 0u) << "nothing before play should have needed the HUD";
     ASSERT_TRUE(The_Sound_Board.Silent()) << "nothing before play should have opened the sound device";
-    ASSERT_EQ(The_Player->sprites.texture, 0u) << "nothing before play should have drawn the player";
-    ASSERT_EQ(The_Player->target_marker_texture, 0u) << "nothing before play should have marked a target";
     Game_State = GAME_STATE_CHARACTER_SELECTION;
     server.Reply_To(MSGID_ENTERING_WORLD_REQUEST, {Send(Welcome(7, 0, 96, 128, "Welcome", {}))});
     Network_Mediator::Send_Entering_World_Request("Rook");
 
     EXPECT_EQ(Game_State, GAME_STATE_IN_GAME);
-    EXPECT_EQ(The_Messages->hud_texture, Get_Texture("images/misc/new_gui.png"));
-    EXPECT_EQ(The_Messages->gui_texture, Get_Texture("images/misc/gui.png"));
-    EXPECT_NE(The_Messages->Find_GUI_Widget("Small_Chat_GUI"), nullptr);
     EXPECT_FALSE(The_Sound_Board.Silent());
-    EXPECT_EQ(The_Player->sprites.texture, Get_Texture(Coat_Sheet(Coat_Of("Rook")) + ".png"));
-    EXPECT_FALSE(The_Player->sprites.frames.empty());
-    EXPECT_EQ(The_Player->target_marker_texture, Get_Texture("images/target.png"));
     The_Sound_Board.Close();
 }
 

@@ -278,7 +278,6 @@ TEST_F(Hud_Test, LayoutWithoutTheSmallChatPanelEndsTheProgram)
     EXPECT_DEATH(
         {
             Messages fresh;
-            fresh.Load_Play_Gui();
             fresh.GUI_Widgets.erase("Small_Chat_GUI");
             fresh.Update();
         },
