@@ -2,8 +2,8 @@
 // Images become OpenGL textures here. Every picture the client shows goes through these calls:
 // Get_Texture for everything that may be asked for more than once (it keeps one texture per path
 // in the Engine's texture_cache), Load_Texture for the map's tilesets and scenery, which are
-// loaded anew with each map (once per distinct image) and freed by the map when it changes. Texture name 0 means "no texture": drawing with it gives a plain
-// coloured quad.
+// loaded anew for each record with each map and freed by the map when it changes. Texture name 0
+// means "no texture": drawing with it gives a plain coloured quad.
 //
 // Needs the Engine (The_Engine) with its window and GL context.
 #include <string>

@@ -116,16 +116,14 @@ void Map::Load_Map(uint8_t map_id)
 
 unsigned Map::Map_Texture(const std::string& path)
 {
-    const auto [entry, fresh] = textures.try_emplace(path, 0u);
-    if (fresh)
-        entry->second = Load_Texture(path);
-    return entry->second;
+    textures.push_back(Load_Texture(path));
+    return textures.back();
 }
 
 void Map::Free_Textures()
 {
-    for (const auto& [path, texture] : textures)
-        glDeleteTextures(1, &texture);
+    if (!textures.empty())
+        glDeleteTextures(GLsizei(textures.size()), textures.data());
     textures.clear();
 }
 

@@ -34,8 +34,8 @@ public:
     // Loads every tileset's texture and reads its info file (a missing one is fatal).
     void SliceMap();
 
-    // The textures the loaded map holds, one per distinct image path.
-    const std::map<std::string, unsigned>& Textures() const { return textures; }
+    // The textures the loaded map holds: one made for each scenery record and each tileset.
+    const std::vector<unsigned>& Textures() const { return textures; }
 
     // Draws the map; always true.
     bool Update() override;
@@ -58,13 +58,12 @@ public:
 
 private:
     void Draw_Tiles(int lowest_level, int highest_level) const;
-    // The map's texture for an image: decoded and uploaded on its first use in this map, shared
-    // by every tileset and scenery picture naming it after that.
+    // A new texture of the image (Load_Texture), kept among the loaded map's.
     unsigned Map_Texture(const std::string& path);
     // Gives every texture of the loaded map back to GL.
     void Free_Textures();
 
-    std::map<std::string, unsigned> textures;
+    std::vector<unsigned> textures;
     void (*overlay)() = nullptr;
 };
 

@@ -137,13 +137,14 @@ TEST_F(Map_Drawing, Each_Tileset_Is_Drawn_Whole_Before_The_Next)
     EXPECT_EQ(Read_Pixel(80, 16), GREEN);
 }
 
-TEST_F(Map_Drawing, Two_Tilesets_Of_One_Image_Still_Draw_Each_Layer_Once_In_Its_Tilesets_Turn)
+TEST_F(Map_Drawing, Two_Tilesets_Of_One_Image_Draw_Each_Layer_In_Its_Tilesets_Turn)
 {
-    // One upload serves both tilesets; tileset 1's level -2 green still comes after tileset 0's red.
+    // Each tileset has its own texture of the image: tileset 1's level -2 green comes after
+    // tileset 0's red.
     Map_Description d = Empty_Map(1, 1, {colours, colours});
     d.grid[0][0].layers = {Cell_Layer(0, 0, 4, 0), Cell_Layer(1, 1, 4, -2)};
     Load(d);
-    ASSERT_EQ(map.tilesets[0].texture, map.tilesets[1].texture);
+    ASSERT_NE(map.tilesets[0].texture, map.tilesets[1].texture);
     Draw();
     EXPECT_EQ(Read_Pixel(16, 16), GREEN);
 }

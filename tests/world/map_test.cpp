@@ -150,7 +150,7 @@ size_t Decodes(const std::string& path)
     return count;
 }
 
-TEST_F(Map_Test, Each_Distinct_Image_Is_Uploaded_Once_And_Freed_With_Its_Map)
+TEST_F(Map_Test, Each_Tileset_And_Scenery_Record_Gets_Its_Own_Texture_Freed_With_Its_Map)
 {
     const Tileset_Paths tiles = Write_Fixture_Tileset("shared", {Rgb(255, 0, 0)});
     const std::string picture = Write_Fixture_Tileset("tree", {Rgb(0, 0, 255)}).texture_path;
@@ -163,24 +163,27 @@ TEST_F(Map_Test, Each_Distinct_Image_Is_Uploaded_Once_And_Freed_With_Its_Map)
     const size_t tiles_before = Decodes(tiles.texture_path);
     const size_t pictures_before = Decodes(picture);
     map.Load_Map(1);
-    EXPECT_EQ(Decodes(tiles.texture_path) - tiles_before, 1u);
-    EXPECT_EQ(Decodes(picture) - pictures_before, 1u);
-    EXPECT_EQ(map.tilesets[0].texture, map.tilesets[1].texture);
+    EXPECT_EQ(Decodes(tiles.texture_path) - tiles_before, 2u) << "one load for each tileset naming the image";
+    EXPECT_EQ(Decodes(picture) - pictures_before, 5u) << "one load for each scenery record";
+    std::set<unsigned> city_textures;
+    for (const Tileset& t : map.tilesets)
+        city_textures.insert(t.texture);
     for (const Scenery& s : map.scenery)
-        EXPECT_EQ(s.texture, map.scenery[0].texture);
-    ASSERT_EQ(map.Textures().size(), 2u);
-    const std::map<std::string, unsigned> city_textures = map.Textures();
-    for (const auto& [path, texture] : city_textures)
-        EXPECT_TRUE(glIsTexture(texture)) << path;
+        city_textures.insert(s.texture);
+    EXPECT_EQ(city_textures.size(), 7u) << "records naming one image share no texture";
+    EXPECT_EQ(std::set<unsigned>(map.Textures().begin(), map.Textures().end()), city_textures);
+    for (unsigned texture : city_textures)
+        EXPECT_TRUE(glIsTexture(texture)) << texture;
 
+    // The old map's pictures go with it, or every map change would keep them in video memory.
     The_World.Remove_Transient();
     map.Load_Map(2);
     ASSERT_EQ(map.Textures().size(), 1u);
-    const unsigned room_texture = map.Textures().begin()->second;
+    const unsigned room_texture = map.Textures().front();
     EXPECT_TRUE(glIsTexture(room_texture));
-    for (const auto& [path, texture] : city_textures)
+    for (unsigned texture : city_textures)
         if (texture != room_texture) // GL may hand a freed name out again
-            EXPECT_FALSE(glIsTexture(texture)) << path << " outlived its map";
+            EXPECT_FALSE(glIsTexture(texture)) << texture << " outlived its map";
 }
 
 TEST_F(Map_Test, SliceMap_Reads_Solidity_And_Cuts_Cells)
@@ -214,7 +217,7 @@ TEST_F(Map_Test, SliceMap_Reads_Solidity_And_Cuts_Cells)
     EXPECT_FLOAT_EQ(cell.tex_height, 0.5f);
     EXPECT_EQ(cell.tileset_index, 3);
     EXPECT_EQ(cell.texture, map.tilesets[3].texture);
-    EXPECT_EQ(map.tilesets[3].texture, map.tilesets[0].texture); // one image, one texture, however cut
+    EXPECT_NE(map.tilesets[3].texture, map.tilesets[0].texture) << "each tileset loads its image";
 }
 
 TEST_F(Map_Test, Missing_Tileset_Info_Is_Fatal)
