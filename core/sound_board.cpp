@@ -1,27 +1,17 @@
 #include "core/sound_board.h"
 
-#include "core/log.h"
 #include "core/mixer_library.h"
 #include "entities/player.h"
 
 #include <SDL/SDL.h>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 
 Sound_Board The_Sound_Board;
 
 namespace {
-const char* const MUTE_FILE = "sound.cfg";
 constexpr float FULL_UP_TO = 200, SILENT_FROM = 1000;
-
-bool Read_Muted()
-{
-    std::ifstream in(MUTE_FILE);
-    std::string label, value;
-    return in >> label >> value && value == "true";
-}
 }
 
 std::string Sound_File(Sound_Effect effect)
@@ -42,7 +32,6 @@ float Loudness_At(float distance)
 
 void Sound_Board::Open()
 {
-    muted = Read_Muted();
     if (open)
         return;
     channels.fill(-1);
@@ -50,7 +39,8 @@ void Sound_Board::Open()
     mixer = Load_Mixer_Library(problem);
     if (mixer == nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mixer->Open_Audio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         if (!told_silent)
-            Log("No audio device, so the game runs without sound: " + (mixer == nullptr ? problem : SDL_GetError()));
+            std::cerr << "No audio device, so the game runs without sound: "
+                      << (mixer == nullptr ? problem : SDL_GetError()) << std::endl;
         told_silent = true;
         return;
     }
@@ -60,7 +50,7 @@ void Sound_Board::Open()
         const std::string file = Sound_File(Sound_Effect(i));
         chunks[i] = mixer->Load_WAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (chunks[i] == nullptr)
-            std::cout << file << " <--- sound not loaded: " << SDL_GetError() << std::endl;
+            std::cerr << file << ": sound not loaded: " << SDL_GetError() << std::endl;
     }
 }
 
@@ -115,8 +105,4 @@ void Sound_Board::Set_Muted(bool on)
     muted = on;
     if (open && on)
         mixer->Halt_Channel(-1);
-    std::ofstream out(MUTE_FILE, std::ios::trunc);
-    out << "MUTED: " << (on ? "true" : "false") << "\n";
-    if (!out)
-        std::cout << MUTE_FILE << " <--- could not be written" << std::endl;
 }

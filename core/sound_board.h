@@ -1,8 +1,8 @@
 #pragma once
 // The game's sound effects through SDL_mixer: each effect a file of "sounds/" (made by the sound
 // tool), played louder the nearer to the local player it happens. Without an audio device the
-// game goes on silent, and says so once in its log. The mute key's choice is kept in "sound.cfg"
-// in the working directory ("MUTED: true" or "MUTED: false"), a file of its own.
+// game goes on silent, and says so once on standard error (the log stays the game's own). The
+// mute key's choice lasts for the run; nothing is written.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,8 +38,7 @@ struct Mixer_Library;
 
 class Sound_Board {
 public:
-    // Loads SDL_mixer, opens the audio device and loads every effect; reads "sound.cfg". Safe to
-    // call again.
+    // Loads SDL_mixer, opens the audio device and loads every effect. Safe to call again.
     void Open();
     // Frees the effects and closes the device.
     void Close();
@@ -52,7 +51,7 @@ public:
     bool Playing(Sound_Effect effect) const;
 
     bool Muted() const { return muted; }
-    // Also writes "sound.cfg"; muting stops what is playing.
+    // For the rest of the run; muting stops what is playing.
     void Set_Muted(bool on);
     // No audio device: nothing is ever played.
     bool Silent() const { return !open; }

@@ -1,5 +1,5 @@
 // The game's sound effects on SDL's dummy audio driver: what starts them, how loud by distance,
-// the mute key's file, and a machine without audio.
+// the mute key, and a machine without audio.
 #include "core/sound_board.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
@@ -14,8 +14,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -24,7 +27,6 @@ protected:
     void SetUp() override
     {
         Windowed_Test::SetUp();
-        std::filesystem::remove("sound.cfg");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         The_Sound_Board.Open();
         ASSERT_FALSE(The_Sound_Board.Silent()) << "the dummy driver did not open";
@@ -41,7 +43,7 @@ protected:
     void TearDown() override
     {
         The_Sound_Board.Close();
-        std::filesystem::remove("sound.cfg");
+        The_Sound_Board.Set_Muted(false);
         The_Player = nullptr;
         Local_Character = nullptr;
         player.reset();
@@ -108,8 +110,18 @@ TEST_F(Sound_Test, FarAwayIsQuieterAndOutOfEarshotSilent)
     EXPECT_FALSE(The_Sound_Board.Playing(Sound_Effect::Gun));
 }
 
-TEST_F(Sound_Test, MuteSilencesEverythingAndIsRemembered)
+// The names in the working directory.
+std::set<std::string> Folder()
 {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(Sound_Test, MuteSilencesEverythingForTheRunAndWritesNothing)
+{
+    const std::set<std::string> folder = Folder();
     player->weapons[0]->Fire(*player, 900, 400);
     ASSERT_TRUE(The_Sound_Board.Playing(Sound_Effect::Gun));
     The_Sound_Board.Set_Muted(true);
@@ -118,39 +130,38 @@ TEST_F(Sound_Test, MuteSilencesEverythingAndIsRemembered)
     player->weapons[0]->Fire(*player, 900, 400);
     EXPECT_FALSE(The_Sound_Board.Playing(Sound_Effect::Gun));
 
-    // The next run starts muted.
+    // The device opened again (a second entry into the world) keeps the choice.
     The_Sound_Board.Close();
     The_Sound_Board.Open();
     EXPECT_TRUE(The_Sound_Board.Muted());
-    std::ifstream file("sound.cfg");
-    std::string text((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_EQ(text, "MUTED: true\n");
 
     The_Sound_Board.Set_Muted(false);
-    The_Sound_Board.Close();
-    The_Sound_Board.Open();
-    EXPECT_FALSE(The_Sound_Board.Muted());
     arena->clock.Advance(2000);
     player->weapons[0]->Fire(*player, 900, 400);
     EXPECT_TRUE(The_Sound_Board.Playing(Sound_Effect::Gun));
+    EXPECT_EQ(Folder(), folder) << "the client's only settings file is config.cfg";
 }
 
-TEST_F(Sound_Test, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce)
+TEST_F(Sound_Test, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnceOnStandardError)
 {
     The_Sound_Board.Close();
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     const std::string before = Read_Log_File();
+    std::ostringstream error;
+    std::streambuf* const previous = std::cerr.rdbuf(error.rdbuf());
     for (int attempt = 0; attempt < 2; ++attempt) {
         The_Sound_Board.Open();
         EXPECT_TRUE(The_Sound_Board.Silent());
     }
+    std::cerr.rdbuf(previous);
     player->weapons[0]->Fire(*player, 900, 400); // nothing to play on, and no harm
     EXPECT_FALSE(The_Sound_Board.Playing(Sound_Effect::Gun));
-    const std::string added = Read_Log_File().substr(before.size());
+    EXPECT_EQ(Read_Log_File(), before) << "sound adds no line to the log";
+    const std::string said = error.str();
     size_t lines = 0;
-    for (size_t at = added.find("No audio device"); at != std::string::npos; at = added.find("No audio device", at + 1))
+    for (size_t at = said.find("No audio device"); at != std::string::npos; at = said.find("No audio device", at + 1))
         ++lines;
-    EXPECT_EQ(lines, 1u) << added;
+    EXPECT_EQ(lines, 1u) << said;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
