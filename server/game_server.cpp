@@ -286,6 +286,7 @@ void Game_Server::Tick()
     Keep_Limits();
     Tend_Leases();
     world->Step(GetTime());
+    Save_As_Played();
     outbox.Deliver_Due();
 }
 
@@ -304,10 +305,10 @@ void Game_Server::Throw_Out(Session& session, const std::string& why)
     Send_Away(session, DISCONNECT_REFUSED);
 }
 
-void Game_Server::Send_Away(Session& session, uint32_t reason, bool save)
+void Game_Server::Send_Away(Session& session, uint32_t reason, Leaving how)
 {
     const Peer_Id peer = session.peer;
-    Leave_World(session, save);
+    Leave_World(session, how);
     Log_Out(session);
     link.Close_Peer(peer, reason);
     Forget(peer);
@@ -333,9 +334,11 @@ void Game_Server::Shutdown()
 {
     Log_Info("stopping: saving " + std::to_string(players.Count()) + " players and closing " +
              std::to_string(sessions.size()) + " connections");
+    // One transaction for everyone; each alone only when that failed.
+    const Leaving how = Save_Everyone_Now() ? Leaving::Saved_Already : Leaving::Save;
     std::vector<Peer_Id> peers;
     for (auto& [peer, session] : sessions)
         peers.push_back(peer);
     for (Peer_Id peer : peers)
-        Send_Away(sessions.at(peer), DISCONNECT_ON_PURPOSE);
+        Send_Away(sessions.at(peer), DISCONNECT_ON_PURPOSE, how);
 }

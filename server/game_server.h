@@ -47,8 +47,20 @@ struct Game_Server_Limits {
     uint32_t shed_chat_after_ms = 1000;
 };
 
+// How a player leaves the world: its character saved; saved a moment ago with everyone else
+// (Save_Everyone_Now); or not at all, since its lease is lost and another world may play it.
+enum class Leaving { Save, Saved_Already, Unsaved };
+
 class Game_Server {
 public:
+    // Play is saved as it goes: every player whose place, health or tally changed, every
+    // SAVE_INTERVAL_MS, all in one transaction; a death or a map change at the end of its step.
+    // So a world killed outright loses at most the last interval of play. 5 s: one round of 250
+    // changed players takes about 2 ms (0.4 ms of the main thread's CPU on SQLite, 0.1 ms on
+    // PostgreSQL; played_saves_bench), 0.4 ms a second, and halves what 10 s would lose; a
+    // slow disk's sync of 10 to 20 ms still holds up one step in 250 only.
+    static constexpr uint64_t SAVE_INTERVAL_MS = 5000;
+
     // Every message to clients, and every connection's closing, goes through link.
     Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns, Client_Link& link,
                 Game_Server_Limits limits = {});
@@ -61,6 +73,9 @@ public:
     // Finishes what the password worker has done, steps the world to now and delivers what
     // the world said meanwhile. Call once every world step.
     void Tick();
+    // SAVE EVERYONE NOW: every player in the world written in one transaction, changed or not
+    // (the operator's save, the shutdown). Answers whether it was written.
+    bool Save_Everyone_Now();
     // Saves every player and sends every client away with reason 1.
     void Shutdown();
 
@@ -78,7 +93,7 @@ private:
     void Leave(Session& session, const std::string& why); // the client has gone
     void Throw_Out(Session& session, const std::string& why);
     // Leaves the world (saving the character unless told not to), logs out and disconnects.
-    void Send_Away(Session& session, uint32_t reason, bool save = true);
+    void Send_Away(Session& session, uint32_t reason, Leaving how = Leaving::Save);
     void Forget(Peer_Id peer);
     // arrived_at: GetTime() when the transport took it in; the budget is charged as of then.
     void Receive(Session& session, const uint8_t* data, size_t length, uint32_t arrived_at);
@@ -126,7 +141,13 @@ private:
     // world_gate.cpp
     void Enter_World(Session& session, const To_Server::Entering_World_Request& request);
     void Admit(Session& session, const Character_Record& character);
-    void Leave_World(Session& session, bool save = true);
+    void Leave_World(Session& session, Leaving how = Leaving::Save);
+
+    // world_saves.cpp
+    // The players due (changed, at a round; or after a death or map change), in one transaction.
+    void Save_As_Played();
+    // Writes saves in one transaction; whether it did. What is written becomes each player's saved.
+    bool Write_Saves(const std::vector<Character_Save>& saves);
 
     // world_leases.cpp
     void Tend_Leases();
@@ -159,6 +180,7 @@ private:
     } shed; // since the last line about it
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     uint64_t leases_renewed_at = 0;       // server clock, ms
+    uint64_t saves_round_at = 0;          // server clock, ms: the last round of Save_As_Played
     Player_Registry players;
     World_Outbox outbox; // the world's messages, delivered at the end of each step
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)

@@ -36,6 +36,12 @@ public:
     virtual std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) = 0;
     virtual bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) = 0;
     virtual bool Save_Tally(int64_t character_id, const Character_Tally& tally) = 0;
+    // Writes what each save says of its character, all in one transaction, for the characters
+    // whose lease world holds: a world that lost a lease never writes over what another world
+    // has made of the character since. Answers false, having written nothing, when that fails;
+    // else the characters not written for want of the lease are in not_held.
+    virtual bool Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
+                             std::vector<int64_t>& not_held) = 0;
 
     // Leases: a character is online in one world at a time. A lease names the world and runs
     // out lease_ms after it was taken or last renewed, by the database's clock, so a world that
@@ -46,8 +52,10 @@ public:
     virtual Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
                                     Lease_Holder& holder) = 0;
     virtual bool Release_Lease(int64_t character_id, const std::string& world) = 0;
-    // Renews every lease of world; answers the characters it still holds, nothing on failure.
-    virtual std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) = 0;
+    // Renews the leases world holds of characters (and no other); answers which of them it
+    // still holds, nothing on failure.
+    virtual std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms,
+                                                             const std::vector<int64_t>& characters) = 0;
     // Drops every lease of world: at start-up, what an earlier run of that world left behind.
     virtual bool Drop_Leases(const std::string& world) = 0;
     // Asks the holder world to save its player of character_id and give the lease up.

@@ -3,6 +3,7 @@
 #include "server/postgres_connection.h"
 #include "server/store_migrations.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -114,13 +115,15 @@ bool Postgres_Store::Prepare_All(std::string& error)
                            " AND " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$2"), 2},
         {"save_character", "UPDATE characters SET map_id = $2, x = $3, y = $4, health = $5 WHERE id = $1", 5},
         {"save_tally", "UPDATE characters SET kills = $2, deaths = $3 WHERE id = $1", 3},
+        // One statement, one round trip, however many players.
+        {"save_played", SAVE_PLAYED_SQL, 8},
         {"take_lease", "INSERT INTO character_leases (character_id, world, expires_at) VALUES ($1, $2, " NOW_MS " + $3)"
                        " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
                        " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS, 3},
         {"lease_holder", "SELECT world, expires_at - " NOW_MS " FROM character_leases WHERE character_id = $1", 1},
         {"release_lease", "DELETE FROM character_leases WHERE character_id = $1 AND world = $2", 2},
         {"renew_leases", "UPDATE character_leases SET expires_at = " NOW_MS " + $2 WHERE world = $1"
-                         " RETURNING character_id", 2},
+                         " AND character_id = ANY($3::bigint[]) RETURNING character_id", 3},
         {"drop_leases", "DELETE FROM character_leases WHERE world = $1", 1},
         {"ask_release", "SELECT pg_notify('" LEASE_CHANNEL "', $1)", 1},
         {"check_tables", "SELECT (SELECT count(*) FROM accounts), (SELECT count(*) FROM characters),"
@@ -264,6 +267,53 @@ bool Postgres_Store::Save_Tally(int64_t character_id, const Character_Tally& tal
     return result.Ok() && result.Changed() == 1;
 }
 
+namespace {
+
+// A PostgreSQL array literal of the values field gives of each save: "{1,2,3}".
+template <typename Field> std::string Array_Of(const std::vector<Character_Save>& saves, Field field)
+{
+    std::string text = "{";
+    for (const Character_Save& save : saves)
+        text += (text.size() > 1 ? "," : "") + Sql_Text(field(save));
+    return text + "}";
+}
+
+std::string Array_Of(const std::vector<int64_t>& ids)
+{
+    std::string text = "{";
+    for (int64_t id : ids)
+        text += (text.size() > 1 ? "," : "") + Sql_Text(id);
+    return text + "}";
+}
+
+} // namespace
+
+bool Postgres_Store::Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
+                                 std::vector<int64_t>& not_held)
+{
+    Postgres_Result result = db->Run(
+        "save_played",
+        {Array_Of(saves, [](const Character_Save& s) { return s.character_id; }),
+         Array_Of(saves, [](const Character_Save& s) { return int64_t(s.place.map_id); }),
+         Array_Of(saves, [](const Character_Save& s) { return double(s.place.x); }),
+         Array_Of(saves, [](const Character_Save& s) { return double(s.place.y); }),
+         Array_Of(saves, [](const Character_Save& s) { return int64_t(s.health); }),
+         Array_Of(saves, [](const Character_Save& s) { return int64_t(s.tally.kills); }),
+         Array_Of(saves, [](const Character_Save& s) { return int64_t(s.tally.deaths); }), world});
+    if (!result.Ok()) {
+        last_error = "saving the players: " + result.Error();
+        return false;
+    }
+    std::vector<int64_t> written;
+    for (int row = 0; row < result.Rows(); ++row)
+        written.push_back(result.Int(row, 0));
+    not_held.clear();
+    for (const Character_Save& save : saves)
+        if (std::find(written.begin(), written.end(), save.character_id) == written.end())
+            not_held.push_back(save.character_id);
+    return true;
+}
+
 Lease_Result Postgres_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
                                         Lease_Holder& holder)
 {
@@ -285,9 +335,10 @@ bool Postgres_Store::Release_Lease(int64_t character_id, const std::string& worl
     return Change("release_lease", {Sql_Text(character_id), world}, "releasing a lease");
 }
 
-std::optional<std::vector<int64_t>> Postgres_Store::Renew_Leases(const std::string& world, int lease_ms)
+std::optional<std::vector<int64_t>> Postgres_Store::Renew_Leases(const std::string& world, int lease_ms,
+                                                                 const std::vector<int64_t>& characters)
 {
-    Postgres_Result result = db->Run("renew_leases", {world, Sql_Text(int64_t(lease_ms))});
+    Postgres_Result result = db->Run("renew_leases", {world, Sql_Text(int64_t(lease_ms)), Array_Of(characters)});
     if (!result.Ok()) {
         last_error = "renewing the leases: " + result.Error();
         return std::nullopt;

@@ -11,6 +11,16 @@ public:
     static std::unique_ptr<Postgres_Store> Open(const std::string& uri, std::string& error);
     ~Postgres_Store() override;
 
+    // Save_Played in one statement, the players as arrays of a column each (the benchmark's floor
+    // runs the same): $1 .. $7 ids, maps, xs, ys, healths, kills, deaths, $8 the world.
+    static constexpr const char* SAVE_PLAYED_SQL =
+        "UPDATE characters AS c SET map_id = s.map_id, x = s.x, y = s.y, health = s.health,"
+        " kills = s.kills, deaths = s.deaths"
+        " FROM unnest($1::bigint[], $2::integer[], $3::double precision[], $4::double precision[],"
+        " $5::integer[], $6::integer[], $7::integer[]) AS s(id, map_id, x, y, health, kills, deaths)"
+        " WHERE c.id = s.id AND EXISTS (SELECT 1 FROM character_leases AS l"
+        " WHERE l.character_id = s.id AND l.world = $8) RETURNING c.id";
+
     Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) override;
     std::optional<Account_Record> Find_Account(const std::string& user_name) override;
     int Account_Count() override;
@@ -21,10 +31,13 @@ public:
     std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
     bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
+    bool Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
+                     std::vector<int64_t>& not_held) override;
     Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
                             Lease_Holder& holder) override;
     bool Release_Lease(int64_t character_id, const std::string& world) override;
-    std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) override;
+    std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms,
+                                                     const std::vector<int64_t>& characters) override;
     bool Drop_Leases(const std::string& world) override;
     void Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker) override;
     std::vector<Release_Ask> Take_Release_Asks(const std::string& world) override;

@@ -285,6 +285,7 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
     body.map_id = to;
     body.Move_To_World(World_Of(to));
     player.map_id = to;
+    player.save_now = true;
     body.x = portal.arrival_x;
     body.y = portal.arrival_y;
     body.On_Moved();

@@ -116,13 +116,15 @@ bool Sqlite_Store::Prepare_All(std::string& error)
                           " WHERE account_id = ?1 AND name = ?2"},
         {&save_character, "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5 WHERE id = ?1"},
         {&save_tally, "UPDATE characters SET kills = ?2, deaths = ?3 WHERE id = ?1"},
+        {&save_played, SAVE_PLAYED_SQL},
         {&take_lease, "INSERT INTO character_leases (character_id, world, expires_at) VALUES (?1, ?2, " NOW_MS " + ?3)"
                       " ON CONFLICT (character_id) DO UPDATE SET world = excluded.world, expires_at = excluded.expires_at"
                       " WHERE character_leases.world = excluded.world OR character_leases.expires_at < " NOW_MS},
         {&lease_holder, "SELECT world, expires_at - " NOW_MS " FROM character_leases WHERE character_id = ?1"},
         {&release_lease, "DELETE FROM character_leases WHERE character_id = ?1 AND world = ?2"},
+        // The characters come as a JSON array of ids: one statement however many there are.
         {&renew_leases, "UPDATE character_leases SET expires_at = " NOW_MS " + ?2 WHERE world = ?1"
-                        " RETURNING character_id"},
+                        " AND character_id IN (SELECT value FROM json_each(?3)) RETURNING character_id"},
         {&drop_leases, "DELETE FROM character_leases WHERE world = ?1"},
     };
     for (const Query& query : queries) {
@@ -300,6 +302,50 @@ bool Sqlite_Store::Save_Tally(int64_t character_id, const Character_Tally& tally
     return done && db->Changes() == 1;
 }
 
+bool Sqlite_Store::Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
+                               std::vector<int64_t>& not_held)
+{
+    if (begin->Next() != Sqlite_Statement::Step::Done) {
+        Note_Failure("starting to save the players");
+        begin->Reset();
+        return false;
+    }
+    begin->Reset();
+    std::vector<int64_t> unheld;
+    bool written = true;
+    Sqlite_Statement& save = *save_played;
+    for (const Character_Save& one : saves) {
+        save.Bind(1, one.character_id);
+        save.Bind(2, int64_t(one.place.map_id));
+        save.Bind(3, double(one.place.x));
+        save.Bind(4, double(one.place.y));
+        save.Bind(5, int64_t(one.health));
+        save.Bind(6, int64_t(one.tally.kills));
+        save.Bind(7, int64_t(one.tally.deaths));
+        save.Bind(8, world);
+        written = save.Next() == Sqlite_Statement::Step::Done;
+        save.Reset();
+        if (!written)
+            break;
+        if (db->Changes() == 0)
+            unheld.push_back(one.character_id);
+    }
+    if (!written)
+        Note_Failure("saving the players");
+    if (written && commit->Next() != Sqlite_Statement::Step::Done) {
+        Note_Failure("committing the players' saves");
+        written = false;
+    }
+    commit->Reset();
+    if (!written) { // a failed COMMIT leaves the transaction open
+        rollback->Next();
+        rollback->Reset();
+    }
+    if (written)
+        not_held = std::move(unheld);
+    return written;
+}
+
 Lease_Result Sqlite_Store::Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
                                       Lease_Holder& holder)
 {
@@ -332,10 +378,15 @@ bool Sqlite_Store::Release_Lease(int64_t character_id, const std::string& world)
     return done;
 }
 
-std::optional<std::vector<int64_t>> Sqlite_Store::Renew_Leases(const std::string& world, int lease_ms)
+std::optional<std::vector<int64_t>> Sqlite_Store::Renew_Leases(const std::string& world, int lease_ms,
+                                                               const std::vector<int64_t>& characters)
 {
+    std::string ids = "[";
+    for (int64_t id : characters)
+        ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
     renew_leases->Bind(1, world);
     renew_leases->Bind(2, int64_t(lease_ms));
+    renew_leases->Bind(3, ids + "]");
     std::vector<int64_t> held;
     Sqlite_Statement::Step step;
     while ((step = renew_leases->Next()) == Sqlite_Statement::Step::Row)

@@ -11,6 +11,12 @@ public:
     static std::unique_ptr<Sqlite_Store> Open(const std::string& path, std::string& error);
     ~Sqlite_Store() override;
 
+    // One character of Save_Played, run for each in one transaction (the benchmark's floor runs
+    // the same): ?1 the id, ?2 .. ?7 map, x, y, health, kills, deaths, ?8 the world.
+    static constexpr const char* SAVE_PLAYED_SQL =
+        "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5, kills = ?6, deaths = ?7"
+        " WHERE id = ?1 AND EXISTS (SELECT 1 FROM character_leases WHERE character_id = ?1 AND world = ?8)";
+
     Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) override;
     std::optional<Account_Record> Find_Account(const std::string& user_name) override;
     int Account_Count() override;
@@ -21,10 +27,13 @@ public:
     std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
     bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
+    bool Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
+                     std::vector<int64_t>& not_held) override;
     Lease_Result Take_Lease(int64_t character_id, const std::string& world, int lease_ms,
                             Lease_Holder& holder) override;
     bool Release_Lease(int64_t character_id, const std::string& world) override;
-    std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms) override;
+    std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms,
+                                                     const std::vector<int64_t>& characters) override;
     bool Drop_Leases(const std::string& world) override;
     // A file has no way to call another process: the holder's lease must run out.
     void Ask_Release(const std::string&, int64_t, const std::string&) override {}
@@ -40,6 +49,6 @@ private:
     std::unique_ptr<Sqlite_Statement> insert_account, find_account, count_accounts;
     std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
     std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
-    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally;
+    std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally, save_played;
     std::unique_ptr<Sqlite_Statement> take_lease, lease_holder, release_lease, renew_leases, drop_leases;
 };

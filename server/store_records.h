@@ -30,6 +30,14 @@ struct Character_Tally {
     int32_t deaths = 0;
 };
 
+// What a world writes of a character while it plays.
+struct Character_Save {
+    int64_t character_id = 0;
+    Character_Place place;
+    int32_t health = FULL_HEALTH;
+    Character_Tally tally;
+};
+
 struct Character_Record {
     int64_t id = 0;
     int64_t account_id = 0;

@@ -37,8 +37,11 @@ void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* kille
     last_look.reset(); // its own view has jumped: the step looks at who it sees there at once
 
     ++victim.tally.deaths;
-    if (killer)
+    victim.save_now = true;
+    if (killer) {
         ++killer->tally.kills;
+        killer->save_now = true;
+    }
     Tell_Death(victim, killer, weapon_kind);
     Log_Info(Quoted(victim.name) + " (player " + std::to_string(victim.player_id) + ") was killed by " +
              (killer ? Quoted(killer->name) : std::string("a player who has left")) + " and stands again at " +

@@ -85,6 +85,7 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     player->moved_at = now;
     player->health = character.health;
     player->tally = character.tally;
+    player->saved = Character_Save{character.id, character.place, character.health, character.tally};
     session.phase = Session_Phase::In_World;
     session.player_id = player->player_id;
 
@@ -124,7 +125,7 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     world->Enter(*player);
 }
 
-void Game_Server::Leave_World(Session& session, bool save)
+void Game_Server::Leave_World(Session& session, Leaving how)
 {
     if (!session.player_id)
         return;
@@ -135,12 +136,10 @@ void Game_Server::Leave_World(Session& session, bool save)
     if (!player)
         return;
     world->Leave(*player);
-    if (save && !store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health))
-        Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
-    if (save && !store.Save_Tally(player->character_id, player->tally))
-        Log_Error("could not save the kills and deaths of " + Quoted(player->name) + ": " + store.Last_Error());
+    if (how == Leaving::Save)
+        Write_Saves({Save_Of(*player)});
     // Saved first: the world waiting for the lease reads the character as it is now.
-    if (save && !store.Release_Lease(player->character_id, options.world))
+    if (how != Leaving::Unsaved && !store.Release_Lease(player->character_id, options.world))
         Log_Error("could not release the lease of " + Quoted(player->name) + ": " + store.Last_Error());
     Bit_Stream gone;
     Write_Message(gone, To_Client::Player_Disconnected{id});

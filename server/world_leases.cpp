@@ -77,7 +77,10 @@ void Game_Server::Give_Up_Character(const Release_Ask& ask)
 
 void Game_Server::Renew_Leases()
 {
-    const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms());
+    // Only the leases of the players here: one whose release failed is not renewed for ever.
+    std::vector<int64_t> online;
+    players.For_Each([&](const Online_Player& player) { online.push_back(player.character_id); });
+    const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms(), online);
     if (!held) {
         Log_Warning("could not renew the leases of world " + Quoted(options.world) + ": " + store.Last_Error());
         return;
@@ -94,6 +97,6 @@ void Game_Server::Renew_Leases()
     for (Peer_Id peer : lost) {
         Session& session = sessions.at(peer);
         Log_Warning("client " + session.Who() + " sent away unsaved: its character's lease ran out");
-        Send_Away(session, DISCONNECT_ON_PURPOSE, false);
+        Send_Away(session, DISCONNECT_ON_PURPOSE, Leaving::Unsaved);
     }
 }

@@ -172,9 +172,9 @@ TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
     EXPECT_LE(holder.ms_left, LONG);
     EXPECT_EQ(store->Take_Lease(other, "west", LONG, holder), Lease_Result::Taken);
 
-    EXPECT_EQ(store->Renew_Leases("east", LONG), std::vector<int64_t>{nomad});
-    EXPECT_EQ(store->Renew_Leases("west", LONG), std::vector<int64_t>{other});
-    EXPECT_EQ(store->Renew_Leases("north", LONG), std::vector<int64_t>{});
+    EXPECT_EQ(store->Renew_Leases("east", LONG, {nomad, other}), std::vector<int64_t>{nomad});
+    EXPECT_EQ(store->Renew_Leases("west", LONG, {nomad, other}), std::vector<int64_t>{other});
+    EXPECT_EQ(store->Renew_Leases("north", LONG, {nomad, other}), std::vector<int64_t>{});
 
     // Only the holder releases it.
     EXPECT_TRUE(store->Release_Lease(nomad, "west"));
@@ -184,10 +184,10 @@ TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
 
     // A restarted world drops what it held; a deleted character takes its lease along.
     EXPECT_TRUE(store->Drop_Leases("west"));
-    EXPECT_EQ(store->Renew_Leases("west", LONG), std::vector<int64_t>{});
+    EXPECT_EQ(store->Renew_Leases("west", LONG, {nomad, other}), std::vector<int64_t>{});
     EXPECT_EQ(store->Take_Lease(other, "east", LONG, holder), Lease_Result::Taken);
     EXPECT_TRUE(store->Delete_Character(account, "Other"));
-    EXPECT_EQ(store->Renew_Leases("east", LONG), std::vector<int64_t>{});
+    EXPECT_EQ(store->Renew_Leases("east", LONG, {nomad, other}), std::vector<int64_t>{});
 }
 
 TEST_P(Game_Store_Test, ALeaseNobodyRenewsRunsOut)
@@ -201,7 +201,48 @@ TEST_P(Game_Store_Test, ALeaseNobodyRenewsRunsOut)
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Taken);
     // The dead world's late renewal finds nothing of it.
-    EXPECT_EQ(store->Renew_Leases("dead", 60000), std::vector<int64_t>{});
+    EXPECT_EQ(store->Renew_Leases("dead", 60000, {dozer}), std::vector<int64_t>{});
+
+    // A world renews only the leases of the characters it names: one it let go of, whose
+    // release it could not make, runs out all the same.
+    ASSERT_EQ(store->Take_Lease(dozer, "alive", 30, holder), Lease_Result::Taken);
+    EXPECT_EQ(store->Renew_Leases("alive", 60000, {}), std::vector<int64_t>{});
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(store->Take_Lease(dozer, "other", 60000, holder), Lease_Result::Taken);
+}
+
+TEST_P(Game_Store_Test, PlayIsSavedInOneGoOnlyForTheCharactersTheWorldHolds)
+{
+    const int64_t account = Make_Account("player");
+    for (const char* name : {"Held", "Elsewhere", "Free"})
+        ASSERT_EQ(store->Create_Character(account, name, {}, 100), Create_Result::Created);
+    const int64_t held = store->Find_Character(account, "Held")->id;
+    const int64_t elsewhere = store->Find_Character(account, "Elsewhere")->id;
+    const int64_t free = store->Find_Character(account, "Free")->id;
+    Lease_Holder holder;
+    ASSERT_EQ(store->Take_Lease(held, "east", 60000, holder), Lease_Result::Taken);
+    ASSERT_EQ(store->Take_Lease(elsewhere, "west", 60000, holder), Lease_Result::Taken);
+
+    const std::vector<Character_Save> saves = {
+        {held, {2, 10.5f, 20.25f}, 35, {4, 6}}, {elsewhere, {3, 1.f, 1.f}, 1, {9, 9}}, {free, {4, 2.f, 2.f}, 2, {8, 8}}};
+    std::vector<int64_t> not_held;
+    ASSERT_TRUE(store->Save_Played(saves, "east", not_held)) << store->Last_Error();
+    EXPECT_EQ(not_held, (std::vector<int64_t>{elsewhere, free}));
+
+    const auto saved = store->Find_Character(account, "Held");
+    EXPECT_EQ(saved->place.map_id, 2);
+    EXPECT_FLOAT_EQ(saved->place.x, 10.5f);
+    EXPECT_FLOAT_EQ(saved->place.y, 20.25f);
+    EXPECT_EQ(saved->health, 35);
+    EXPECT_EQ(saved->tally.kills, 4);
+    EXPECT_EQ(saved->tally.deaths, 6);
+    for (const char* untouched : {"Elsewhere", "Free"}) {
+        SCOPED_TRACE(untouched);
+        const auto character = store->Find_Character(account, untouched);
+        EXPECT_EQ(character->place.map_id, 0);
+        EXPECT_EQ(character->health, 100);
+        EXPECT_EQ(character->tally.kills, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Game_Store_Test, ::testing::Values(Test_Backend::Sqlite, Test_Backend::Postgresql),

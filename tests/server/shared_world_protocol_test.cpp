@@ -281,4 +281,39 @@ TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
     EXPECT_EQ(Notices(bob), counted);
 }
 
+TEST_F(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServerKeepsThem)
+{
+    Player alice = Enter("Alice", CITY, 100, 100);
+    Player bob = Enter("Bob", CITY, 300, 100, 40);
+    Wait_Out_The_Guard();
+    Drain_All({&alice, &bob});
+    alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
+    ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
+    // The target, in whole pixels, is where her middle goes: 150 px down, to (100.5, 250.5), in 0.75 s.
+    alice.client->Send(Move_Bytes(100, 100, 110, 269));
+    const float walked_x = 110 - CHARACTER_WIDTH / 2, walked_y = 269 - CHARACTER_HEIGHT / 2;
+
+    // Neither leaves nor is the server stopped: the rows change while they play.
+    std::string error;
+    auto store = Game_Store::Open(database, error);
+    ASSERT_NE(store, nullptr) << error;
+    const int64_t alice_account = store->Find_Account("Alice")->id, bob_account = store->Find_Account("Bob")->id;
+    auto saved = [&] {
+        const auto a = store->Find_Character(alice_account, "Alice");
+        const auto b = store->Find_Character(bob_account, "Bob");
+        return a && b && a->place.x == walked_x && a->place.y == walked_y && a->tally.kills == 1 && b->tally.deaths == 1;
+    };
+    // Far beyond the interval, for a loaded machine: the walk needs one round of saves.
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!saved() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(saved()) << "the walk to (100.5, 250.5) and the kill were not saved while the players played";
+
+    server->Stop(SIGKILL);
+    store = Game_Store::Open(database, error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->Integrity_Check(), "ok");
+    EXPECT_TRUE(saved());
+}
+
 } // namespace
