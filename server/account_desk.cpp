@@ -75,9 +75,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     if (request.user_name.size() <= USER_NAME_MAX && request.password.size() <= LOGIN_PASSWORD_MAX)
         account = store.Find_Account(request.user_name);
     const Login_Attempt attempt{session.ip, account ? Lower_Case(account->user_name) : ""};
-    if (throttle.Is_Locked(attempt, Now_Ms(), session.trusted)) {
-        Log_About(session, Log_Level::Warning, "login as " + Quoted(request.user_name) + " from " + session.Who() +
-                  " refused unchecked: too many failed logins from that address or to that account");
+    if (Login_Is_Throttled(session, attempt, request.user_name)) {
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
@@ -85,9 +83,6 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
-    // Counted as failed until the check says otherwise, so that no number of checks at once, nor
-    // leaving before the answer, gets past the throttle.
-    throttle.Submitted(attempt, Now_Ms());
     // An unknown name is checked against a hash of nothing, so that both failures take as long.
     Password_Job job;
     job.kind = Password_Job::Kind::Verify;
@@ -100,15 +95,15 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
 
 bool Game_Server::Password_Queue_Has_Room(Session& session, const std::string& what)
 {
-    const int from_address = password_jobs[session.ip];
-    if (session.trusted ||
-        (from_address < limits.password_jobs_per_address && password_jobs_in_all < limits.password_jobs))
+    const Password_Queue::Admission room = password_queue.Room_For(session.ip, session.trusted);
+    if (room == Password_Queue::Admission::Queued)
         return true;
     Log_About(session, Log_Level::Warning,
               what + " from " + session.Who() + " refused unchecked: " +
-                  (from_address >= limits.password_jobs_per_address
-                       ? std::to_string(from_address) + " password checks from that address are waiting"
-                       : "the password queue is full (" + std::to_string(password_jobs_in_all) + " waiting)"));
+                  (room == Password_Queue::Admission::Address_Full
+                       ? std::to_string(password_queue.From_Address(session.ip)) +
+                             " password checks from that address are waiting"
+                       : "the password queue is full (" + std::to_string(password_queue.In_All()) + " waiting)"));
     return false;
 }
 
@@ -116,21 +111,64 @@ void Game_Server::Submit_Password_Job(Session& session, Password_Job job)
 {
     job.session = session.peer;
     job.address = session.ip;
-    ++password_jobs[session.ip];
-    ++password_jobs_in_all;
     session.awaiting_password = true;
-    password_worker->Submit(std::move(job));
+    password_queue.Add(std::move(job));
+    Feed_Password_Worker();
 }
 
-bool Game_Server::Settle_Password_Job(const Password_Job& job)
+void Game_Server::Feed_Password_Worker()
 {
-    auto queued = password_jobs.find(job.address);
-    if (queued != password_jobs.end() && --queued->second <= 0)
-        password_jobs.erase(queued);
-    --password_jobs_in_all;
+    while (jobs_at_worker < limits.password_threads) {
+        std::optional<Password_Job> job = password_queue.Next();
+        if (!job)
+            return;
+        Session& session = sessions.at(Peer_Id(job->session)); // a leaving session's jobs are withdrawn
+        if (job->kind == Password_Job::Kind::Verify && !Check_Is_Allowed(session, *job)) {
+            password_queue.Done(job->address);
+            Wipe(job->password);
+            Wipe(job->hash);
+            session.awaiting_password = false;
+            session.pending_login.reset();
+            Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
+            Release_Held(session);
+            continue;
+        }
+        ++jobs_at_worker;
+        password_worker->Submit(std::move(*job));
+    }
+}
+
+bool Game_Server::Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name)
+{
+    if (!throttle.Is_Locked(attempt, Now_Ms(), session.trusted))
+        return false;
+    Log_About(session, Log_Level::Warning, "login as " + Quoted(user_name) + " from " + session.Who() +
+              " refused unchecked: too many failed logins from that address or to that account");
+    return true;
+}
+
+bool Game_Server::Check_Is_Allowed(Session& session, const Password_Job& job)
+{
+    // Asked again when its turn comes: the checks ahead of it in the line may have failed.
+    const Login_Attempt attempt{job.address, job.account};
+    if (Login_Is_Throttled(session, attempt, session.pending_login->user_name))
+        return false;
+    // Counted as failed until the check says otherwise, so that no number of checks at once, nor
+    // leaving before the answer, gets past the throttle.
+    throttle.Submitted(attempt, Now_Ms());
+    return true;
+}
+
+bool Game_Server::Settle_Password_Job(const Password_Job& job, bool handed_to_worker)
+{
+    password_queue.Done(job.address);
+    if (handed_to_worker)
+        --jobs_at_worker;
     if (job.kind != Password_Job::Kind::Verify)
         return false;
     const Login_Attempt attempt{job.address, job.account};
+    if (!handed_to_worker)
+        throttle.Submitted(attempt, Now_Ms());
     if (job.ok && !job.account.empty()) {
         throttle.Succeeded(attempt);
         return false;
@@ -140,7 +178,7 @@ bool Game_Server::Settle_Password_Job(const Password_Job& job)
 
 void Game_Server::Finish_Password_Job(Password_Job& job)
 {
-    const bool locked = Settle_Password_Job(job);
+    const bool locked = Settle_Password_Job(job, true);
     auto found = sessions.find(Peer_Id(job.session));
     if (found == sessions.end()) {
         Wipe(job.hash);

@@ -13,7 +13,6 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -48,7 +47,9 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
     : options(options), store(store), spawns(spawns), link(link), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
-      dummy_hash(Hash_Password("no such account").value_or("")), outbox(link),
+      password_queue(limits.password_queue),
+      dummy_hash(Hash_Password("no such account").value_or("")), clock_read(GetTime()),
+      clock_ms(clock_read), outbox(link),
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
                                            Rules_Of(options)))
 {
@@ -62,8 +63,12 @@ Game_Server::~Game_Server() = default;
 
 uint64_t Game_Server::Now_Ms() const
 {
-    using namespace std::chrono;
-    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    // The game's clock (which tests can drive), widened: read far more often than every 49 days,
+    // the difference since the last read never wraps.
+    const uint32_t now = GetTime();
+    clock_ms += uint32_t(now - clock_read);
+    clock_read = now;
+    return clock_ms;
 }
 
 void Game_Server::Log_About(Session& session, Log_Level level, const std::string& text)
@@ -118,13 +123,14 @@ void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
     session.address = link.Peer_Address(peer);
     session.ip = Ip_Of(session.address);
     session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
-    session.connected_ms = Arrival_Ms(arrived_at);
+    session.connected_ms = session.heard_ms = Arrival_Ms(arrived_at);
     session.budget = Packet_Budget(limits.budget, session.connected_ms);
     // Connections that never log in may not take the slots kept for players who did.
     const int most_not_logged_in = int(MAXIMUM_SERVER_PEERS) - options.reserved_slots;
     const auto not_logged_in = std::count_if(sessions.begin(), sessions.end(),
                                              [](const auto& entry) { return !entry.second.has_logged_in; });
-    if (!session.trusted && not_logged_in >= most_not_logged_in) {
+    if (!session.trusted && not_logged_in >= most_not_logged_in &&
+        !Make_Room(size_t(not_logged_in), session.connected_ms)) {
         Log_Warning("client " + session.Who() + " refused: " + std::to_string(not_logged_in) +
                     " connections have not logged in; the other " + std::to_string(options.reserved_slots) +
                     " slots are kept for players");
@@ -133,6 +139,24 @@ void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
     }
     Log_Info("client " + session.Who() + " connected");
     sessions.emplace(peer, std::move(session));
+}
+
+bool Game_Server::Make_Room(size_t not_logged_in, uint64_t now)
+{
+    const Session* idlest = nullptr;
+    for (const auto& [peer, session] : sessions)
+        if (!session.has_logged_in && !session.awaiting_password && (!idlest || session.heard_ms < idlest->heard_ms))
+            idlest = &session;
+    if (!idlest || now < idlest->heard_ms + limits.idle_before_making_room_ms)
+        return false;
+    const Peer_Id peer = idlest->peer;
+    Log_Info("client " + idlest->Who() + " closed to make room: idle " + std::to_string((now - idlest->heard_ms) / 1000) +
+             " s without logging in, the longest of the " + std::to_string(not_logged_in) +
+             " connections that have not; the other " + std::to_string(options.reserved_slots) +
+             " slots are kept for players");
+    link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
+    Forget(peer);
+    return true;
 }
 
 void Game_Server::Keep_Limits()
@@ -177,6 +201,7 @@ void Game_Server::Receive(Session& session, const uint8_t* data, size_t length, 
     // does not blame the client for its own delay.
     const uint64_t arrival_ms = Arrival_Ms(arrived_at);
     const uint32_t waited_ms = uint32_t(Now_Ms() - arrival_ms);
+    session.heard_ms = std::max(session.heard_ms, arrival_ms);
     if (!session.budget.Take(arrival_ms, uint32_t(length))) {
         Throw_Out(session, "flood: more than " + std::to_string(limits.budget.packets_per_second) +
                                " packets or " + std::to_string(limits.budget.bytes_per_second) +
@@ -283,6 +308,7 @@ void Game_Server::Tick()
 {
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
+    Feed_Password_Worker();
     Keep_Limits();
     Tend_Leases();
     world->Step(GetTime());
@@ -322,10 +348,13 @@ void Game_Server::Forget(Peer_Id peer)
     for (auto& held : found->second.held)
         std::fill(held.begin(), held.end(), 0); // may hold a password
     // Its waiting password check would only keep others waiting; it counts as failed.
-    const std::vector<Password_Job> withdrawn = password_worker->Withdraw(peer);
-    for (const Password_Job& job : withdrawn)
-        Settle_Password_Job(job);
-    if (!withdrawn.empty())
+    const std::vector<Password_Job> queued = password_queue.Withdraw(peer);
+    for (const Password_Job& job : queued)
+        Settle_Password_Job(job, false);
+    const std::vector<Password_Job> at_worker = password_worker->Withdraw(peer);
+    for (const Password_Job& job : at_worker)
+        Settle_Password_Job(job, true);
+    if (!queued.empty() || !at_worker.empty())
         Log_Info("client " + found->second.Who() + " left before its password was checked; the check is withdrawn");
     sessions.erase(found);
 }

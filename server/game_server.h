@@ -12,6 +12,7 @@
 #include "net/packet.h"
 #include "server/client_requests.h"
 #include "server/login_throttle.h"
+#include "server/password_queue.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
@@ -29,22 +30,25 @@ class Game_Store;
 class Shared_World;
 class Password_Worker;
 class Spawn_Source;
-struct Password_Job;
 
 struct Game_Server_Limits {
     Packet_Budget_Limits budget;
     Login_Throttle_Limits throttle;
     unsigned password_threads = 2;
-    // Password checks and hashes waiting or running, from one address and in all: beyond them a
-    // login is answered "invalid" and an account creation "taken" at once, so that nobody waits
-    // behind a flood of them for longer than the whole queue takes.
-    int password_jobs_per_address = 2;
-    int password_jobs = 32;
+    // Password checks and hashes waiting or running, from one address and in all: within them
+    // they wait their turn; beyond them a login is answered "invalid" and an account creation
+    // "taken" at once, so that nobody waits behind a flood of them for longer than the whole
+    // queue takes.
+    Password_Queue_Limits password_queue;
     // Behind by this long (a packet waited so long since it arrived), the server sheds what
     // matters least: moves first (the next one says where the player is), then chat lines;
     // never what changes an account, a character or a fight.
     uint32_t shed_moves_after_ms = 250;
     uint32_t shed_chat_after_ms = 1000;
+    // When the connections that have not logged in fill their share, the longest idle of them
+    // makes room for a newcomer, if it has been idle this long (else the newcomer is refused):
+    // a flood of newcomers cannot sweep away someone still at the account form.
+    uint64_t idle_before_making_room_ms = 30'000;
 };
 
 // How a player leaves the world: its character saved; saved a moment ago with everyone else
@@ -87,6 +91,9 @@ private:
     using Stamp = uint32_t;
 
     void Connect(Peer_Id peer, uint32_t arrived_at);
+    // Closes the longest idle connection that has not logged in, if one is idle enough to go;
+    // answers whether one went.
+    bool Make_Room(size_t not_logged_in, uint64_t now);
     // Once a second: sessions past the login deadline closed; what the transport refused and
     // what was shed, logged.
     void Keep_Limits();
@@ -114,6 +121,7 @@ private:
         Write_Message(stream, message);
         Send(peer, stream);
     }
+    // Milliseconds by the game's clock (GetTime), on a count that does not wrap.
     uint64_t Now_Ms() const;
     // A packet's arrival (GetTime() then) on the clock of Now_Ms.
     uint64_t Arrival_Ms(uint32_t arrived_at) const;
@@ -124,9 +132,16 @@ private:
     // Room in the password queue for one more job of the session's; a line about it when none.
     bool Password_Queue_Has_Room(Session& session, const std::string& what);
     void Submit_Password_Job(Session& session, Password_Job job);
+    // Hands the queue's jobs to the worker in turn, as long as a thread is free for them.
+    void Feed_Password_Worker();
+    // True (and a line about it) when the throttle refuses the login unchecked.
+    bool Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name);
+    // A login whose turn came: false when the throttle refuses it unchecked now.
+    bool Check_Is_Allowed(Session& session, const Password_Job& job);
     // Its place in the queue given back and, for a login, the outcome counted by the throttle
     // (true when that locks the address or account); whether or not its client is still there.
-    bool Settle_Password_Job(const Password_Job& job);
+    // A login withdrawn before its turn counts as failed too.
+    bool Settle_Password_Job(const Password_Job& job, bool handed_to_worker);
     void Finish_Password_Job(Password_Job& job);
     void Finish_Creation(Session& session, Password_Job& job);
     void Finish_Login(Session& session, const Password_Job& job, bool locked);
@@ -168,9 +183,11 @@ private:
     std::unique_ptr<Password_Worker> password_worker;
     Login_Throttle throttle;
     Address_Rate account_creations; // per address and hour
-    std::unordered_map<uint32_t, int> password_jobs; // waiting or running, by address
-    int password_jobs_in_all = 0;
+    Password_Queue password_queue; // waiting for the worker, or running there
+    unsigned jobs_at_worker = 0;    // handed to it and not yet taken back
     std::string dummy_hash; // checked against when the user name is unknown, to take as long
+    mutable uint32_t clock_read; // GetTime() at the last Now_Ms
+    mutable uint64_t clock_ms;   // Now_Ms then
 
     std::map<Peer_Id, Session> sessions;
     uint64_t limits_enforced_ms = 0;

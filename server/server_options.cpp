@@ -123,7 +123,7 @@ std::string Server_Usage(const std::string& program)
            "                       (default zorva-patch.zip)\n"
            "  --motd TEXT          message of the day shown on entering the world\n"
            "  --evade-percent N    chance in percent that a hit is evaded (default 15)\n"
-           "  --login-deadline S   seconds a connection may take to log in (default 30)\n"
+           "  --login-deadline S   seconds a connection may take to log in (default 600)\n"
            "  --sessions-per-address N  connections at once from one address (default 8)\n"
            "  --reserved-slots N   of the 255 connections, how many only players who logged\n"
            "                       in may hold (default 55)\n"

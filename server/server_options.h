@@ -20,7 +20,7 @@ struct Server_Options {
     int evade_percent = 15;            // chance that a hit is evaded
 
     // What one address may hold or do (docs/server.md, "Limits").
-    int login_deadline_s = 30;     // a session that has not logged in by then is closed
+    int login_deadline_s = 600;    // a session that has not logged in by then is closed
     int sessions_per_address = 8;  // connections at once, handshakes included
     int reserved_slots = 55;       // of the 255, never taken by sessions that have not logged in
     int connects_per_second = 5;   // connection attempts per source address

@@ -31,6 +31,7 @@ struct Session {
     std::string client_version; // the static data up to its terminating zero
 
     uint64_t connected_ms = 0; // must log in by connected_ms + the login deadline
+    uint64_t heard_ms = 0;     // when its latest packet arrived (or it connected)
     bool has_logged_in = false; // once, so the deadline no longer applies
     Session_Phase phase = Session_Phase::Connected;
     int64_t account_id = 0;

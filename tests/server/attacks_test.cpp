@@ -118,9 +118,8 @@ TEST_F(Attacks, LoginsOfClientsThatLeaveAtOnceAreWithdrawnAndCountAsFailures)
     }
 }
 
-// Guesses sent all at once: the throttle counts those still being checked, so no more are
-// checked than it allows one after the other; from one address, no more wait at a time than
-// its share of the password queue.
+// Guesses sent all at once: the throttle counts those still being checked, and is asked again
+// as each one's turn comes, so no more are checked than it allows one after the other.
 TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
 {
     Start();
@@ -132,7 +131,7 @@ TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
         const char* refusal;
     } cases[] = {
         {"from eight addresses", false, 5, 3, "refused unchecked: too many failed logins"},
-        {"from one address", true, 2, 6, "password checks from that address are waiting"},
+        {"from one address", true, 5, 3, "refused unchecked: too many failed logins"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +151,25 @@ TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
         }));
         EXPECT_EQ(checked, c.checked);
         EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// A household behind one address logs in at the same moment: the checks wait their turn.
+TEST_F(Attacks, ThreeLoginsFromOneAddressAtOnceAllSucceed)
+{
+    Start();
+    const std::string names[] = {"mother", "father", "child"};
+    std::vector<std::unique_ptr<Test_Client>> household;
+    for (const std::string& name : names) {
+        household.push_back(Connect());
+        ASSERT_EQ(household.back()->Create_Account(name, "secret"), 0) << name;
+    }
+    for (size_t i = 0; i < household.size(); ++i)
+        household[i]->Send(To_Server::Login_Request{names[i], "secret"});
+    for (auto& member : household) {
+        auto reply = member->Next_With_Id(MSGID_LOGIN_REQUEST_REPLY);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(Read_As<To_Client::Login_Request_Reply>(*reply)->result, 0);
     }
 }
 

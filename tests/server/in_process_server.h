@@ -17,15 +17,21 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 class In_Process_Server {
 public:
-    // The test city has map_tiles x map_tiles tiles, its spawn at (320, 224).
-    explicit In_Process_Server(Game_Server_Limits limits = {}, int32_t map_tiles = 20)
+    // The test city has map_tiles x map_tiles tiles, its spawn at (320, 224). The server's options
+    // are its defaults but for the extra ones.
+    explicit In_Process_Server(Game_Server_Limits limits = {}, int32_t map_tiles = 20,
+                               const std::vector<std::string>& extra = {})
     {
         Write_Test_City(folder.File("cityA.map"), {{"spawn", 320, 224}}, map_tiles);
-        const Parsed_Options parsed =
-            Parse_Server_Options({"--database", folder.File("zorva.db"), "--data-dir", folder.path.string()}, {}, "");
+        std::vector<std::string> args{"--database", folder.File("zorva.db"), "--data-dir", folder.path.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Parsed_Options parsed = Parse_Server_Options(args, {}, "");
+        if (parsed.outcome != Parsed_Options::Outcome::Run)
+            throw std::runtime_error(parsed.error);
         std::string error;
         store = Game_Store::Open(parsed.options.database_path, error);
         spawns = Map_Spawns::Load(parsed.options.data_dir, error);
