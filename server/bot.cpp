@@ -22,10 +22,32 @@ const char* const LINES[] = {
 
 constexpr int SEARCH_TILES = 10; // a walk goes at most this many tiles from where the bot stands
 
+// What the transport's goodbye before playing means to the bot.
+std::string Closed_Because(uint8_t id)
+{
+    switch (id) {
+    case ID_NO_FREE_INCOMING_CONNECTIONS: return "the server is full";
+    case ID_DISCONNECTION_NOTIFICATION: return "the server closed the connection";
+    default: return "the connection was lost or refused";
+    }
+}
+
 } // namespace
 
-Bot::Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed)
-    : settings(std::move(settings)), maps(maps), random(seed)
+bool Connect_Pacer::Take(uint32_t now)
+{
+    if (per_second == 0)
+        return true;
+    if (started && int32_t(now - next) < 0)
+        return false;
+    // Evenly spaced, and never saved up: a pause does not buy a burst afterwards.
+    next = now + (1000 + per_second - 1) / per_second;
+    started = true;
+    return true;
+}
+
+Bot::Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed, Connect_Pacer* pacer)
+    : settings(std::move(settings)), maps(maps), random(seed), pacer(pacer)
 {
     world.diagnostics = false; // a line for every wall of every bot
 }
@@ -47,8 +69,29 @@ bool Bot::Position(float& x, float& y) const
 void Bot::Start()
 {
     client.SetStaticClientData(UNASSIGNED_PLAYER_ID, settings.version.c_str(), settings.version.size() + 1);
-    client.Connect(settings.host.c_str(), settings.port, 0, 0, 0);
     client.StartOccasionalPing();
+    state = State::Waiting;
+    next_try = GetTime();
+}
+
+void Bot::Connect(uint32_t now)
+{
+    ++tries;
+    connecting_since = now;
+    state = State::Connecting;
+    if (!client.Connect(settings.host.c_str(), settings.port, 0, 0, 0))
+        Try_Again("cannot open a connection to " + settings.host, now);
+}
+
+void Bot::Try_Again(const std::string& why, uint32_t now)
+{
+    if (tries >= settings.tries)
+        return Give_Up(why + " (tried " + std::to_string(tries) + " times)");
+    client.Drop_Connection();
+    while (Packet* stale = client.Receive())
+        client.DeallocatePacket(stale);
+    state = State::Waiting;
+    next_try = now + (settings.first_pause_ms << std::min(tries - 1, 16));
 }
 
 void Bot::Stop()
@@ -82,6 +125,13 @@ uint32_t Bot::Pause(uint32_t mean_ms)
 
 void Bot::Update(uint32_t now)
 {
+    if (state == State::Waiting) {
+        if (int32_t(now - next_try) >= 0 && (!pacer || pacer->Take(now)))
+            Connect(now);
+        return;
+    }
+    if (state == State::Connecting && now - connecting_since >= settings.connect_timeout_ms)
+        return Try_Again("no answer to its connection", now);
     while (Packet* packet = client.Receive()) {
         Handle(packet->data, packet->length, now);
         client.DeallocatePacket(packet);
@@ -103,7 +153,10 @@ void Bot::Handle(const uint8_t* data, size_t length, uint32_t now)
     }
     if (length == 1 && (first == ID_DISCONNECTION_NOTIFICATION || first == ID_CONNECTION_LOST ||
                         first == ID_NO_FREE_INCOMING_CONNECTIONS)) {
-        Give_Up("the server closed the connection (" + std::to_string(first) + ")");
+        if (state == State::Playing)
+            Give_Up(Closed_Because(first) + " while it played");
+        else
+            Try_Again(Closed_Because(first), now);
         return;
     }
     Bit_Reader in(data, length);
@@ -113,10 +166,10 @@ void Bot::Handle(const uint8_t* data, size_t length, uint32_t now)
     if (state == State::Playing)
         Handle_Play(header.id, header, in, now);
     else
-        Handle_Reply(header.id, in);
+        Handle_Reply(header.id, in, now);
 }
 
-void Bot::Handle_Reply(uint8_t id, Bit_Reader& in)
+void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
 {
     uint8_t result = 0;
     switch (id) {
@@ -128,8 +181,12 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in)
         state = State::Logging_In;
         return;
     case MSGID_LOGIN_REQUEST_REPLY:
+        // 1 is also the answer of a server too busy to check it, or holding this address back
+        // for a while; 2, this account logged in already, perhaps by a bot that just left.
         if (!in.Read_U8(result) || result != 0)
-            return Give_Up("login refused (" + std::to_string(result) + ")");
+            return Try_Again(result == 2 ? "its account is logged in already"
+                                         : "login refused as an invalid user name or password",
+                             now);
         Send(To_Server::Character_Selection_Request{});
         state = State::Listing;
         return;

@@ -5,6 +5,11 @@
 // none of that name; enters the world; then walks between random reachable points, fires now and
 // then at the nearest player of its map and says a line now and then. Many bots run in one
 // process, each with its own connection; Update drives one of them.
+//
+// Until it plays, what goes wrong (no answer to its connection, the server full or closing it, a
+// refused login) is tried again on a new connection after a pause that doubles each time, a few
+// times; connections are started only as the pacer shared by the bots allows, so that bots on one
+// address keep to the server's limit of connection attempts a second.
 #include "net/transport_client.h"
 #include "net/transport_wire.h"
 #include "world/collision_world.h"
@@ -33,18 +38,39 @@ struct Bot_Settings {
     uint32_t fire_pause_ms = 3000;
     uint32_t chat_pause_ms = 20000;
     float fire_range = 500; // pixels to the nearest player
+    // A connection not made by then is given up and tried again.
+    uint32_t connect_timeout_ms = 5000;
+    int tries = 4;                 // connections tried before giving up
+    uint32_t first_pause_ms = 1000; // before the second try; doubling
+};
+
+// Connection attempts a second, shared by the bots of one process; 0 unpaced.
+class Connect_Pacer {
+public:
+    explicit Connect_Pacer(uint32_t per_second) : per_second(per_second) {}
+    // Whether one more connection may start now; counted when it may.
+    bool Take(uint32_t now);
+
+private:
+    uint32_t per_second;
+    bool started = false;
+    uint32_t next = 0;
 };
 
 class Bot {
 public:
-    enum class State { Connecting, Creating_Account, Logging_In, Listing, Creating_Character, Entering, Playing, Gone };
+    enum class State {
+        Waiting, // for its (next) connection
+        Connecting, Creating_Account, Logging_In, Listing, Creating_Character, Entering, Playing, Gone
+    };
 
-    Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed);
+    // pacer (not owned; may be null) paces its connections with those of other bots.
+    Bot(Bot_Settings settings, const World_Maps& maps, uint32_t seed, Connect_Pacer* pacer = nullptr);
     ~Bot();
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
-    void Start();              // starts connecting
+    void Start();              // connects as soon as the pacer lets it
     void Update(uint32_t now); // every waiting packet, then walking and acting
     void Stop();               // leaves the server
 
@@ -66,12 +92,16 @@ private:
         float x = 0, y = 0;
     };
     void Handle(const uint8_t* data, size_t length, uint32_t now);
-    void Handle_Reply(uint8_t id, Bit_Reader& in);
+    void Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now);
     void Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, uint32_t now);
     void Play(uint32_t now);
     void Walk_Somewhere();
     void Fire_At_Nearest(uint32_t now);
     void Say_Something();
+    void Connect(uint32_t now);
+    // Before playing: tried again on a new connection after a pause, or given up after the
+    // last try.
+    void Try_Again(const std::string& why, uint32_t now);
     void Give_Up(const std::string& why);
     template <typename Message> void Send(const Message& message);
     uint32_t Pause(uint32_t mean_ms); // a random pause around the mean
@@ -79,9 +109,13 @@ private:
     Bot_Settings settings;
     const World_Maps& maps;
     std::minstd_rand random;
+    Connect_Pacer* pacer;
     Transport_Client client;
-    State state = State::Connecting;
+    State state = State::Waiting;
     std::string problem;
+    int tries = 0;            // connections started
+    uint32_t next_try = 0;    // Waiting: not before then
+    uint32_t connecting_since = 0;
 
     uint8_t player_id = 0;
     uint8_t map_id = 0;

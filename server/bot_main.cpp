@@ -6,9 +6,11 @@
 #include "server/server_log.h"
 #include "server/world_maps.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,6 +20,30 @@ volatile std::sig_atomic_t stop_requested = 0;
 void Request_Stop(int)
 {
     stop_requested = 1;
+}
+
+// "8 of 20 bots entered the world; 12 did not: 12 no answer to its connection (...)", with a
+// word on the server's limits that are the likely cause.
+std::string Summary(const std::vector<std::unique_ptr<Bot>>& bots)
+{
+    std::map<std::string, int> why;
+    size_t playing = 0;
+    for (const auto& bot : bots) {
+        if (bot->Current_State() == Bot::State::Playing)
+            ++playing;
+        else
+            ++why[bot->Current_State() == Bot::State::Gone ? bot->Problem() : "still on their way"];
+    }
+    std::string line = std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots entered the world; " +
+                       std::to_string(bots.size() - playing) + " did not:";
+    const char* separator = " ";
+    for (const auto& [problem, count] : why) {
+        line += separator + std::to_string(count) + " " + problem;
+        separator = "; ";
+    }
+    return line + ". From one address a server by default allows 8 connections at once, 5 attempts a"
+                  " second and 10 new accounts an hour (zorva-server --sessions-per-address,"
+                  " --connects-per-second, --accounts-per-hour; --trusted-address for bots on its own machine)";
 }
 }
 
@@ -43,6 +69,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, Request_Stop);
 
     std::vector<std::unique_ptr<Bot>> bots;
+    Connect_Pacer pacer(options.connects_per_second);
     std::random_device seed;
     for (int i = 0; i < options.count; ++i) {
         Bot_Settings settings;
@@ -53,7 +80,7 @@ int main(int argc, char** argv)
         settings.walk_pause_ms = options.walk_ms;
         settings.fire_pause_ms = options.fire_ms;
         settings.chat_pause_ms = options.chat_ms;
-        bots.push_back(std::make_unique<Bot>(settings, maps, seed()));
+        bots.push_back(std::make_unique<Bot>(settings, maps, seed(), &pacer));
         bots.back()->Start();
     }
     Log_Info(std::to_string(bots.size()) + " bots connecting to " + options.host + " port " + std::to_string(options.port));
@@ -72,14 +99,22 @@ int main(int argc, char** argv)
             Log_Info(std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots in the world");
             playing_told = playing;
         }
-        if (gone == bots.size()) {
-            Log_Error("every bot has gone");
+        // Every bot that is not playing has given up: a fleet short of its count is a failure to
+        // say, not one to play on with.
+        if (gone > 0 && playing + gone == bots.size()) {
+            Log_Error(Summary(bots));
+            for (auto& bot : bots)
+                bot->Stop();
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    const bool all_played = std::all_of(bots.begin(), bots.end(),
+                                         [](const auto& bot) { return bot->Current_State() == Bot::State::Playing; });
+    if (!all_played)
+        Log_Error(Summary(bots));
     for (auto& bot : bots)
         bot->Stop();
     Log_Info("bots stopped");
-    return 0;
+    return all_played ? 0 : 1;
 }

@@ -12,10 +12,12 @@ TEST(Bot_Options, DefaultsAndBothSpellings)
     EXPECT_EQ(defaults.options.port, 50000);
     EXPECT_EQ(defaults.options.data_dir, "/data");
     EXPECT_EQ(defaults.options.count, 1);
+    EXPECT_EQ(defaults.options.connects_per_second, 4u); // under the server's default of 5
 
     const Parsed_Bot_Options parsed = Parse_Bot_Options(
         {"--host=10.0.0.2", "--port", "0", "--count=20", "--first", "0", "--prefix", "load_", "--seconds=60",
-         "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--password", "secret", "--data-dir=maps"},
+         "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--password", "secret", "--data-dir=maps",
+         "--connects-per-second=0"},
         "");
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const Bot_Options& o = parsed.options;
@@ -30,6 +32,7 @@ TEST(Bot_Options, DefaultsAndBothSpellings)
     EXPECT_EQ(o.chat_ms, 5u);
     EXPECT_EQ(o.password, "secret");
     EXPECT_EQ(o.data_dir, "maps");
+    EXPECT_EQ(o.connects_per_second, 0u);
 }
 
 TEST(Bot_Options, HelpAndMistakes)

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <set>
 #include <thread>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -56,6 +60,45 @@ protected:
     std::unique_ptr<Server_Process> server;
     World_Maps maps;
 };
+
+// A server as it starts with no options: bots from its own machine are held to every limit per
+// address.
+class Bot_Against_A_Default_Server : public Bot_Test {
+protected:
+    void SetUp() override
+    {
+        World_Test_Maps::Write(folder.path.string());
+        server = std::make_unique<Server_Process>(folder.File("zorva.db"), folder.path.string(),
+                                                  std::vector<std::string>{"--trusted-address="});
+        maps = World_Maps::Load(folder.path.string());
+    }
+};
+
+// What a command printed (standard output and error) and its exit status.
+struct Command_Result {
+    std::string output;
+    int status = -1;
+};
+
+Command_Result Run_Command(const std::string& command)
+{
+    Command_Result result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+size_t Count_Of(const std::vector<std::string>& lines, const std::string& text)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
 
 TEST_F(Bot_Test, MakesItsAccountAndCharacterOnceAndComesBackToThem)
 {
@@ -142,6 +185,60 @@ TEST_F(Bot_Test, WalksFiresAndTalksWhereOthersSeeIt)
         EXPECT_EQ(line.find("relayed from the server's position"), std::string::npos) << line;
         EXPECT_EQ(line.find("not relayed"), std::string::npos) << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A bot whose connection gets no answer (the address holds all the server allows) tries again
+// after a pause, and gets in once there is room.
+TEST_F(Bot_Against_A_Default_Server, ABotTriesAgainUntilThereIsRoom)
+{
+    server = std::make_unique<Server_Process>(folder.File("zorva.db"), folder.path.string(),
+                                              std::vector<std::string>{"--trusted-address=", "--sessions-per-address", "1"});
+    auto holder = std::make_unique<Test_Client>(server->Port());
+    Bot_Settings settings = Settings("patient");
+    settings.connect_timeout_ms = 1000;
+    settings.first_pause_ms = 200;
+    settings.tries = 10;
+    Bot bot(settings, maps, 3);
+    bot.Start();
+    const std::string refused = " with 1 connections from there already";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!server->Wait_For_Line(refused, 10ms) && std::chrono::steady_clock::now() < deadline)
+        bot.Update(GetTime());
+    ASSERT_TRUE(server->Wait_For_Line(refused, 0ms));
+    EXPECT_NE(bot.Current_State(), Bot::State::Gone);
+    holder.reset();
+    EXPECT_TRUE(Run_Until_Playing({&bot}, 30s)) << bot.Problem();
+}
+
+// zorva-bot itself: every bot of --count in the world, or a line saying how many entered and why
+// the others did not, and a status that is not 0.
+TEST_F(Bot_Against_A_Default_Server, TwentyBotsEnterOrSayWhyNot)
+{
+    const Command_Result run = Run_Command(std::string(ZORVA_BOT_PATH) + " --count 20 --seconds 100 --port " +
+                                   std::to_string(server->Port()) + " --data-dir " + folder.path.string());
+    const std::vector<std::string> lines = server->Lines();
+    const size_t entered = Count_Of(lines, " entered the world as player ");
+    if (run.status == 0) {
+        EXPECT_EQ(entered, 20u);
+        EXPECT_NE(run.output.find("20 of 20 bots in the world"), std::string::npos) << run.output;
+        return;
+    }
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(run.output, summary, std::regex("(\\d+) of 20 bots entered the world; (\\d+) did not: ([^.]*)")))
+        << run.output;
+    EXPECT_EQ(std::stoul(summary[1]), entered) << run.output;
+    EXPECT_EQ(std::stoul(summary[1]) + std::stoul(summary[2]), 20u);
+    // Each reason with its count, adding up to those that did not enter.
+    size_t explained = 0;
+    const std::string reasons = summary[3];
+    const std::regex counted("(?:^|; )(\\d+) [a-z]");
+    for (std::sregex_iterator it(reasons.begin(), reasons.end(), counted), end; it != end; ++it)
+        explained += std::stoul((*it)[1]);
+    EXPECT_EQ(explained, std::stoul(summary[2])) << reasons;
 }
 
 } // namespace
