@@ -224,7 +224,7 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
         for (const auto& listed : welcome.players)
             others[listed.player_id] = {listed.x, listed.y};
         state = State::Playing;
-        const uint32_t now = GetTime();
+        has_played = true;
         next_walk = now + Pause(settings.walk_pause_ms);
         next_fire = now + Pause(settings.fire_pause_ms);
         next_chat = now + Pause(settings.chat_pause_ms);

@@ -75,6 +75,7 @@ public:
     void Stop();               // leaves the server
 
     State Current_State() const { return state; }
+    bool Has_Played() const { return has_played; } // entered the world at least once
     const std::string& Problem() const { return problem; } // why it is Gone, when it is
     uint8_t Player_Id() const { return player_id; }
     uint8_t Map_Id() const { return map_id; }
@@ -113,6 +114,7 @@ private:
     Transport_Client client;
     State state = State::Waiting;
     std::string problem;
+    bool has_played = false;
     int tries = 0;            // connections started
     uint32_t next_try = 0;    // Waiting: not before then
     uint32_t connecting_since = 0;

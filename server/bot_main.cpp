@@ -22,28 +22,29 @@ void Request_Stop(int)
     stop_requested = 1;
 }
 
+// Why the bots that are not playing are not, by count: "12 no answer to its connection (...)".
+std::string Reasons(const std::vector<std::unique_ptr<Bot>>& bots)
+{
+    std::map<std::string, int> why;
+    for (const auto& bot : bots)
+        if (bot->Current_State() != Bot::State::Playing)
+            ++why[bot->Current_State() == Bot::State::Gone ? bot->Problem() : "still on their way"];
+    std::string reasons;
+    for (const auto& [problem, count] : why)
+        reasons += (reasons.empty() ? "" : "; ") + std::to_string(count) + " " + problem;
+    return reasons;
+}
+
 // "8 of 20 bots entered the world; 12 did not: 12 no answer to its connection (...)", with a
 // word on the server's limits that are the likely cause.
 std::string Summary(const std::vector<std::unique_ptr<Bot>>& bots)
 {
-    std::map<std::string, int> why;
-    size_t playing = 0;
-    for (const auto& bot : bots) {
-        if (bot->Current_State() == Bot::State::Playing)
-            ++playing;
-        else
-            ++why[bot->Current_State() == Bot::State::Gone ? bot->Problem() : "still on their way"];
-    }
-    std::string line = std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots entered the world; " +
-                       std::to_string(bots.size() - playing) + " did not:";
-    const char* separator = " ";
-    for (const auto& [problem, count] : why) {
-        line += separator + std::to_string(count) + " " + problem;
-        separator = "; ";
-    }
-    return line + ". From one address a server by default allows 8 connections at once, 5 attempts a"
-                  " second and 10 new accounts an hour (zorva-server --sessions-per-address,"
-                  " --connects-per-second, --accounts-per-hour; --trusted-address for bots on its own machine)";
+    const auto entered = std::count_if(bots.begin(), bots.end(), [](const auto& bot) { return bot->Has_Played(); });
+    return std::to_string(entered) + " of " + std::to_string(bots.size()) + " bots entered the world; " +
+           std::to_string(bots.size() - size_t(entered)) + " did not: " + Reasons(bots) +
+           ". From one address a server by default allows 8 connections at once, 5 attempts a"
+           " second and 10 new accounts an hour (zorva-server --sessions-per-address,"
+           " --connects-per-second, --accounts-per-hour; --trusted-address for bots on its own machine)";
 }
 }
 
@@ -89,19 +90,24 @@ int main(int argc, char** argv)
     size_t playing_told = 0;
     while (!stop_requested && (options.seconds == 0 || GetTime() - started < options.seconds * 1000u)) {
         const uint32_t now = GetTime();
-        size_t playing = 0, gone = 0;
+        size_t playing = 0, gone = 0, never_played = 0;
         for (auto& bot : bots) {
             bot->Update(now);
             playing += bot->Current_State() == Bot::State::Playing;
             gone += bot->Current_State() == Bot::State::Gone;
+            never_played += bot->Current_State() == Bot::State::Gone && !bot->Has_Played();
         }
         if (playing != playing_told && (playing == bots.size() || playing % 25 == 0)) {
             Log_Info(std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots in the world");
             playing_told = playing;
         }
-        // Every bot that is not playing has given up: a fleet short of its count is a failure to
-        // say, not one to play on with.
-        if (gone > 0 && playing + gone == bots.size()) {
+        if (gone == bots.size()) {
+            Log_Error("every bot has gone: " + Reasons(bots));
+            return 1;
+        }
+        // Every bot that is not playing has given up, some without ever getting in: a fleet short
+        // of its count is a failure to say, not one to play on with.
+        if (never_played > 0 && playing + gone == bots.size()) {
             Log_Error(Summary(bots));
             for (auto& bot : bots)
                 bot->Stop();
@@ -109,8 +115,7 @@ int main(int argc, char** argv)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const bool all_played = std::all_of(bots.begin(), bots.end(),
-                                         [](const auto& bot) { return bot->Current_State() == Bot::State::Playing; });
+    const bool all_played = std::all_of(bots.begin(), bots.end(), [](const auto& bot) { return bot->Has_Played(); });
     if (!all_played)
         Log_Error(Summary(bots));
     for (auto& bot : bots)
