@@ -32,4 +32,5 @@ public:
     const uint8_t shooter_id;
     bool done = false;
     int flown_ms = 0;
+    uint32_t fired_at = 0; // server clock
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The places where new characters appear: the spawn regions of "cityA.map" in the data folder.
+// The places where new characters appear: the spawn regions of "cityA.map" in the data folder
+// (not its respawn regions, which are only for those standing again after dying).
 #include "server/spawn_source.h"
 
 #include <memory>

@@ -46,8 +46,9 @@ enum Chat_Type : uint8_t {
 
 struct World_Rules {
     int evade_percent = 15; // chance that a hit is evaded (answered with a miss)
-    // After entering the world or standing again, a player is not hit for this long (every hit
-    // is evaded): time to see where one is before the next death.
+    // After entering the world or standing again, a player is not hit by a shot fired for this
+    // long (every hit is evaded, also one that lands later): time to see where one is before the
+    // next death.
     uint32_t guard_ms = 2000;
     std::string world_name = "main"; // this server's world, named in /who
 };
@@ -113,7 +114,7 @@ private:
     void Fly(Flying_Shot& shot, int ms); // marks it done when it ends
     void Hit(Flying_Shot& shot, Online_Player& victim);
     void Forget_Shots_Of(const Walker& body);
-    bool Guarded(const Online_Player& player, uint32_t now) const;
+    bool Guarded(const Online_Player& player, uint32_t at) const; // at: server clock
 
     // world_deaths.cpp. killer: nullptr when the shooter has left the world.
     void Die(Online_Player& victim, Walker& body, Online_Player* killer, uint8_t weapon_kind);

@@ -89,6 +89,7 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
                                                     shot.spawn_y + vy * ahead, vx, vy,
                                                     player.map_id, player.player_id, World_Of(player.map_id));
         flying->owner = body;
+        flying->fired_at = fired_at;
         Fly(*flying, int(lag));
         shots.push_back(std::move(flying));
     }
@@ -149,7 +150,9 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
     const int damage = Weapon_Rule_Of(shot.kind).damage;
     Audience(victim.map_id, victim.player_id, listeners);
     std::uniform_int_distribution<int> percent(0, 99);
-    if (Guarded(victim, GetTime()) || percent(random) < rules.evade_percent) {
+    // Guarded when the shot was fired, so also when it lands: a shot fired in the guard's last
+    // moment does not hurt once the guard is over.
+    if (Guarded(victim, shot.fired_at) || percent(random) < rules.evade_percent) {
         Send_Near(victim, listeners, To_Client::Missed{victim.player_id});
         return;
     }
@@ -160,9 +163,9 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
             Die(victim, *body, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind));
 }
 
-bool Shared_World::Guarded(const Online_Player& player, uint32_t now) const
+bool Shared_World::Guarded(const Online_Player& player, uint32_t at) const
 {
-    return int32_t(guarded_until[player.player_id] - now) > 0;
+    return int32_t(guarded_until[player.player_id] - at) > 0;
 }
 
 void Shared_World::Forget_Shots_Of(const Walker& body)

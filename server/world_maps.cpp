@@ -54,7 +54,7 @@ World_Maps World_Maps::Load(const std::string& data_dir)
         map.columns = description.columns;
         map.grid = std::move(description.grid);
         for (const Map_Region& region : description.regions) {
-            if (region.kind == "spawn") {
+            if (region.kind == "spawn" || region.kind == "respawn") {
                 map.spawns.push_back({float(region.arrival_x), float(region.arrival_y)});
                 continue;
             }

@@ -1,8 +1,8 @@
 #pragma once
 // The maps of the shared world, read from the data folder by their ids: the walls, the portals
 // (the area, the map they lead to, where the traveller arrives there) and the spawn points (where
-// a player stands after dying). A map whose file is missing or broken is left out with a warning;
-// portals to it stay shut.
+// a player stands after dying: the arrival points of its spawn and respawn regions). A map whose
+// file is missing or broken is left out with a warning; portals to it stay shut.
 #include "world/tile.h"
 
 #include <cstdint>

@@ -48,7 +48,7 @@ struct Tileset_Paths {
 
 // An area of the map the server acts on: a portal to another map or a place where players appear.
 struct Map_Region {
-    std::string kind;          // "portal" or "spawn"
+    std::string kind;          // "portal", "spawn" or "respawn" (where only the dead stand again)
     std::string name;
     std::string target_map;    // map file a portal leads to ("" for a spawn)
     std::string target_region; // region of the target map where the portal's traveller arrives

@@ -12,9 +12,10 @@ namespace {
 TEST(Map_Spawns, NewCharactersStartOnTheCitysSpawnRegions)
 {
     Temp_Folder folder;
-    // A portal is not a spawn; a spawn whose arrival point is in the wall of row 5 is not used.
+    // A portal is not a spawn, nor a respawn region (for those standing again only); a spawn whose
+    // arrival point is in the wall of row 5 is not used.
     Write_Test_City(folder.File("cityA.map"), {{"spawn", 100, 40}, {"portal", 200, 40}, {"spawn", 300, 230},
-                                               {"spawn", 64, 5 * 32 + 3}});
+                                               {"spawn", 64, 5 * 32 + 3}, {"respawn", 400, 400}});
     std::string error;
     auto spawns = Map_Spawns::Load(folder.path.string(), error);
     ASSERT_NE(spawns, nullptr) << error;

@@ -270,6 +270,68 @@ TEST_F(Shared_World_Test, TheDeadStandsAgainOnTheSpawnFarthestFromTheOthers)
     }
 }
 
+// For the 2 s after standing again, the dead is shot at where it stands, by its killer and two
+// more, each firing rockets as fast as the launcher allows: none hurts it, not even those fired
+// at the end of the 2 s that land after them.
+TEST_F(Shared_World_Test, RocketsFiredAtTheDeadStandingAgainDoNotHurtIt)
+{
+    Online_Player& alice = Enter("Alice", CITY, 100, 100);
+    Online_Player& bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
+    Online_Player& carol = Enter("Carol", CITY, 60, 400); // by the plaza: Bob stands again on the square
+    Online_Player& dave = Enter("Dave", CITY, 100, 560);
+    Pass(GUARD_MS + 100);
+    Drain();
+    Fire(alice, 2, 105, 110, 309.5f, 118.5f);
+    ASSERT_TRUE(Pass_Until(bob, MSGID_PLAYER_DIED, 1000));
+    const auto died = Next_Of<To_Client::Player_Died>(bob);
+    ASSERT_TRUE(died.has_value());
+    EXPECT_FLOAT_EQ(died->x, Maps::SQUARE_SPAWN_X);
+    EXPECT_FLOAT_EQ(died->y, Maps::SQUARE_SPAWN_Y);
+    Drain();
+
+    ::testing::internal::CaptureStdout(); // the launchers refuse the shots between their intervals
+    int fired = 0;
+    for (uint32_t passed = 0; passed < GUARD_MS; passed += STEP_MS) {
+        for (Online_Player* shooter : {&alice, &carol, &dave}) {
+            const size_t before = world->Shots_In_Flight();
+            Fire(*shooter, 2, shooter->x + 5, shooter->y + 10, died->x + 9.5f, died->y + 18.5f);
+            fired += int(world->Shots_In_Flight() - before);
+        }
+        Pass(STEP_MS);
+    }
+    Pass(3000); // the last of them land after the 2 s
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_GE(fired, 6);
+    EXPECT_EQ(world->Shots_In_Flight(), 0u);
+    int missed = 0;
+    while (Next_Of<To_Client::Missed>(bob))
+        ++missed;
+    EXPECT_EQ(missed, fired);
+    EXPECT_TRUE(Nothing_Of(bob, MSGID_HIT));
+    EXPECT_EQ(bob.health, FULL_HEALTH);
+}
+
+// A character saved where another player now stands is put down beside it, free to walk off in
+// every direction (on that spot neither could walk north or south).
+TEST_F(Shared_World_Test, APlayerEnteringOnATakenSpotCanWalkEveryWay)
+{
+    struct Way {
+        const char* what;
+        float dx, dy;
+    };
+    for (const Way way : {Way{"north", 0, -60}, Way{"south", 0, 60}, Way{"west", -60, 0}, Way{"east", 60, 0}}) {
+        SCOPED_TRACE(way.what);
+        Restart(0);
+        Enter("Bob", CITY, 300, 300);
+        Online_Player& alice = Enter("Alice", CITY, 300, 300);
+        const float x = alice.x, y = alice.y;
+        Move(alice, x, y, x + 9.5f + way.dx, y + 18.5f + way.dy);
+        Pass(500);
+        EXPECT_NEAR(alice.x, x + way.dx, 1);
+        EXPECT_NEAR(alice.y, y + way.dy, 1);
+    }
+}
+
 TEST_F(Shared_World_Test, AShotThroughAWallHitsNobody)
 {
     Online_Player& alice = Enter("Alice", CITY, 440, 100);
@@ -465,7 +527,8 @@ TEST_F(Shared_World_Test, AShotAimedOffTheMapIsNotRelayed)
         EXPECT_EQ(!Nothing_Of(bob, MSGID_WEAPON_FIRED), c.relayed);
         EXPECT_EQ(world->Shots_In_Flight(), c.relayed ? 1u : 0u);
         if (!c.relayed) {
-            EXPECT_THAT(log, HasSubstr("'Alice' (player " + std::to_string(alice.player_id) + ") aimed weapon kind 0 at"));
+            const std::string who = "'Alice' (player " + std::to_string(alice.player_id) + ")";
+            EXPECT_THAT(log, HasSubstr(who + " aimed weapon kind 0 at"));
             EXPECT_THAT(log, HasSubstr(", outside map " + std::to_string(c.map_id) + "; not relayed"));
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A small city and one building for the shared world's tests, written with the game's own map
-// writer: the city (30 x 20 tiles) has a wall down column 15 from row 0 to row 9, two spawns and a
-// door to the building; the building (12 x 10) a spawn and a door back. A wide city as well.
+// writer: the city (30 x 20 tiles) has a wall down column 15 from row 0 to row 9, a spawn, a
+// respawn region (for those standing again only) and a door to the building; the building
+// (12 x 10) a spawn and a door back. A wide city as well.
 #include "world/map_file.h"
 
 #include <fstream>
@@ -37,7 +38,7 @@ struct World_Test_Maps {
             map.grid[row][WALL_COLUMN].flags = TILE_SOLID;
         map.regions = {
             Region("spawn", "plaza", "", "", 80, 380, 140, 440, CITY_SPAWN_X, CITY_SPAWN_Y),
-            Region("spawn", "square", "", "", 680, 480, 740, 540, SQUARE_SPAWN_X, SQUARE_SPAWN_Y),
+            Region("respawn", "square", "", "", 680, 480, 740, 540, SQUARE_SPAWN_X, SQUARE_SPAWN_Y),
             Region("portal", "door", "buildingA.map", "door", DOOR_LEFT, DOOR_TOP, DOOR_RIGHT, DOOR_BOTTOM,
                    DOOR_ARRIVAL_X, DOOR_ARRIVAL_Y),
         };

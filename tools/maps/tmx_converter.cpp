@@ -402,13 +402,14 @@ private:
         const std::string type = Type_Of(object);
         if (object.attribute("gid"))
             return Read_Scenery(object, where);
-        if (type == "portal" || type == "spawn")
+        if (type == "portal" || type == "spawn" || type == "respawn")
             return Read_Region(object, type, where);
         for (const pugi::xml_node p : object.child("properties").children("property"))
             if (std::string(p.attribute("name").as_string()) == "script")
                 return Read_Npc(object, where);
         Fail(where, (type.empty() ? std::string("an object without a type") : "an object of type '" + type + "'") +
-                        " is neither scenery (a tile object), an NPC (property script) nor a region (type portal or spawn)");
+                        " is neither scenery (a tile object), an NPC (property script) nor a region (type portal, "
+                        "spawn or respawn)");
     }
 
     void Read_Scenery(const pugi::xml_node& object, const std::string& where)

@@ -2,8 +2,8 @@
 // Tiled maps (.tmx) to the game's map files. What maps to what is described in docs/maps.md:
 // tile layers with a "level" property, solid tiles (tile property "solid") or "collision"
 // layers, scenery as tile objects from an image-collection tileset, NPCs as objects with a
-// "script" property, and "portal" / "spawn" regions. Anything the map file cannot hold is refused
-// with a message naming the .tmx file and the tileset, layer or object.
+// "script" property, and "portal" / "spawn" / "respawn" regions. Anything the map file cannot
+// hold is refused with a message naming the .tmx file and the tileset, layer or object.
 #include "world/map_file.h"
 
 #include <filesystem>

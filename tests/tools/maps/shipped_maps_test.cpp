@@ -102,8 +102,8 @@ TEST(Shipped_Maps, Portals_Lead_Both_Ways_To_Open_Ground)
         for (const Map_Region& r : m.regions) {
             SCOPED_TRACE(r.name);
             EXPECT_TRUE(Feet_On_Open_Ground(m, r.arrival_x, r.arrival_y));
-            if (r.kind == "spawn") {
-                ++spawns;
+            if (r.kind == "spawn" || r.kind == "respawn") {
+                spawns += r.kind == "spawn";
                 continue;
             }
             ASSERT_EQ(r.kind, "portal");
@@ -201,6 +201,24 @@ TEST(Shipped_Maps, Each_Map_Has_Its_People_On_Open_Ground)
     EXPECT_GE(city.columns, 80);
     EXPECT_GE(city.rows, 60);
     EXPECT_GT(city.scenery.size(), 10u);
+}
+
+// The dead stand again on the spot farthest from the living: the city, where people fight, has
+// several, each out of the view (800 x 500) of a player standing on any other.
+TEST(Shipped_Maps, The_City_Has_Spots_To_Stand_Again_Out_Of_Each_Others_View)
+{
+    const Map_Description city = Shipped_Maps().at("cityA.map");
+    std::vector<const Map_Region*> spots;
+    for (const Map_Region& r : city.regions)
+        if (r.kind == "spawn" || r.kind == "respawn")
+            spots.push_back(&r);
+    EXPECT_GE(spots.size(), 4u);
+    for (const Map_Region* a : spots)
+        for (const Map_Region* b : spots)
+            if (a != b) {
+                EXPECT_TRUE(std::abs(a->arrival_x - b->arrival_x) > 800 || std::abs(a->arrival_y - b->arrival_y) > 500)
+                    << a->name << " and " << b->name;
+            }
 }
 
 TEST(Shipped_Maps, A_Tiled_Example_Nobody_Here_Wrote_Is_Refused_Clearly)

@@ -188,6 +188,7 @@ TEST_F(Tmx_Converter, Objects_Become_Scenery_Npcs_And_Regions)
    <property name="arrival_x" type="int" value="38"/><property name="arrival_y" type="int" value="40"/></properties></object>
   <object id="5" name="start" type="spawn" x="0" y="0"><polygon points="0,0 64,0 64,32"/></object>
   <object id="6" name="yard" class="spawn" x="0" y="10" width="20" height="10"/>
+  <object id="7" name="corner" type="respawn" x="32" y="32" width="32" height="32"/>
  </objectgroup>
 )");
     ASSERT_TRUE(t.map) << t.error;
@@ -203,11 +204,13 @@ TEST_F(Tmx_Converter, Objects_Become_Scenery_Npcs_And_Regions)
     EXPECT_EQ(m.scenery[1].depth_offset, 48); // by default the bottom edge
     ASSERT_EQ(m.npcs.size(), 1u);
     EXPECT_EQ(m.npcs[0], (Npc_Record{"scripts/city_guide.lua", 40, 50}));
-    ASSERT_EQ(m.regions.size(), 3u);
+    ASSERT_EQ(m.regions.size(), 4u);
     EXPECT_EQ(m.regions[0], (Map_Region{"portal", "door", "buildingA.map", "door", {{32, 0}, {64, 0}, {64, 32}, {32, 32}}, 38, 40}));
     EXPECT_EQ(m.regions[1], (Map_Region{"spawn", "start", "", "", {{0, 0}, {64, 0}, {64, 32}}, 32, 16}));
     EXPECT_EQ(m.regions[2].kind, "spawn"); // Tiled 1.9 writes "class"
     EXPECT_EQ(m.regions[2].arrival_y, 15);
+    EXPECT_EQ(m.regions[3],
+              (Map_Region{"respawn", "corner", "", "", {{32, 32}, {64, 32}, {64, 64}, {32, 64}}, 48, 48}));
 }
 
 TEST_F(Tmx_Converter, Refuses_What_The_Map_File_Cannot_Hold)
