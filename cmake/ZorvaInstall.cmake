@@ -4,13 +4,12 @@
 #   libexec/zorva/zorva             the client itself
 #   share/zorva/                    the game's data (the client's working folder links to it)
 #   share/zorva-server/             the map files the server and the bot read
-#   bin/zorva-server, bin/zorva-bot
+#   bin/zorva-server, bin/zorva-server-ctl, bin/zorva-bot
 #   share/applications/, share/icons/, share/man/man6/, share/doc/PACKAGE/
 #   lib/systemd/system/zorva-server.service and etc/default/zorva-server (/lib/... and /etc/...
 #   for the prefix /usr)
 include(GNUInstallDirs)
 
-set(ZORVA_VERSION 0.488)
 set(ZORVA_DEBIAN_RELEASE 1)
 set(ZORVA_MAINTAINER "ZORVA maintainers <maintainers@users.noreply.c-seed-9c776bed.example>")
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
@@ -27,7 +26,7 @@ endfunction()
 # The copyright and changelog files every package carries in share/doc/PACKAGE/.
 function(zorva_package_docs component package)
   set(ZORVA_PACKAGE ${package})
-  set(ZORVA_DEBIAN_VERSION ${ZORVA_VERSION}-${ZORVA_DEBIAN_RELEASE})
+  set(ZORVA_DEBIAN_VERSION ${ZORVA_PACKAGE_VERSION}-${ZORVA_DEBIAN_RELEASE})
   configure_file(${packaging}/copyright.in ${made}/doc/${package}/copyright @ONLY)
   configure_file(${packaging}/changelog.in ${made}/doc/${package}/changelog.Debian @ONLY)
   zorva_gzip(${made}/doc/${package}/changelog.Debian ${made}/doc/${package}/changelog.Debian.gz)
@@ -46,13 +45,14 @@ file(MAKE_DIRECTORY ${made}/man)
 set(zorva_made_files)
 
 # The server, the bot and their maps.
-install(TARGETS zorva-server zorva-bot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+install(TARGETS zorva-server zorva-server-ctl zorva-bot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 file(GLOB map_files ${CMAKE_SOURCE_DIR}/data/*.map)
 install(FILES ${map_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/zorva-server COMPONENT server)
 install(CODE "set(ZORVA_PACKAGING_DIR \"${packaging}\")\nset(ZORVA_BINARY_DIR \"${CMAKE_BINARY_DIR}\")"
   COMPONENT server)
 install(SCRIPT ${packaging}/install_service.cmake COMPONENT server)
 zorva_man_page(server zorva-server)
+zorva_man_page(server zorva-server-ctl)
 zorva_man_page(server zorva-bot)
 zorva_package_docs(server zorva-server ${CMAKE_SOURCE_DIR}/docs/server.md ${CMAKE_SOURCE_DIR}/docs/bots.md)
 
@@ -83,7 +83,7 @@ add_custom_target(zorva_packaging_files ALL DEPENDS ${zorva_made_files})
 # zorva-server_VERSION_ARCH.deb, their dependencies found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorva)
-set(CPACK_PACKAGE_VERSION ${ZORVA_VERSION})
+set(CPACK_PACKAGE_VERSION ${ZORVA_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ZORVA_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://zorva.example.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

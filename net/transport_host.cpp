@@ -1,6 +1,7 @@
 #include "net/transport_host.h"
 
 #include "net/clock.h"
+#include "net/status_query.h"
 #include "net/transport_wire.h"
 
 #include <enet/enet.h>
@@ -447,9 +448,42 @@ std::vector<Refused_Connects> Transport_Host::Take_Refused_Connects()
     return taken;
 }
 
+void Transport_Host::Answer_Status_Queries(std::function<std::string(size_t most)> answer)
+{
+    std::lock_guard lock(mutex);
+    status_answer = std::move(answer);
+    status_rate = std::make_unique<Address_Rate>(STATUS_ANSWERS_PER_SECOND, 1000);
+}
+
+bool Transport_Host::Takes_Status_Query()
+{
+    const size_t length = host->receivedDataLength;
+    const auto* data = static_cast<const uint8_t*>(host->receivedData);
+    if (!status_answer || length < STATUS_QUERY.size() ||
+        std::memcmp(data, STATUS_QUERY.data(), STATUS_QUERY.size()) != 0)
+        return false;
+    if (length < STATUS_QUERY_MIN ||
+        !status_rate->Take(ENET_NET_TO_HOST_32(host->receivedAddress.host), Steady_Ms()))
+        return true;
+    const std::string json = status_answer(length - STATUS_ANSWER.size());
+    if (json.empty())
+        return true;
+    std::string answer(STATUS_ANSWER);
+    answer += json;
+    ENetBuffer buffer;
+    buffer.data = answer.data();
+    buffer.dataLength = answer.size();
+    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    return true;
+}
+
 int Transport_Host::Intercept(ENetHost* host, ENetEvent*)
 {
-    if (!servicing || host != servicing->host || host->receivedDataLength < sizeof(enet_uint16))
+    if (!servicing || host != servicing->host)
+        return 0;
+    if (servicing->Takes_Status_Query())
+        return 1;
+    if (host->receivedDataLength < sizeof(enet_uint16))
         return 0;
     enet_uint16 peer_id = 0;
     std::memcpy(&peer_id, host->receivedData, sizeof peer_id);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,13 @@ public:
 
     // Server: from now on (see Connection_Limits).
     void Limit_Connections(const Connection_Limits& limits);
+    // Server: a datagram of at least STATUS_QUERY_MIN bytes that begins with STATUS_QUERY is
+    // answered on the same socket, before ENet sees it, with STATUS_ANSWER and answer(most),
+    // never more bytes than the query had (nothing to amplify), and at most
+    // STATUS_ANSWERS_PER_SECOND times a second to one address. answer runs on whichever thread
+    // services the host, with the host held. Other datagrams that begin with STATUS_QUERY are
+    // dropped.
+    void Answer_Status_Queries(std::function<std::string(size_t most)> answer);
     std::vector<Refused_Connects> Take_Refused_Connects();
 
     bool Send(Peer_Id peer, const uint8_t* data, size_t length, int priority, int reliability,
@@ -116,6 +124,8 @@ private:
     void Wake_Waiters();
     // ENet's hook on every datagram received; answers 1 to drop it unseen.
     static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+    // The status query (Answer_Status_Queries) in host's received datagram: answered or dropped.
+    bool Takes_Status_Query();
     bool Refuses_Connect(uint32_t address);
     void Handle_Connect(_ENetPeer* peer, uint32_t data);
     void Handle_Receive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
@@ -161,6 +171,9 @@ private:
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
     std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves
+
+    std::function<std::string(size_t)> status_answer;
+    std::unique_ptr<Address_Rate> status_rate;
 
     Connection_Limits connection_limits;
     std::unique_ptr<Address_Rate> connect_rate;

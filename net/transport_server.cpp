@@ -28,6 +28,11 @@ std::vector<Refused_Connects> Transport_Server::Take_Refused_Connects()
     return host->Take_Refused_Connects();
 }
 
+void Transport_Server::Answer_Status_Queries(std::function<std::string(size_t most)> answer)
+{
+    host->Answer_Status_Queries(std::move(answer));
+}
+
 void Transport_Server::Stop()
 {
     host->Close(DISCONNECT_ON_PURPOSE);

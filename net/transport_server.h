@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // refused of it since the last call.
     void Limit_Connections(const Connection_Limits& limits);
     std::vector<Refused_Connects> Take_Refused_Connects();
+    // Answers the status query (net/status_query.h) with answer(most bytes), from the thread
+    // that services the host.
+    void Answer_Status_Queries(std::function<std::string(size_t most)> answer);
     void Stop();
     uint16_t Port() const;
 

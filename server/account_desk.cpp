@@ -18,6 +18,7 @@ bool Game_Server::Version_Is_Accepted(Session& session)
 {
     if (session.has_static_data && session.client_version == options.client_version)
         return true;
+    Count_Refusal("version");
     Log_About(session, Log_Level::Info, "client " + session.Who() + " has version " + Quoted(session.client_version) + ", not " +
              Quoted(options.client_version) + ": sent the patch file name");
     Send(session.peer, To_Client::Static_Data{options.patch_file});
@@ -36,6 +37,11 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
     Account_Fields fields{request.user_name, request.first_name, request.last_name, request.email};
     if (const std::string problem = Account_Fields_Problem(fields, request.password); !problem.empty()) {
         Log_About(session, Log_Level::Info, "account creation from " + session.Who() + " refused: " + problem);
+        Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
+        return;
+    }
+    if (Ban_On(session, 0)) {
+        Log_About(session, Log_Level::Warning, "account creation from " + session.Who() + " refused: the address is banned");
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
@@ -80,6 +86,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
         return;
     }
     if (!Password_Queue_Has_Room(session, "login as " + Quoted(request.user_name))) {
+        Count_Refusal("queue_full");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
@@ -142,6 +149,7 @@ bool Game_Server::Login_Is_Throttled(Session& session, const Login_Attempt& atte
 {
     if (!throttle.Is_Locked(attempt, Now_Ms(), session.trusted))
         return false;
+    Count_Refusal("throttled");
     Log_About(session, Log_Level::Warning, "login as " + Quoted(user_name) + " from " + session.Who() +
               " refused unchecked: too many failed logins from that address or to that account");
     return true;
@@ -225,16 +233,27 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
     const Account_Record account = *session.pending_login;
     session.pending_login.reset();
     if (!job.ok || account.id == 0) {
+        Count_Refusal("password");
         Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
                  (locked ? "; that address or account must now wait" : ""));
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
+    // A banned account gets what a wrong password gets: the client knows no other refusal.
+    if (const std::optional<Ban_Record> ban = Ban_On(session, account.id)) {
+        Count_Refusal("banned");
+        Log_About(session, Log_Level::Warning, "login as " + Quoted(account.user_name) + " from " + session.Who() +
+                  " refused: " + (ban->address.empty() ? "the account" : "the address") + " is banned");
+        Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
+        return;
+    }
     if (logged_in.count(account.id)) {
+        Count_Refusal("already_in");
         Log_Info("login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ALREADY_IN});
         return;
     }
+    ++logins;
     session.phase = Session_Phase::Logged_In;
     session.has_logged_in = true;
     session.account_id = account.id;

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         Log_Error("no map files in " + options.data_dir + " (see --data-dir)");
         return 1;
     }
+    Log_Info("world: " + std::to_string(maps.Count()) + " maps");
     std::signal(SIGINT, Request_Stop);
     std::signal(SIGTERM, Request_Stop);
 

@@ -44,7 +44,7 @@ World_Rules Rules_Of(const Server_Options& options)
 
 Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn_Source& spawns,
                          Client_Link& link, Game_Server_Limits limits)
-    : options(options), store(store), spawns(spawns), link(link), limits(limits),
+    : options(options), motd(options.motd), store(store), spawns(spawns), link(link), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
       password_queue(limits.password_queue),
@@ -53,10 +53,19 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,
                                            Rules_Of(options)))
 {
+    started_ms = Now_Ms();
     // This world is starting, so whatever it held before is no longer online.
-    if (!store.Drop_Leases(options.world))
+    stale_leases = store.Drop_Leases(options.world);
+}
+
+void Game_Server::Log_Start()
+{
+    if (stale_leases < 0)
         Log_Error("could not drop the leases an earlier run of world " + Quoted(options.world) +
                   " left: " + store.Last_Error());
+    else if (stale_leases > 0)
+        Log_Info("dropped " + std::to_string(stale_leases) + " stale character leases an earlier run of world " +
+                 Quoted(options.world) + " left");
 }
 
 Game_Server::~Game_Server() = default;
@@ -306,14 +315,18 @@ void Game_Server::Release_Held(Session& session)
 
 void Game_Server::Tick()
 {
+    const auto began = std::chrono::steady_clock::now();
     for (Password_Job& job : password_worker->Take_Finished())
         Finish_Password_Job(job);
     Feed_Password_Worker();
     Keep_Limits();
     Tend_Leases();
+    Warn_Of_Shutdown();
     world->Step(GetTime());
     Save_As_Played();
     outbox.Deliver_Due();
+    const auto took = std::chrono::steady_clock::now() - began;
+    step_times.Record(Now_Ms(), uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
 }
 
 void Game_Server::Leave(Session& session, const std::string& why)

@@ -13,10 +13,13 @@
 #include "server/client_requests.h"
 #include "server/login_throttle.h"
 #include "server/password_queue.h"
+#include "server/operator_reply.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/session.h"
+#include "server/status_report.h"
+#include "server/step_times.h"
 #include "server/world_outbox.h"
 
 #include <cstdint>
@@ -72,6 +75,9 @@ public:
     Game_Server(const Game_Server&) = delete;
     Game_Server& operator=(const Game_Server&) = delete;
 
+    // Logs what the server found of an earlier run of its world (once, after the start-up lines).
+    void Log_Start();
+
     // One packet or connection event from the transport.
     void Handle(const Packet& packet);
     // Finishes what the password worker has done, steps the world to now and delivers what
@@ -82,6 +88,23 @@ public:
     bool Save_Everyone_Now();
     // Saves every player and sends every client away with reason 1.
     void Shutdown();
+
+    // The operator's commands (operator_desk.cpp). NAME is a character's name or an account's;
+    // each answers what it did, or why it did nothing.
+    Operator_Reply Who();
+    Operator_Reply Say_To_All(const std::string& text); // a notice of the server to every player
+    Operator_Reply Kick(const std::string& name, const std::string& reason);
+    Operator_Reply Ban(const std::string& name, int minutes); // minutes < 0: until lifted
+    Operator_Reply Ban_Address(const std::string& address, int minutes);
+    Operator_Reply Unban(const std::string& name_or_address);
+    Operator_Reply List_Bans();
+    Operator_Reply Set_Motd(const std::string& text); // from the next entry on
+    Operator_Reply Set_Operator(const std::string& name, bool on);
+    Operator_Reply Save_Everyone();
+    // Warns the players now and again as the time runs out; then Stop_Due.
+    Operator_Reply Begin_Shutdown(int seconds);
+    bool Stop_Due() const;
+    Status_Report Status();
 
     size_t Session_Count() const { return sessions.size(); }
     Player_Registry& Players() { return players; }
@@ -175,7 +198,19 @@ private:
     // world_messages.cpp
     void Handle_World_Message(Session& session, Online_Player& player, const Parsed_Request& parsed);
 
+    // operator_desk.cpp
+    // The sessions of the character or account named name (any letter case).
+    std::vector<Peer_Id> Sessions_Named(const std::string& name);
+    // Tells the session's player why (when in the world), then sends it away.
+    void Remove(Session& session, const std::string& why);
+    void Warn_Of_Shutdown();
+    // A refusal of a login or an entry, by reason, for the status report.
+    void Count_Refusal(const std::string& reason) { ++refusals[reason]; }
+    // The ban in force on the session's account or address; logged when the store cannot tell.
+    std::optional<Ban_Record> Ban_On(const Session& session, int64_t account_id);
+
     const Server_Options options;
+    std::string motd; // --motd, until the operator changes it
     Game_Store& store;
     Spawn_Source& spawns;
     Client_Link& link;
@@ -201,4 +236,16 @@ private:
     Player_Registry players;
     World_Outbox outbox; // the world's messages, delivered at the end of each step
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)
+
+    int stale_leases = 0; // dropped at the start, -1 when that failed
+
+    // For the status report.
+    uint64_t started_ms = 0;
+    uint64_t logins = 0;
+    std::map<std::string, uint64_t> refusals;
+    Step_Times step_times;
+    double store_latency_ms = 0;
+    // A shutdown the operator asked for: when it is due, and the warning last given.
+    std::optional<uint64_t> stop_at_ms;
+    int64_t last_warning_s = -1;
 };

@@ -34,6 +34,10 @@ public:
     // Only a character of that account; answers whether one was removed.
     virtual bool Delete_Character(int64_t account_id, const std::string& name) = 0;
     virtual std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) = 0;
+    // The account of the character named name, else the account named name (any letter case).
+    virtual std::optional<Name_Owner> Owner_Of(const std::string& name) = 0;
+    // A character's operator flag; Missing when no character has that name.
+    virtual Change_Result Set_Operator(const std::string& character_name, bool on) = 0;
     virtual bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) = 0;
     virtual bool Save_Tally(int64_t character_id, const Character_Tally& tally) = 0;
     // Writes what each save says of its character, all in one transaction, for the characters
@@ -57,11 +61,30 @@ public:
     virtual std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms,
                                                              const std::vector<int64_t>& characters) = 0;
     // Drops every lease of world: at start-up, what an earlier run of that world left behind.
-    virtual bool Drop_Leases(const std::string& world) = 0;
+    // Answers how many were dropped, -1 on failure.
+    virtual int Drop_Leases(const std::string& world) = 0;
+    // Makes this process world's one server on the store for as long as it runs: false with
+    // error filled when another server of that world has it, or the claim cannot be made.
+    virtual bool Claim_World(const std::string& world, std::string& error) = 0;
     // Asks the holder world to save its player of character_id and give the lease up.
     virtual void Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker) = 0;
     // The asks addressed to world that have arrived, without waiting.
     virtual std::vector<Release_Ask> Take_Release_Asks(const std::string& world) = 0;
+
+    // Bans live in the store, so every world on it honours them. minutes < 0: until lifted.
+    // A new ban of an account or address replaces the one it had.
+    virtual bool Ban_Account(int64_t account_id, int minutes) = 0;
+    virtual bool Ban_Address(const std::string& address, int minutes) = 0;
+    // How many bans were lifted, -1 on failure.
+    virtual int Unban_Account(int64_t account_id) = 0;
+    virtual int Unban_Address(const std::string& address) = 0;
+    // The ban in force on the account or on the address, if any (account_id 0: none).
+    virtual Ban_Lookup Find_Ban(int64_t account_id, const std::string& address) = 0;
+    // Every ban in force, accounts first; nothing on failure.
+    virtual std::optional<std::vector<Ban_Record>> Bans() = 0;
+
+    // The schema steps taken when the store was opened.
+    Schema_Change Schema_Steps_Taken() const { return schema_change; }
 
     // "ok" when the stored data passes the database's own check, else the first problem found.
     virtual std::string Integrity_Check() = 0;
@@ -70,6 +93,7 @@ public:
 
 protected:
     std::string last_error;
+    Schema_Change schema_change;
 };
 
 // Whether database names a PostgreSQL database rather than a SQLite file.

@@ -2,13 +2,17 @@
 #include "net/clock.h"
 #include "net/transport_server.h"
 #include "server/client_link.h"
+#include "server/control_socket.h"
 #include "server/game_server.h"
 #include "server/default_data_dir.h"
 #include "server/game_store.h"
 #include "server/map_spawns.h"
 #include "server/operator_commands.h"
 #include "server/server_log.h"
+#include "server/shared_world.h"
 #include "server/server_options.h"
+#include "server/status_report.h"
+#include "server/systemd_notify.h"
 #include "server/world_step.h"
 
 #include <chrono>
@@ -72,6 +76,18 @@ void Log_Hangups()
     Log_Info("SIGHUP received and ignored: the world goes on (SIGINT or SIGTERM stops it)");
 }
 
+// The limits in force, for the start-up line.
+std::string Limits_Of(const Server_Options& options)
+{
+    return "at most " + std::to_string(options.max_players) + " players, " +
+           std::to_string(options.sessions_per_address) + " connections and " +
+           std::to_string(options.connects_per_second) + " connection attempts a second per address, " +
+           std::to_string(options.reserved_slots) + " slots kept for players who logged in, " +
+           std::to_string(options.accounts_per_hour) + " accounts an hour per address, a login within " +
+           std::to_string(options.login_deadline_s) + " s, leases of " + std::to_string(options.lease_seconds) +
+           " s" + (options.trusted_address.empty() ? "" : ", " + options.trusted_address + " trusted");
+}
+
 // Gives the goodbyes a moment to reach the clients before the host goes.
 void Wait_For_Goodbyes(Transport_Server& transport)
 {
@@ -95,28 +111,38 @@ int main(int argc, char** argv)
         return 2;
     }
     const Server_Options& options = parsed.options;
+    Log_Info(std::string("zorva-server " ZORVA_VERSION " (package " ZORVA_PACKAGE_VERSION "), accepting client version ") +
+             options.client_version + ", pid " + std::to_string(getpid()));
 
     std::string error;
-    std::unique_ptr<Map_Spawns> spawns = Map_Spawns::Load(options.data_dir, error);
-    if (!spawns) {
-        Log_Error(error);
-        return 1;
-    }
     std::unique_ptr<Game_Store> store = Game_Store::Open(options.database_path, error);
     if (!store) {
         Log_Error(error);
         return 1;
     }
-    Log_Info("world " + Quoted(options.world) + " on database " + Database_For_Log(options.database_path) + " (" +
-             std::to_string(store->Account_Count()) + " accounts)");
+    if (!store->Claim_World(options.world, error)) {
+        Log_Error(error);
+        return 1;
+    }
+    std::unique_ptr<Control_Socket> control;
+    if (!options.control_socket.empty() && !(control = Control_Socket::Open(options.control_socket, error))) {
+        Log_Error(error);
+        return 1;
+    }
+
+    std::unique_ptr<Map_Spawns> spawns = Map_Spawns::Load(options.data_dir, error);
+    if (!spawns) {
+        Log_Error(error);
+        return 1;
+    }
 
     Install_Stop_Handlers();
     Transport_Server transport;
-    const std::string bind_address = options.address == "0.0.0.0" ? "" : options.address;
-    if (!transport.Start(bind_address, options.port)) {
-        Log_Error("cannot listen on " + options.address + " port " + std::to_string(options.port));
-        return 1;
-    }
+    Transport_Link link(transport);
+    Game_Server server(options, *store, *spawns, link);
+    Status_Board status;
+    status.Publish(server.Status());
+    transport.Answer_Status_Queries([&status](size_t most) { return status.Json(most); });
     Connection_Limits connection_limits;
     connection_limits.per_address = uint32_t(options.sessions_per_address);
     connection_limits.attempts_per_second = uint32_t(options.connects_per_second);
@@ -124,17 +150,37 @@ int main(int argc, char** argv)
     if (inet_pton(AF_INET, options.trusted_address.c_str(), &trusted) == 1)
         connection_limits.trusted_address = ntohl(trusted.s_addr);
     transport.Limit_Connections(connection_limits);
-    Transport_Link link(transport);
-    Game_Server server(options, *store, *spawns, link);
-    Log_Info("listening on " + options.address + " port " + std::to_string(transport.Port()) +
-             ", accepting client version " + options.client_version);
+    const std::string bind_address = options.address == "0.0.0.0" ? "" : options.address;
+    if (!transport.Start(bind_address, options.port)) {
+        Log_Error("cannot listen on " + options.address + " port " + std::to_string(options.port));
+        return 1;
+    }
+    Log_Info("world " + Quoted(options.world) + " (" + std::to_string(server.World().Maps().Count()) + " maps, " +
+             std::to_string(spawns->Places().size()) + " spawn regions for new characters) on database " +
+             Database_For_Log(options.database_path) + " (" + std::to_string(store->Account_Count()) +
+             " accounts), listening on " + options.address + " port " + std::to_string(transport.Port()) +
+             (control ? ", control socket " + options.control_socket : "") + "; limits: " + Limits_Of(options));
+    if (const Schema_Change change = store->Schema_Steps_Taken(); change.from != change.to)
+        Log_Info("schema " + std::to_string(change.from) + " -> " + std::to_string(change.to));
+    server.Log_Start(); // what the world found of an earlier run
+    if (!Notify_Service_Manager("READY=1"))
+        Log_Warning("could not tell the service manager that the world is ready");
 
     Command_Lines commands(STDIN_FILENO);
+    auto run = [&server](const std::string& line, const std::string& from, bool whole) {
+        const Operator_Reply reply = Run_Operator_Command(line, server);
+        Log_Operator_Command(line, reply, from, whole);
+        return reply;
+    };
     uint32_t next_step = GetTime();
-    while (!stop_requested) {
+    uint32_t published_at = GetTime();
+    while (!stop_requested && !server.Stop_Due()) {
         Log_Hangups();
         for (const std::string& line : commands.Take())
-            Run_Operator_Command(line, server.World(), server.Players());
+            if (line.find_first_not_of(' ') != std::string::npos)
+                run(line, "standard input", true);
+        if (control)
+            control->Serve([&](const std::string& line) { return run(line, "the control socket", false); });
         // A bounded batch, so that a flood of packets never starves the password replies and the
         // world's step.
         int handled = 0;
@@ -146,6 +192,10 @@ int main(int argc, char** argv)
             transport.DeallocatePacket(packet);
         }
         const uint32_t now = GetTime();
+        if (now - published_at >= 1000) {
+            published_at = now;
+            status.Publish(server.Status());
+        }
         const int32_t until_step = int32_t(next_step - now);
         if (until_step <= 0) {
             server.Tick();
@@ -156,6 +206,7 @@ int main(int argc, char** argv)
         }
     }
 
+    Notify_Service_Manager("STOPPING=1");
     server.Shutdown();
     Wait_For_Goodbyes(transport);
     transport.Stop();

@@ -40,7 +40,6 @@ std::unique_ptr<Map_Spawns> Map_Spawns::Load(const std::string& data_dir, std::s
         error = path + " has no usable spawn region: new characters would have nowhere to start";
         return nullptr;
     }
-    Log_Info(path + ": " + std::to_string(places.size()) + " spawn regions for new characters");
     return std::unique_ptr<Map_Spawns>(new Map_Spawns(std::move(places)));
 }
 

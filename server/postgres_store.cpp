@@ -4,12 +4,17 @@
 #include "server/store_migrations.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
 // Milliseconds since 1970 by the database server's clock, which every world shares.
 #define NOW_MS "(extract(epoch FROM clock_timestamp()) * 1000)::bigint"
+
+// The class of the advisory locks a running world holds on its name (Claim_World).
+#define WORLD_LOCK_CLASS "4711022"
 
 // The channel every world listens on; a payload is "holder\ncharacter id\nasker".
 #define LEASE_CHANNEL "zorva_leases"
@@ -77,7 +82,7 @@ std::unique_ptr<Postgres_Store> Postgres_Store::Open(const std::string& uri, std
         return nullptr;
     std::string why;
     Postgres_Migration_Target target(*store->db);
-    if (!Migrate(target, why)) {
+    if (!Migrate(target, store->schema_change, why)) {
         error = "cannot bring the tables of the PostgreSQL database up to date: " + why;
         return nullptr;
     }
@@ -111,7 +116,7 @@ bool Postgres_Store::Prepare_All(std::string& error)
         {"list_characters", "SELECT name FROM characters WHERE account_id = $1 ORDER BY id", 1},
         {"delete_character", "DELETE FROM characters WHERE account_id = $1"
                              " AND " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$2"), 2},
-        {"find_character", "SELECT id, name, map_id, x, y, health, kills, deaths FROM characters WHERE account_id = $1"
+        {"find_character", "SELECT id, name, map_id, x, y, health, kills, deaths, operator FROM characters WHERE account_id = $1"
                            " AND " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$2"), 2},
         {"save_character", "UPDATE characters SET map_id = $2, x = $3, y = $4, health = $5 WHERE id = $1", 5},
         {"save_tally", "UPDATE characters SET kills = $2, deaths = $3 WHERE id = $1", 3},
@@ -126,6 +131,24 @@ bool Postgres_Store::Prepare_All(std::string& error)
                          " AND character_id = ANY($3::bigint[]) RETURNING character_id", 3},
         {"drop_leases", "DELETE FROM character_leases WHERE world = $1", 1},
         {"ask_release", "SELECT pg_notify('" LEASE_CHANNEL "', $1)", 1},
+        {"claim_world", "SELECT pg_try_advisory_lock(" WORLD_LOCK_CLASS ", hashtext($1))", 1},
+        {"owner_by_character", "SELECT a.id, a.user_name, c.name FROM characters c JOIN accounts a ON a.id = c.account_id"
+                               " WHERE " ZORVA_FOLDED("c.name") " = " ZORVA_FOLDED("$1"), 1},
+        {"set_operator", "UPDATE characters SET operator = $2 WHERE " ZORVA_FOLDED("name") " = " ZORVA_FOLDED("$1"), 2},
+        {"unban_account", "DELETE FROM bans WHERE account_id = $1", 1},
+        {"unban_address", "DELETE FROM bans WHERE address = $1", 1},
+        {"ban_account", "INSERT INTO bans (account_id, until_ms)"
+                        " VALUES ($1, CASE WHEN $2::bigint < 0 THEN NULL ELSE " NOW_MS " + $2::bigint * 60000 END)", 2},
+        {"ban_address", "INSERT INTO bans (address, until_ms)"
+                        " VALUES ($1, CASE WHEN $2::bigint < 0 THEN NULL ELSE " NOW_MS " + $2::bigint * 60000 END)", 2},
+        {"find_ban", "SELECT coalesce(a.user_name, ''), coalesce(b.address, ''), b.until_ms IS NULL,"
+                     " coalesce(b.until_ms, 0) - " NOW_MS " FROM bans b LEFT JOIN accounts a ON a.id = b.account_id"
+                     " WHERE (b.account_id = $1 OR b.address = $2) AND (b.until_ms IS NULL OR b.until_ms > " NOW_MS ")"
+                     " ORDER BY b.until_ms IS NULL DESC, b.until_ms DESC LIMIT 1", 2},
+        {"list_bans", "SELECT coalesce(a.user_name, ''), coalesce(b.address, ''), b.until_ms IS NULL,"
+                      " coalesce(b.until_ms, 0) - " NOW_MS " FROM bans b LEFT JOIN accounts a ON a.id = b.account_id"
+                      " WHERE b.until_ms IS NULL OR b.until_ms > " NOW_MS
+                      " ORDER BY b.address IS NOT NULL, a.user_name, b.address", 0},
         {"check_tables", "SELECT (SELECT count(*) FROM accounts), (SELECT count(*) FROM characters),"
                          " (SELECT count(*) FROM character_leases)", 0},
     };
@@ -245,6 +268,7 @@ std::optional<Character_Record> Postgres_Store::Find_Character(int64_t account_i
     record.health = int32_t(result.Int(0, 5));
     record.tally.kills = int32_t(result.Int(0, 6));
     record.tally.deaths = int32_t(result.Int(0, 7));
+    record.is_operator = result.Int(0, 8) != 0;
     return record;
 }
 
@@ -349,9 +373,131 @@ std::optional<std::vector<int64_t>> Postgres_Store::Renew_Leases(const std::stri
     return held;
 }
 
-bool Postgres_Store::Drop_Leases(const std::string& world)
+int64_t Postgres_Store::Count_Changed(const char* statement, const std::vector<std::string>& parameters,
+                                      const char* what)
 {
-    return Change("drop_leases", {world}, "dropping the leases");
+    Postgres_Result result = db->Run(statement, parameters);
+    if (result.Ok())
+        return result.Changed();
+    last_error = std::string(what) + ": " + result.Error();
+    return -1;
+}
+
+int Postgres_Store::Drop_Leases(const std::string& world)
+{
+    return int(Count_Changed("drop_leases", {world}, "dropping the leases"));
+}
+
+bool Postgres_Store::Claim_World(const std::string& world, std::string& error)
+{
+    // A server killed a moment ago holds the lock until PostgreSQL has seen its connection
+    // close: a restart waits that long for it.
+    constexpr int TRIES = 50;
+    for (int tries = 1;; ++tries) {
+        Postgres_Result result = db->Run("claim_world", {world});
+        if (result.Rows() != 1) {
+            error = "cannot claim world '" + world + "' on the PostgreSQL database: " + result.Error();
+            return false;
+        }
+        if (result.Text(0, 0) == "t")
+            return true;
+        if (tries == TRIES) {
+            error = "another server of world '" + world + "' runs on this PostgreSQL database";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+std::optional<Name_Owner> Postgres_Store::Owner_Of(const std::string& name)
+{
+    Postgres_Result character = db->Run("owner_by_character", {name});
+    if (character.Rows() == 1)
+        return Name_Owner{character.Int(0, 0), character.Text(0, 1), character.Text(0, 2)};
+    if (std::optional<Account_Record> account = Find_Account(name))
+        return Name_Owner{account->id, account->user_name, ""};
+    return std::nullopt;
+}
+
+Change_Result Postgres_Store::Set_Operator(const std::string& character_name, bool on)
+{
+    const int64_t changed = Count_Changed("set_operator", {character_name, on ? "1" : "0"}, "setting an operator flag");
+    return changed < 0 ? Change_Result::Failed : changed == 0 ? Change_Result::Missing : Change_Result::Done;
+}
+
+bool Postgres_Store::Replace_Ban(const char* remove, const char* insert, const std::string& target, int minutes,
+                                 const char* what)
+{
+    std::string why;
+    if (!db->Execute("BEGIN", why)) {
+        last_error = std::string(what) + ": " + why;
+        return false;
+    }
+    const bool done = Change(remove, {target}, what) &&
+                      Count_Changed(insert, {target, Sql_Text(int64_t(minutes))}, what) == 1;
+    if (!db->Execute(done ? "COMMIT" : "ROLLBACK", why)) {
+        last_error = std::string(what) + ": " + why;
+        return false;
+    }
+    return done;
+}
+
+bool Postgres_Store::Ban_Account(int64_t account_id, int minutes)
+{
+    return Replace_Ban("unban_account", "ban_account", Sql_Text(account_id), minutes, "banning an account");
+}
+
+bool Postgres_Store::Ban_Address(const std::string& address, int minutes)
+{
+    return Replace_Ban("unban_address", "ban_address", address, minutes, "banning an address");
+}
+
+int Postgres_Store::Unban_Account(int64_t account_id)
+{
+    return int(Count_Changed("unban_account", {Sql_Text(account_id)}, "lifting a ban"));
+}
+
+int Postgres_Store::Unban_Address(const std::string& address)
+{
+    return int(Count_Changed("unban_address", {address}, "lifting a ban"));
+}
+
+namespace {
+
+Ban_Record Ban_In_Row(const Postgres_Result& result, int row)
+{
+    Ban_Record ban{result.Text(row, 0), result.Text(row, 1), std::nullopt};
+    if (result.Text(row, 2) != "t")
+        ban.ms_left = result.Int(row, 3);
+    return ban;
+}
+
+} // namespace
+
+Ban_Lookup Postgres_Store::Find_Ban(int64_t account_id, const std::string& address)
+{
+    Postgres_Result result = db->Run("find_ban", {Sql_Text(account_id), address});
+    Ban_Lookup lookup;
+    if (!result.Ok()) {
+        last_error = "looking up a ban: " + result.Error();
+        lookup.failed = true;
+    } else if (result.Rows() == 1) {
+        lookup.ban = Ban_In_Row(result, 0);
+    }
+    return lookup;
+}
+
+std::optional<std::vector<Ban_Record>> Postgres_Store::Bans()
+{
+    Postgres_Result result = db->Run("list_bans", {});
+    if (!result.Ok()) {
+        last_error = "listing the bans: " + result.Error();
+        return std::nullopt;
+    }
+    std::vector<Ban_Record> bans;
+    for (int row = 0; row < result.Rows(); ++row)
+        bans.push_back(Ban_In_Row(result, row));
+    return bans;
 }
 
 void Postgres_Store::Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker)

@@ -29,6 +29,8 @@ public:
     std::vector<std::string> Character_Names(int64_t account_id) override;
     bool Delete_Character(int64_t account_id, const std::string& name) override;
     std::optional<Character_Record> Find_Character(int64_t account_id, const std::string& name) override;
+    std::optional<Name_Owner> Owner_Of(const std::string& name) override;
+    Change_Result Set_Operator(const std::string& character_name, bool on) override;
     bool Save_Character(int64_t character_id, const Character_Place& place, int32_t health) override;
     bool Save_Tally(int64_t character_id, const Character_Tally& tally) override;
     bool Save_Played(const std::vector<Character_Save>& saves, const std::string& world,
@@ -38,9 +40,17 @@ public:
     bool Release_Lease(int64_t character_id, const std::string& world) override;
     std::optional<std::vector<int64_t>> Renew_Leases(const std::string& world, int lease_ms,
                                                      const std::vector<int64_t>& characters) override;
-    bool Drop_Leases(const std::string& world) override;
+    int Drop_Leases(const std::string& world) override;
+    // An advisory lock of the connection's session: it goes with the server's connection.
+    bool Claim_World(const std::string& world, std::string& error) override;
     void Ask_Release(const std::string& holder, int64_t character_id, const std::string& asker) override;
     std::vector<Release_Ask> Take_Release_Asks(const std::string& world) override;
+    bool Ban_Account(int64_t account_id, int minutes) override;
+    bool Ban_Address(const std::string& address, int minutes) override;
+    int Unban_Account(int64_t account_id) override;
+    int Unban_Address(const std::string& address) override;
+    Ban_Lookup Find_Ban(int64_t account_id, const std::string& address) override;
+    std::optional<std::vector<Ban_Record>> Bans() override;
     std::string Integrity_Check() override;
 
 private:
@@ -48,6 +58,11 @@ private:
     bool Prepare_All(std::string& error);
     // Runs a statement that changes rows; false (and Last_Error) when it failed.
     bool Change(const char* statement, const std::vector<std::string>& parameters, const char* what);
+    // The same, answering the rows changed, -1 on failure.
+    int64_t Count_Changed(const char* statement, const std::vector<std::string>& parameters, const char* what);
+    // The target's old ban removed and the new one inserted, in one transaction.
+    bool Replace_Ban(const char* remove, const char* insert, const std::string& target, int minutes,
+                     const char* what);
     Create_Result Insert_Character(int64_t account_id, const std::string& name, const Character_Place& place,
                                    int32_t health);
 

@@ -74,6 +74,8 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
     parser.Add_Text("--trusted-address", options.trusted_address);
     parser.Add_Text("--world", options.world);
+    parser.Add_Number("--max-players", options.max_players, 1, 254, "a number from 1 to 254");
+    parser.Add_Text("--control-socket", options.control_socket);
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
         parsed.outcome = Parsed_Options::Outcome::Show_Help;
@@ -131,10 +133,12 @@ std::string Server_Usage(const std::string& program)
            "  --accounts-per-hour N    accounts made an hour from one address (default 10)\n"
            "  --trusted-address A  an address held to none of the limits per address, nor to\n"
            "                       the reserved slots (bots on this machine; default none)\n"
+           "  --max-players N      players in the world at once, 1 to 254 (default 254)\n"
+           "  --control-socket PATH  a Unix socket for zorva-server-ctl's commands (default none)\n"
 
            "  --help               this text\n"
            "\n"
            "SIGINT or SIGTERM stops the server cleanly: every player is saved and disconnected.\n"
-           "Commands on standard input, one a line: 'op NAME' and 'deop NAME' give and take the\n"
-           "operator flag of a character; 'who' lists the players in the world.\n";
+           "The operator's commands (zorva-server-ctl(6) lists them) are read on standard input, one\n"
+           "a line, and on the control socket.\n";
 }

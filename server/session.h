@@ -37,6 +37,7 @@ struct Session {
     int64_t account_id = 0;
     std::string user_name;
     std::optional<uint8_t> player_id; // In_World
+    uint64_t entered_ms = 0;          // In_World since (server clock)
 
     // While a password is being hashed or checked, what else arrives waits here.
     bool awaiting_password = false;

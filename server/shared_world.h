@@ -77,6 +77,12 @@ public:
     // Walks everyone and flies the shots up to now (server clock). Call often.
     void Step(uint32_t now);
 
+    // A notice of the server (type 1) to every player in the world, or to one.
+    void Announce(const std::string& text);
+    void Announce(Online_Player& listener, const std::string& text);
+    // The title of the map (the second header line of its file), or "map N".
+    std::string Map_Title(uint8_t map_id) const;
+
     // The operator flag of a character (by name, any letter case), for the server's own commands.
     void Set_Operator(const std::string& name, bool on);
     bool Is_Operator(const std::string& name) const;
@@ -131,7 +137,6 @@ private:
     void Notice(const std::vector<Online_Player*>& listeners, uint8_t chat_type, const std::string& text); // one packet
     void Tell_Who_Is_Online(Online_Player& asker);
     void Tell_Commands(Online_Player& asker);
-    std::string Map_Title(uint8_t map_id) const;
 
     // world_sight.cpp
     // The watcher's client has just been told where other is, and how it walks when in sight.

@@ -4,7 +4,11 @@
 #include "server/store_migrations.h"
 
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -79,8 +83,9 @@ std::unique_ptr<Sqlite_Store> Sqlite_Store::Open(const std::string& path, std::s
     if (!store->db)
         return nullptr;
     std::string why;
+    store->path = path;
     Sqlite_Migration_Target target(*store->db);
-    if (!Migrate(target, why)) {
+    if (!Migrate(target, store->schema_change, why)) {
         error = "cannot bring the tables of '" + path + "' up to date: " + why;
         return nullptr;
     }
@@ -91,7 +96,11 @@ std::unique_ptr<Sqlite_Store> Sqlite_Store::Open(const std::string& path, std::s
     return store;
 }
 
-Sqlite_Store::~Sqlite_Store() = default;
+Sqlite_Store::~Sqlite_Store()
+{
+    if (world_lock >= 0)
+        close(world_lock);
+}
 
 bool Sqlite_Store::Prepare_All(std::string& error)
 {
@@ -112,7 +121,7 @@ bool Sqlite_Store::Prepare_All(std::string& error)
                             " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
         {&list_characters, "SELECT name FROM characters WHERE account_id = ?1 ORDER BY id"},
         {&delete_character, "DELETE FROM characters WHERE account_id = ?1 AND name = ?2"},
-        {&find_character, "SELECT id, name, map_id, x, y, health, kills, deaths FROM characters"
+        {&find_character, "SELECT id, name, map_id, x, y, health, kills, deaths, operator FROM characters"
                           " WHERE account_id = ?1 AND name = ?2"},
         {&save_character, "UPDATE characters SET map_id = ?2, x = ?3, y = ?4, health = ?5 WHERE id = ?1"},
         {&save_tally, "UPDATE characters SET kills = ?2, deaths = ?3 WHERE id = ?1"},
@@ -126,6 +135,24 @@ bool Sqlite_Store::Prepare_All(std::string& error)
         {&renew_leases, "UPDATE character_leases SET expires_at = " NOW_MS " + ?2 WHERE world = ?1"
                         " AND character_id IN (SELECT value FROM json_each(?3)) RETURNING character_id"},
         {&drop_leases, "DELETE FROM character_leases WHERE world = ?1"},
+        {&owner_by_character, "SELECT a.id, a.user_name, c.name FROM characters c JOIN accounts a ON a.id = c.account_id"
+                              " WHERE c.name = ?1"},
+        {&owner_by_account, "SELECT id, user_name FROM accounts WHERE user_name = ?1"},
+        {&set_operator, "UPDATE characters SET operator = ?2 WHERE name = ?1"},
+        {&unban_account, "DELETE FROM bans WHERE account_id = ?1"},
+        {&unban_address, "DELETE FROM bans WHERE address = ?1"},
+        {&ban_account, "INSERT INTO bans (account_id, until_ms)"
+                       " VALUES (?1, CASE WHEN ?2 < 0 THEN NULL ELSE " NOW_MS " + ?2 * 60000 END)"},
+        {&ban_address, "INSERT INTO bans (address, until_ms)"
+                       " VALUES (?1, CASE WHEN ?2 < 0 THEN NULL ELSE " NOW_MS " + ?2 * 60000 END)"},
+        {&find_ban, "SELECT coalesce(a.user_name, ''), coalesce(b.address, ''), b.until_ms IS NULL,"
+                    " coalesce(b.until_ms, 0) - " NOW_MS " FROM bans b LEFT JOIN accounts a ON a.id = b.account_id"
+                    " WHERE (b.account_id = ?1 OR b.address = ?2) AND (b.until_ms IS NULL OR b.until_ms > " NOW_MS ")"
+                    " ORDER BY b.until_ms IS NULL DESC, b.until_ms DESC LIMIT 1"},
+        {&list_bans, "SELECT coalesce(a.user_name, ''), coalesce(b.address, ''), b.until_ms IS NULL,"
+                     " coalesce(b.until_ms, 0) - " NOW_MS " FROM bans b LEFT JOIN accounts a ON a.id = b.account_id"
+                     " WHERE b.until_ms IS NULL OR b.until_ms > " NOW_MS
+                     " ORDER BY b.address IS NOT NULL, a.user_name, b.address"},
     };
     for (const Query& query : queries) {
         *query.slot = db->Prepare(query.sql, error);
@@ -268,6 +295,7 @@ std::optional<Character_Record> Sqlite_Store::Find_Character(int64_t account_id,
         record.health = int32_t(find.Column_Int(5));
         record.tally.kills = int32_t(find.Column_Int(6));
         record.tally.deaths = int32_t(find.Column_Int(7));
+        record.is_operator = find.Column_Int(8) != 0;
         found = record;
     }
     find.Reset();
@@ -399,14 +427,156 @@ std::optional<std::vector<int64_t>> Sqlite_Store::Renew_Leases(const std::string
     return held;
 }
 
-bool Sqlite_Store::Drop_Leases(const std::string& world)
+int Sqlite_Store::Change(Sqlite_Statement& statement, const char* what)
+{
+    const bool done = statement.Next() == Sqlite_Statement::Step::Done;
+    statement.Reset();
+    if (!done) {
+        Note_Failure(what);
+        return -1;
+    }
+    return db->Changes();
+}
+
+int Sqlite_Store::Drop_Leases(const std::string& world)
 {
     drop_leases->Bind(1, world);
-    const bool done = drop_leases->Next() == Sqlite_Statement::Step::Done;
-    drop_leases->Reset();
-    if (!done)
-        Note_Failure("dropping the leases");
-    return done;
+    return Change(*drop_leases, "dropping the leases");
+}
+
+bool Sqlite_Store::Claim_World(const std::string& world, std::string& error)
+{
+    // The world's name is letters, digits, '-' and '_' (server options), so it is safe in a
+    // file name.
+    const std::string lock_path = path + ".world-" + world + ".lock";
+    const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot open the lock file '" + lock_path + "' of world '" + world + "'";
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        error = "another server of world '" + world + "' runs on '" + path + "' (it holds '" + lock_path + "')";
+        return false;
+    }
+    if (world_lock >= 0)
+        close(world_lock);
+    world_lock = fd;
+    return true;
+}
+
+std::optional<Name_Owner> Sqlite_Store::Owner_Of(const std::string& name)
+{
+    std::optional<Name_Owner> owner;
+    owner_by_character->Bind(1, name);
+    if (owner_by_character->Next() == Sqlite_Statement::Step::Row)
+        owner = Name_Owner{owner_by_character->Column_Int(0), owner_by_character->Column_Text(1),
+                           owner_by_character->Column_Text(2)};
+    owner_by_character->Reset();
+    if (owner)
+        return owner;
+    owner_by_account->Bind(1, name);
+    if (owner_by_account->Next() == Sqlite_Statement::Step::Row)
+        owner = Name_Owner{owner_by_account->Column_Int(0), owner_by_account->Column_Text(1), ""};
+    owner_by_account->Reset();
+    return owner;
+}
+
+Change_Result Sqlite_Store::Set_Operator(const std::string& character_name, bool on)
+{
+    set_operator->Bind(1, character_name);
+    set_operator->Bind(2, int64_t(on));
+    const int changed = Change(*set_operator, "setting an operator flag");
+    return changed < 0 ? Change_Result::Failed : changed == 0 ? Change_Result::Missing : Change_Result::Done;
+}
+
+bool Sqlite_Store::Replace_Ban(Sqlite_Statement& remove, Sqlite_Statement& insert, const char* what)
+{
+    if (begin->Next() != Sqlite_Statement::Step::Done) {
+        begin->Reset();
+        remove.Reset();
+        insert.Reset();
+        Note_Failure(what);
+        return false;
+    }
+    begin->Reset();
+    const bool done = Change(remove, what) >= 0 && Change(insert, what) == 1;
+    Sqlite_Statement& end = done ? *commit : *rollback;
+    const bool ended = end.Next() == Sqlite_Statement::Step::Done;
+    end.Reset();
+    if (!ended)
+        Note_Failure(what);
+    return done && ended;
+}
+
+bool Sqlite_Store::Ban_Account(int64_t account_id, int minutes)
+{
+    unban_account->Bind(1, account_id);
+    ban_account->Bind(1, account_id);
+    ban_account->Bind(2, int64_t(minutes));
+    return Replace_Ban(*unban_account, *ban_account, "banning an account");
+}
+
+bool Sqlite_Store::Ban_Address(const std::string& address, int minutes)
+{
+    unban_address->Bind(1, address);
+    ban_address->Bind(1, address);
+    ban_address->Bind(2, int64_t(minutes));
+    return Replace_Ban(*unban_address, *ban_address, "banning an address");
+}
+
+int Sqlite_Store::Unban_Account(int64_t account_id)
+{
+    unban_account->Bind(1, account_id);
+    return Change(*unban_account, "lifting a ban");
+}
+
+int Sqlite_Store::Unban_Address(const std::string& address)
+{
+    unban_address->Bind(1, address);
+    return Change(*unban_address, "lifting a ban");
+}
+
+namespace {
+
+Ban_Record Ban_In_Row(const Sqlite_Statement& row)
+{
+    Ban_Record ban{row.Column_Text(0), row.Column_Text(1), std::nullopt};
+    if (row.Column_Int(2) == 0)
+        ban.ms_left = row.Column_Int(3);
+    return ban;
+}
+
+} // namespace
+
+Ban_Lookup Sqlite_Store::Find_Ban(int64_t account_id, const std::string& address)
+{
+    find_ban->Bind(1, account_id);
+    find_ban->Bind(2, address);
+    Ban_Lookup lookup;
+    const Sqlite_Statement::Step step = find_ban->Next();
+    if (step == Sqlite_Statement::Step::Row)
+        lookup.ban = Ban_In_Row(*find_ban);
+    else if (step != Sqlite_Statement::Step::Done) {
+        Note_Failure("looking up a ban");
+        lookup.failed = true;
+    }
+    find_ban->Reset();
+    return lookup;
+}
+
+std::optional<std::vector<Ban_Record>> Sqlite_Store::Bans()
+{
+    std::vector<Ban_Record> bans;
+    Sqlite_Statement::Step step;
+    while ((step = list_bans->Next()) == Sqlite_Statement::Step::Row)
+        bans.push_back(Ban_In_Row(*list_bans));
+    list_bans->Reset();
+    if (step != Sqlite_Statement::Step::Done) {
+        Note_Failure("listing the bans");
+        return std::nullopt;
+    }
+    return bans;
 }
 
 std::string Sqlite_Store::Integrity_Check()

@@ -70,15 +70,41 @@ CREATE TABLE character_leases (
 );
 CREATE INDEX character_leases_by_world ON character_leases(world);
 )sql"},
+        {4, "bans and operators",
+         R"sql(
+CREATE TABLE bans (
+    id         INTEGER PRIMARY KEY,
+    account_id INTEGER REFERENCES accounts(id) ON DELETE CASCADE,
+    address    TEXT,
+    until_ms   INTEGER, -- milliseconds since 1970 by the database's clock; NULL until lifted
+    CHECK ((account_id IS NULL) <> (address IS NULL))
+);
+CREATE INDEX bans_by_account ON bans(account_id);
+CREATE INDEX bans_by_address ON bans(address);
+ALTER TABLE characters ADD COLUMN operator INTEGER NOT NULL DEFAULT 0;
+)sql",
+         R"sql(
+CREATE TABLE bans (
+    id         BIGSERIAL PRIMARY KEY,
+    account_id BIGINT REFERENCES accounts(id) ON DELETE CASCADE,
+    address    TEXT,
+    until_ms   BIGINT, -- milliseconds since 1970 by the database's clock; NULL until lifted
+    CHECK ((account_id IS NULL) <> (address IS NULL))
+);
+CREATE INDEX bans_by_account ON bans(account_id);
+CREATE INDEX bans_by_address ON bans(address);
+ALTER TABLE characters ADD COLUMN operator INTEGER NOT NULL DEFAULT 0;
+)sql"},
     };
     return steps;
 }
 
-bool Migrate(Migration_Target& target, std::string& error)
+bool Migrate(Migration_Target& target, Schema_Change& change, std::string& error)
 {
     const int current = target.Schema_Version(error);
     if (current < 0)
         return false;
+    change = {current, current};
     const std::vector<Store_Migration>& steps = Store_Migrations();
     const int newest = steps.empty() ? 0 : steps.back().version;
     if (current > newest) {
@@ -94,6 +120,7 @@ bool Migrate(Migration_Target& target, std::string& error)
             error = "cannot take schema step " + std::to_string(step.version) + " (" + step.purpose + "): " + why;
             return false;
         }
+        change.to = step.version;
     }
     return true;
 }

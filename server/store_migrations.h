@@ -2,6 +2,8 @@
 // The store's schema as numbered steps, the same steps for every backend. A database records
 // the last step it has taken; opening it takes the missing ones in order, each in a transaction
 // of its own, so a server that dies half-way leaves the schema at a step it knows.
+#include "server/store_records.h"
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,6 @@ public:
     virtual bool Apply(const Store_Migration& step, std::string& error) = 0;
 };
 
-// Takes the steps the database lacks. Refuses a database whose schema is newer than this
-// program knows: an older server must not write into it.
-bool Migrate(Migration_Target& target, std::string& error);
+// Takes the steps the database lacks, and tells in change which they were. Refuses a database
+// whose schema is newer than this program knows: an older server must not write into it.
+bool Migrate(Migration_Target& target, Schema_Change& change, std::string& error);

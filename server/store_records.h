@@ -3,6 +3,7 @@
 #include "rules/character_rules.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct Account_Fields {
@@ -45,6 +46,7 @@ struct Character_Record {
     Character_Place place;
     int32_t health = FULL_HEALTH;
     Character_Tally tally;
+    bool is_operator = false; // may send the reliability test (the operator's op and deop)
 };
 
 enum class Create_Result { Created, Name_Taken, Limit_Reached, Failed };
@@ -61,4 +63,31 @@ struct Lease_Holder {
 struct Release_Ask {
     int64_t character_id = 0;
     std::string asker; // the world the character is entering
+};
+
+// The account a name stands for: a character's name or an account's own.
+struct Name_Owner {
+    int64_t account_id = 0;
+    std::string user_name;
+    std::string character; // the character's name as stored, "" when the name was the account's
+};
+
+// A ban in force: of an account (and so of all its characters) or of an IPv4 address.
+struct Ban_Record {
+    std::string user_name;           // "" for an address
+    std::string address;             // "" for an account
+    std::optional<int64_t> ms_left;  // nothing: until it is lifted
+};
+
+// Whether a login is banned; failed when the store could not tell.
+struct Ban_Lookup {
+    bool failed = false;
+    std::optional<Ban_Record> ban;
+};
+
+enum class Change_Result { Done, Missing, Failed };
+
+// The schema steps a store took when it was opened (from == to: none).
+struct Schema_Change {
+    int from = 0, to = 0;
 };

@@ -126,6 +126,16 @@ void Shared_World::Notice(const std::vector<Online_Player*>& listeners, uint8_t 
     Send_Later(listeners, stream);
 }
 
+void Shared_World::Announce(const std::string& text)
+{
+    Notice(players.All(), CHAT_NOTICE, text);
+}
+
+void Shared_World::Announce(Online_Player& listener, const std::string& text)
+{
+    Notice(listener, CHAT_NOTICE, text);
+}
+
 void Shared_World::Tell_Who_Is_Online(Online_Player& asker)
 {
     const std::vector<Online_Player*> online = players.All();

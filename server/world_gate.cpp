@@ -33,6 +33,14 @@ To_Client::Welcome_Player Listing_Of(const Online_Player& player, bool in_sight)
 
 void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_Request& request)
 {
+    if (players.Count() >= size_t(options.max_players)) {
+        Count_Refusal("world_full");
+        Log_About(session, Log_Level::Warning, Quoted(request.name) + " of " + Quoted(session.user_name) + " from " +
+                  session.Who() + " refused: the world is full (" + std::to_string(players.Count()) + " players, at most " +
+                  std::to_string(options.max_players) + ")");
+        Send_Away(session, DISCONNECT_SERVER_FULL);
+        return;
+    }
     const std::optional<Character_Record> character = store.Find_Character(session.account_id, request.name);
     if (!character) {
         // The game's client only offers the names it was sent: this one made a name up.
@@ -88,6 +96,8 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     player->saved = Character_Save{character.id, character.place, character.health, character.tally};
     session.phase = Session_Phase::In_World;
     session.player_id = player->player_id;
+    session.entered_ms = Now_Ms();
+    world->Set_Operator(character.name, character.is_operator);
 
     // The welcome lists the others on the map; the world keeps their positions current, so one
     // stamp of now lets the client walk the walking ones on from there.
@@ -109,8 +119,8 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
         Write_Time_Stamp(stream, now);
     Write_Message(stream, welcome);
     Send(session.peer, stream);
-    if (!options.motd.empty())
-        Send(session.peer, To_Client::Server_Text{options.motd});
+    if (!motd.empty())
+        Send(session.peer, To_Client::Server_Text{motd});
 
     Bit_Stream joined;
     Write_Message(joined, To_Client::New_Player_Joined{player->player_id, player->x, player->y, player->name});

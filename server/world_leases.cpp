@@ -6,6 +6,7 @@
 #include "server/game_store.h"
 #include "server/server_log.h"
 
+#include <chrono>
 #include <set>
 
 void Game_Server::Tend_Leases()
@@ -80,7 +81,9 @@ void Game_Server::Renew_Leases()
     // Only the leases of the players here: one whose release failed is not renewed for ever.
     std::vector<int64_t> online;
     players.For_Each([&](const Online_Player& player) { online.push_back(player.character_id); });
+    const auto asked = std::chrono::steady_clock::now();
     const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms(), online);
+    store_latency_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
     if (!held) {
         Log_Warning("could not renew the leases of world " + Quoted(options.world) + ": " + store.Last_Error());
         return;

@@ -85,7 +85,6 @@ World_Maps World_Maps::Load(const std::string& data_dir)
             map.portals.push_back(portal);
         }
     }
-    Log_Info("world: " + std::to_string(maps.size()) + " maps");
     return World_Maps(std::move(maps));
 }
 

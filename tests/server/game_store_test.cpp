@@ -183,7 +183,7 @@ TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
     EXPECT_EQ(store->Take_Lease(nomad, "west", LONG, holder), Lease_Result::Taken);
 
     // A restarted world drops what it held; a deleted character takes its lease along.
-    EXPECT_TRUE(store->Drop_Leases("west"));
+    EXPECT_EQ(store->Drop_Leases("west"), 2); // nomad and other
     EXPECT_EQ(store->Renew_Leases("west", LONG, {nomad, other}), std::vector<int64_t>{});
     EXPECT_EQ(store->Take_Lease(other, "east", LONG, holder), Lease_Result::Taken);
     EXPECT_TRUE(store->Delete_Character(account, "Other"));

@@ -131,3 +131,24 @@ int Server_Process::Stop(int signal_number)
         reader.join();
     return status;
 }
+
+std::optional<int> Server_Process::Wait_For_Exit(std::chrono::milliseconds limit)
+{
+    // The end of its output comes with its end.
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, limit, [&] { return ended; }))
+            return std::nullopt;
+    }
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+        return std::nullopt;
+    pid = -1;
+    if (input >= 0) {
+        close(input);
+        input = -1;
+    }
+    if (reader.joinable())
+        reader.join();
+    return status;
+}

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ public:
 
     // Sends the signal and waits for the process; answers its wait status.
     int Stop(int signal_number);
+    // Waits for the process to end by itself; its wait status, or nothing within limit.
+    std::optional<int> Wait_For_Exit(std::chrono::milliseconds limit);
 
 private:
     void Read_Output(int fd);

@@ -2,7 +2,6 @@
 // clock the test moves and every message the world sends read as a client reads it.
 #include "tests/server/world_fixture.h"
 
-#include "server/operator_commands.h"
 #include "world/map_ids.h"
 
 #include <gmock/gmock.h>
@@ -651,8 +650,8 @@ TEST_F(World_Chat, OnlyAnOperatorSendsTheReliabilityTest)
     EXPECT_EQ(refused->chat_type, 2);
     EXPECT_TRUE(Nothing_Of(*bob, MSGID_RELIABLITY_TEST));
 
-    // The operator's commands as zorva-server reads them from its standard input.
-    Run_Operator_Command("op alice", *world, *players);
+    // The flag as the operator's op and deop set it (any letter case).
+    world->Set_Operator("alice", true);
     world->Say(*alice, "/reliability");
     for (Online_Player* p : {alice, bob, carol, dave}) {
         auto test = Next_Of<To_Client::Reliability_Test>(*p);
@@ -661,7 +660,7 @@ TEST_F(World_Chat, OnlyAnOperatorSendsTheReliabilityTest)
             EXPECT_EQ(test->values[i], i);
     }
 
-    Run_Operator_Command("deop Alice", *world, *players);
+    world->Set_Operator("Alice", false);
     world->Say(*alice, "/reliability");
     EXPECT_TRUE(Nothing_Of(*bob, MSGID_RELIABLITY_TEST));
 }

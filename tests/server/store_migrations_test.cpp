@@ -45,11 +45,15 @@ TEST(Store_Migrations, OnlyTheMissingStepsAreTakenInOrder)
         SCOPED_TRACE(from);
         Recording_Target target(from);
         std::string error;
-        ASSERT_TRUE(Migrate(target, error)) << error;
+        Schema_Change change;
+        ASSERT_TRUE(Migrate(target, change, error)) << error;
         std::vector<int> expected;
         for (int v = from + 1; v <= NEWEST; ++v)
             expected.push_back(v);
         EXPECT_EQ(target.taken, expected);
+        // What the start-up line "schema N -> M" tells.
+        EXPECT_EQ(change.from, from);
+        EXPECT_EQ(change.to, NEWEST);
     }
 }
 
@@ -57,7 +61,8 @@ TEST(Store_Migrations, AFailedStepStopsTheRunAndIsNamed)
 {
     Recording_Target target(0, 1);
     std::string error;
-    EXPECT_FALSE(Migrate(target, error));
+    Schema_Change change;
+    EXPECT_FALSE(Migrate(target, change, error));
     EXPECT_TRUE(target.taken.empty());
     EXPECT_NE(error.find("step 1"), std::string::npos) << error;
     EXPECT_NE(error.find("disk full"), std::string::npos) << error;
@@ -67,7 +72,8 @@ TEST(Store_Migrations, ASchemaNewerThanTheProgramIsRefused)
 {
     Recording_Target target(NEWEST + 1);
     std::string error;
-    EXPECT_FALSE(Migrate(target, error));
+    Schema_Change change;
+    EXPECT_FALSE(Migrate(target, change, error));
     EXPECT_TRUE(target.taken.empty());
     EXPECT_NE(error.find(std::to_string(NEWEST + 1)), std::string::npos) << error;
 }
