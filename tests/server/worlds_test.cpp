@@ -1,5 +1,6 @@
 // Several worlds on one PostgreSQL database: accounts are shared, and a character is online in
 // one world at a time.
+#include "tests/server/server_ctl.h"
 #include "tests/server/server_process.h"
 #include "tests/server/test_client.h"
 #include "tests/server/test_database.h"
@@ -149,6 +150,20 @@ TEST_F(Worlds, AKilledWorldsCharactersEnterElsewhereOnceItsLeasesRunOut)
     late->Send(To_Server::Entering_World_Request{"Ghost"});
     EXPECT_TRUE(second->Next_With_Id(ID_DISCONNECTION_NOTIFICATION).has_value());
     EXPECT_TRUE(late->Next_With_Id(MSGID_WELCOME_TO_THE_GAME).has_value());
+}
+
+TEST_F(Worlds, ABanGivenOnOneWorldHoldsOnEveryWorld)
+{
+    auto east = std::make_unique<Server_Process>(
+        database, folder.path.string(),
+        std::vector<std::string>{"--world", "east", "--control-socket", folder.File("east-control")});
+    auto west = World("west");
+    ASSERT_EQ(Test_Client(east->Port()).Create_Account("rogue", "secret"), 0);
+    const Ctl_Run ban = Run_Ctl(folder.File("east-control"), {"ban", "rogue"});
+    ASSERT_EQ(ban.status, 0) << ban.err;
+    EXPECT_EQ(Test_Client(west->Port()).Log_In("rogue", "secret"), 1);
+    ASSERT_EQ(Run_Ctl(folder.File("east-control"), {"unban", "rogue"}).status, 0);
+    EXPECT_EQ(Test_Client(west->Port()).Log_In("rogue", "secret"), 0);
 }
 
 } // namespace
