@@ -79,12 +79,12 @@ TEST_F(Status_Query, TheAnswerHoldsTheWorldsFiguresAndIsNeverLargerThanTheQuery)
     for (const size_t size : {size_t(512), size_t(1400)}) {
         SCOPED_TRACE(size);
         std::optional<std::string> answer;
-        // The figures are published once a second: wait for the login to be in them.
+        // The figures are published once a second: wait for both logins to be in them.
         for (int tries = 0; tries < 50; ++tries) {
             prober.Send(Query(size));
             answer = prober.Next(std::chrono::seconds(5));
             ASSERT_TRUE(answer.has_value());
-            if (answer->find("\"logins\":1") != std::string::npos)
+            if (answer->find("\"logins\":1") != std::string::npos && answer->find("\"password\":1") != std::string::npos)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
