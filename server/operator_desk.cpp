@@ -204,21 +204,9 @@ Operator_Reply Game_Server::Set_Operator(const std::string& name, bool on)
 
 Operator_Reply Game_Server::Save_Everyone()
 {
-    int saved = 0, failed = 0;
-    for (auto& [peer, session] : sessions) {
-        const Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
-        if (!player)
-            continue;
-        const bool ok =
-            store.Save_Character(player->character_id, {player->map_id, player->x, player->y}, player->health) &&
-            store.Save_Tally(player->character_id, player->tally);
-        if (!ok)
-            Log_Error("could not save " + Quoted(player->name) + ": " + store.Last_Error());
-        ++(ok ? saved : failed);
-    }
-    if (failed)
-        return Refusal("saved " + std::to_string(saved) + " players; " + std::to_string(failed) + " could not be saved");
-    return {true, "saved " + std::to_string(saved) + " players"};
+    if (!Save_Everyone_Now())
+        return Refusal("could not save the " + std::to_string(players.Count()) + " players: " + store.Last_Error());
+    return {true, "saved " + std::to_string(players.Count()) + " players"};
 }
 
 Operator_Reply Game_Server::Begin_Shutdown(int seconds)
