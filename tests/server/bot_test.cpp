@@ -195,6 +195,7 @@ namespace {
 // after a pause, and gets in once there is room.
 TEST_F(Bot_Against_A_Default_Server, ABotTriesAgainUntilThereIsRoom)
 {
+    server.reset(); // one server of a world on one store at a time
     server = std::make_unique<Server_Process>(folder.File("zorva.db"), folder.path.string(),
                                               std::vector<std::string>{"--trusted-address=", "--sessions-per-address", "1"});
     auto holder = std::make_unique<Test_Client>(server->Port());
