@@ -2,6 +2,7 @@
 # Starts the real client in a fresh working directory, waits for its window, presses Escape as a
 # person would, and checks the exit status and the log.
 set -euo pipefail
+source "$(dirname "$0")/../support/game_window.sh"
 binary=$1
 data=$2
 work=$(mktemp -d /tmp/zorva-binary.XXXXXX)
@@ -10,19 +11,19 @@ for entry in "$data"/*; do [[ -e "$entry" ]] && ln -s "$entry" "$work/"; done
 cd "$work"
 "$binary" >stdout.txt 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --name '^ZORVA$' | head -n 1)
-[[ -n "$window" ]] || { echo "no ZORVA window"; exit 1; }
-geometry=$(xdotool getwindowgeometry "$window")
-echo "$geometry"
-grep -q 'Geometry: 800x600' <<<"$geometry" || { echo "window is not 800x600"; exit 1; }
+# The window that stays is mapped at 800 x 600; a window of another size never counts.
+window=$(Game_Window 20) || { echo "no ZORVA window of 800 x 600"; exit 1; }
+echo "window $window: 800 x 600"
 # The picture decoder is linked; the sound and password libraries wait for their first use.
 grep -q libSDL_image "/proc/$pid/maps" || { echo "libSDL_image is not loaded at the main menu"; exit 1; }
 for library in libSDL_mixer libsecret; do
   if grep -q "$library" "/proc/$pid/maps"; then echo "$library is loaded at the main menu"; exit 1; fi
 done
-xdotool mousemove --window "$window" 400 300
+On_Game_Window window xdotool mousemove --window {window} 400 300
 sleep 0.3
-xdotool key --window "$window" Escape
+# The client ends on the press: the release may find its window gone.
+On_Game_Window window xdotool keydown --window {window} Escape
+xdotool keyup --window "$window" Escape 2>/dev/null || true
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "client still running after Escape"; exit 1; fi
 wait $pid && status=0 || status=$?

@@ -5,6 +5,7 @@
 # The scripts get their programs from the environment: ZORVA_CLIENT, ZORVA_SERVER, SHOT_CHECK,
 # ZORVA_DATA (the game's data folder) and E2E_ARTEFACTS (a folder kept after the run).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/game_window.sh"
 
 : "${ZORVA_CLIENT:?}" "${ZORVA_SERVER:?}" "${SHOT_CHECK:?}" "${ZORVA_DATA:?}" "${E2E_ARTEFACTS:?}"
 
@@ -138,8 +139,7 @@ Start_Client() {
   e2e_pids+=($!)
   client_display[$name]=$display
   local window
-  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name '^ZORVA$' 2>/dev/null | head -n 1) || true
-  [[ -n "$window" ]] || Fail "client $name opened no window"
+  window=$(DISPLAY=$display Game_Window 20) || Fail "client $name opened no window"
   client_window[$name]=$window
   # Without a window manager keys go to the window under the pointer.
   Pointer "$name" 790 590
@@ -148,8 +148,15 @@ Start_Client() {
 
 X() { local name=$1; shift; DISPLAY=${client_display[$name]} timeout 10 xdotool "$@"; }
 
+# Runs COMMAND... on client NAME's display, "{window}" standing for its window (found again when
+# the call fails).
+On_Window() {
+  local name=$1; shift
+  DISPLAY=${client_display[$name]} On_Game_Window "client_window[$name]" "$@"
+}
+
 # (--sync would wait forever when the pointer is already there.)
-Pointer() { X "$1" mousemove --window "${client_window[$1]}" "$2" "$3"; sleep 0.05; }
+Pointer() { On_Window "$1" timeout 10 xdotool mousemove --window {window} "$2" "$3"; sleep 0.05; }
 
 # A click as a person makes it: move there, press, hold ~0.15 s, release. BUTTON 1 left, 3 right.
 Click() {
@@ -181,8 +188,7 @@ Shot() {
   local name=$1 label=$2
   e2e_shot_number=$((e2e_shot_number + 1))
   shot=$(printf '%s/%02d-%s-%s.png' "$E2E_ARTEFACTS" "$e2e_shot_number" "$name" "$label")
-  DISPLAY=${client_display[$name]} timeout 10 import -window "${client_window[$name]}" "$shot" ||
-    Fail "no screenshot of client $name"
+  On_Window "$name" timeout 10 import -window {window} "$shot" || Fail "no screenshot of client $name"
 }
 
 # Pixel questions about $shot (see shot_check.cpp); each answers a count of pixels.

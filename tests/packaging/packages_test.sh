@@ -145,9 +145,7 @@ install)
   e2e_pids+=($!)
   client_display[one]=$display
   client_dir[one]=$folder
-  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name '^ZORVA$' 2>/dev/null | head -n 1) || true
-  [[ -n "$window" ]] || Fail "the launcher opened no client window"
-  client_window[one]=$window
+  client_window[one]=$(DISPLAY=$display Game_Window 20) || Fail "the launcher opened no client window"
   Pointer one 790 590
   Wait_For_Screen one main-menu 20 "no main menu (logo and its three buttons)" Main_Menu_Shown
   [[ $(readlink "$folder/cityA.map") == "$root/usr/share/zorva/cityA.map" ]] ||

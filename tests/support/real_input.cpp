@@ -33,9 +33,11 @@ KeySym sdl_to_x_keysym(int sdl_key)
     }
 }
 
+// Waits for SDL's state, not for a time: a loaded machine may take seconds to hand the event on.
 template <typename Done> void wait_for_sdl(Done done)
 {
-    for (int i = 0; i < 400 && !done(); ++i) {
+    const Uint32 start = SDL_GetTicks();
+    while (!done() && SDL_GetTicks() - start < 20000) {
         SDL_Delay(5);
         SDL_PumpEvents();
     }
