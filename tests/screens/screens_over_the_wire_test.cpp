@@ -20,13 +20,6 @@ using testing::ElementsAre;
 
 namespace {
 
-class No_Store : public Credential_Store {
-public:
-    std::optional<std::string> Find(const std::string&) override { return std::nullopt; }
-    bool Keep(const std::string&, const std::string&) override { return false; }
-    void Forget(const std::string&) override {}
-};
-
 Bytes Message(uint8_t id, std::initializer_list<std::string> strings = {})
 {
     Bytes bytes{id};
@@ -53,7 +46,7 @@ protected:
     }
     void Connect() { ASSERT_TRUE(Connect_Client(*network->client, server)); }
 
-    No_Store store;
+    No_Credential_Store store;
     Scripted_Server server;
     std::unique_ptr<Network> network;
     std::optional<Clicking_Person> person;
