@@ -339,25 +339,30 @@ void Load_City(benchmark::State& state)
 }
 BENCHMARK(Load_City)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of a map load: the file's bytes read and each distinct picture it names decoded and
-// uploaded once (the old ones given back, as a map change does).
+// The floor of a map load: the files Load_Map reads, read whole (the map, each townsperson's
+// sprite description, each tileset's info file), and a picture decoded and uploaded for each
+// scenery record and each tileset, in the map's order (the old ones given back, as a map change
+// does).
 void Read_City_And_Upload(benchmark::State& state)
 {
     const Client& client = The_Client();
-    std::set<std::string> pictures;
-    for (const Tileset_Paths& tileset : client.city.tilesets)
-        pictures.insert(tileset.texture_path);
-    for (const Scenery_Record& scenery : client.city.scenery)
-        pictures.insert(scenery.image_path);
+    std::vector<GLuint> textures;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(File_Bytes("cityA.map"));
-        std::vector<GLuint> textures;
-        for (const std::string& picture : pictures)
-            textures.push_back(Load_Texture(picture));
-        glFinish();
         glDeleteTextures(GLsizei(textures.size()), textures.data());
+        textures.clear();
+        benchmark::DoNotOptimize(File_Bytes("cityA.map"));
+        for (size_t i = 0; i < client.city.npcs.size(); ++i)
+            benchmark::DoNotOptimize(File_Bytes("images/enemy/enemy.txt"));
+        for (const Scenery_Record& scenery : client.city.scenery)
+            textures.push_back(Load_Texture(scenery.image_path));
+        for (const Tileset_Paths& tileset : client.city.tilesets) {
+            textures.push_back(Load_Texture(tileset.texture_path));
+            benchmark::DoNotOptimize(File_Bytes(tileset.info_path));
+        }
+        glFinish();
     }
-    state.counters["pictures"] = double(pictures.size());
+    glDeleteTextures(GLsizei(textures.size()), textures.data());
+    state.counters["pictures"] = double(textures.size());
 }
 BENCHMARK(Read_City_And_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
 

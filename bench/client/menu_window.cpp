@@ -1,23 +1,36 @@
-// A second floor of the client's start-up, beside the bare window: the window the client opens
-// and the main menu's first frame as the minimal program makes it. The same seven picture files
-// are decoded with IMG_Load, converted to the display's format with alpha and uploaded with the
-// calls and parameters of the client's Load_Texture, in the order the menu asks for them; the frame
-// is cleared and its four quads (the logo, then the Quit, Login and Create Account buttons'
-// first images) drawn as the widgets draw them, then swapped. Nothing else: no log, no game
-// objects, none of the libraries the menu does not draw with. The paths are the menu's
-// (screens/main_menu.cpp), repeated here because a floor must not link the client.
+// A second floor of the client's start-up, beside the bare window: the client's start-up to its
+// main menu's first frame as the minimal program does the same work. The log file written entry
+// by entry as the client writes it (the same texts, each line end flushed); the window the client
+// opens; the pictures its constructors and the menu load, in their order (the player's target
+// marker and sheet, the HUD panel, the font, the GUI atlas, then the menu's buttons and logo), each
+// decoded with IMG_Load, converted to the display's format with alpha and uploaded with the calls
+// and parameters of the client's Load_Texture; the sheet's description and the GUI layout read by
+// the client's own reader (core/whole_file, compiled in alone); the font's 256 glyph lists
+// compiled; the menu's frame cleared, its four quads (the logo, then the Quit, Login and Create
+// Account buttons' first images) drawn as the widgets draw them, and swapped. Nothing else: no
+// game objects, no script engine, none of the other libraries the client links. The paths and
+// texts are the client's, repeated here because a floor must not link the client.
 #include "bench/client/client_window.h"
+#include "core/whole_file.h"
 
 #include <SDL/SDL_image.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
+std::ofstream log_file;
+
+void Log(const std::string& text)
+{
+    log_file << text << std::endl << std::endl;
+}
+
 struct Picture {
     const char* path;
-    float x, y, w, h;
-    bool drawn; // the buttons' second image shows only under the pointer
+    float x = 0, y = 0, w = 0, h = 0;
     GLuint texture = 0;
 };
 
@@ -25,7 +38,12 @@ bool Load(Picture& p)
 {
     glGenTextures(1, &p.texture);
     SDL_Surface* decoded = IMG_Load(p.path);
-    SDL_Surface* converted = decoded != nullptr ? SDL_DisplayFormatAlpha(decoded) : nullptr;
+    if (decoded == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", p.path, SDL_GetError());
+        return false;
+    }
+    Log(std::string(p.path) + " was loaded in successfully!");
+    SDL_Surface* converted = SDL_DisplayFormatAlpha(decoded);
     SDL_FreeSurface(decoded);
     SDL_Surface* rgba =
         converted != nullptr
@@ -52,6 +70,31 @@ bool Load(Picture& p)
     return true;
 }
 
+// 256 lists, each one cell's quad and the pen's move, over the font texture.
+void Build_Font(GLuint texture)
+{
+    const GLuint lists = glGenLists(256);
+    const float cell = 1.0f / 16.0f;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (int g = 0; g < 256; ++g) {
+        const float cx = float(g % 16) / 16.0f;
+        const float cy = float(g / 16) / 16.0f;
+        glNewList(lists + GLuint(g), GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(cx, cy + cell);
+        glVertex2i(0, 16);
+        glTexCoord2f(cx + cell, cy + cell);
+        glVertex2i(16, 16);
+        glTexCoord2f(cx + cell, cy);
+        glVertex2i(16, 0);
+        glTexCoord2f(cx, cy);
+        glVertex2i(0, 0);
+        glEnd();
+        glTranslated(14, 0, 0);
+        glEndList();
+    }
+}
+
 void Draw(const Picture& p)
 {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -68,31 +111,66 @@ void Draw(const Picture& p)
     glEnd();
 }
 
+bool Open_Window_Logged()
+{
+    {
+        std::ofstream fresh("LOG_FILE.txt", std::ios::out | std::ios::trunc);
+        fresh << "Logging system initialized!!" << std::endl << std::endl;
+    }
+    log_file.open("LOG_FILE.txt", std::ios::out | std::ios::app);
+    if (!Open_Client_Window())
+        return false;
+    const SDL_VideoInfo* video = SDL_GetVideoInfo();
+    Log("SDL Initialized Properly!");
+    Log("video info retrieved!!");
+    Log(video->hw_available ? "HW Available, surfaces will be stored in memory!!"
+                            : "Software only available, surfaces wont be stored in video memory!!");
+    Log(video->blit_hw ? "HARDWARE BLITS AVAILABLE!!" : "HARDWARE BLITS N/A");
+    Log("Setting the depth size to:  " + std::to_string(int(video->vfmt->BitsPerPixel)));
+    Log("Bit depth set to:  " + std::to_string(int(video->vfmt->BitsPerPixel)));
+    Log("Screen surface initialized properly!");
+    Set_Client_Gl_State();
+    return true;
+}
+
 } // namespace
 
 int main()
 {
-    if (!Open_Client_Window())
+    if (!Open_Window_Logged())
         return 1;
-    Set_Client_Gl_State();
+    // What the client's constructors load: the player's, then those of its user interface.
+    Picture target{"images/target.png"}, sheet{"images/player/player.png"}, hud{"images/misc/new_gui.png"},
+        font{"images/misc/font.png"}, atlas{"images/misc/gui.png"};
+    if (!Load(target) || !Load(sheet))
+        return 1;
+    Read_Whole_File("images/player/player.txt");
+    if (!Load(hud) || !Load(font))
+        return 1;
+    Build_Font(font.texture);
+    if (!Load(atlas))
+        return 1;
+    Read_Whole_File("images/misc/gui.txt");
+    Log("Initializing Lua and Luabind....");
+    Log("Initialization of the scripting engine complete!!!");
     // In the order the menu loads them: its buttons (each image 1, then 2), then the logo.
-    Picture pictures[] = {
-        {"images/misc/login1.png", 300, 325, 150, 50, true},
-        {"images/misc/login2.png", 300, 325, 150, 50, false},
-        {"images/misc/create_account1.png", 300, 400, 150, 50, true},
-        {"images/misc/create_account2.png", 300, 400, 150, 50, false},
-        {"images/misc/quit1.png", 300, 475, 150, 50, true},
-        {"images/misc/quit2.png", 300, 475, 150, 50, false},
-        {"images/misc/logo.png", 243, 10, 275, 300, true},
+    Picture menu[] = {
+        {"images/misc/login1.png", 300, 325, 150, 50},
+        {"images/misc/login2.png", 300, 325, 150, 50},
+        {"images/misc/create_account1.png", 300, 400, 150, 50},
+        {"images/misc/create_account2.png", 300, 400, 150, 50},
+        {"images/misc/quit1.png", 300, 475, 150, 50},
+        {"images/misc/quit2.png", 300, 475, 150, 50},
+        {"images/misc/logo.png", 243, 10, 275, 300},
     };
-    for (Picture& p : pictures)
+    for (Picture& p : menu)
         if (!Load(p))
             return 1;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Drawn as the menu's frame draws them: the logo, Quit, Login, Create Account.
     for (int i : {6, 4, 0, 2})
-        Draw(pictures[i]);
+        Draw(menu[i]);
     SDL_GL_SwapBuffers();
     SDL_Quit();
     return 0;

@@ -1,5 +1,7 @@
 // Start-up of the client to the first swap of its main menu against an SDL window that only
-// opens and clears, and against the same window drawing the menu's first frame (menu_window). Each run is a new process, in a working directory with the game's data;
+// opens and clears, and against the minimal program doing the client's loads and drawing its
+// menu's first frame (menu_window). Each run is a new process, in a working directory with the
+// game's data;
 // both programs end at their first swap (first_swap_exit.so is preloaded). Needs a display:
 //   scripts/with-xvfb build/bench/client/start_up_bench
 #include "bench/cannot_measure.h"
@@ -60,7 +62,8 @@ BENCHMARK(Client_Start_Up_To_Main_Menu)->Unit(benchmark::kMillisecond)->UseRealT
 void Bare_Window_Start_Up(benchmark::State& state) { Time_Runs(state, ZORVA_BARE_WINDOW); }
 BENCHMARK(Bare_Window_Start_Up)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The menu's first frame alone: its pictures read, uploaded and drawn in the client's window.
+// The same work alone: the log, the constructors' and the menu's pictures and files, the font's
+// lists and the menu's frame, in the client's window.
 void Menu_Window_Start_Up(benchmark::State& state) { Time_Runs(state, ZORVA_MENU_WINDOW); }
 BENCHMARK(Menu_Window_Start_Up)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
