@@ -324,6 +324,8 @@ void Game_Server::Tick()
     Warn_Of_Shutdown();
     world->Step(GetTime());
     Save_As_Played();
+    Write_Pending(false);
+    Watch_Store();
     outbox.Deliver_Due();
     const auto took = std::chrono::steady_clock::now() - began;
     step_times.Record(Now_Ms(), uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
@@ -383,4 +385,8 @@ void Game_Server::Shutdown()
         peers.push_back(peer);
     for (Peer_Id peer : peers)
         Send_Away(sessions.at(peer), DISCONNECT_ON_PURPOSE, how);
+    Write_Pending(true);
+    if (!pending.Empty())
+        Log_Error("stopping with " + std::to_string(pending.Count()) +
+                  " saves and lease releases the database has not taken: they are lost (" + store.Last_Error() + ")");
 }

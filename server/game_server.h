@@ -12,8 +12,9 @@
 #include "net/packet.h"
 #include "server/client_requests.h"
 #include "server/login_throttle.h"
-#include "server/password_queue.h"
 #include "server/operator_reply.h"
+#include "server/password_queue.h"
+#include "server/pending_writes.h"
 #include "server/player_registry.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
@@ -185,7 +186,16 @@ private:
     // The players due (changed, at a round; or after a death or map change), in one transaction.
     void Save_As_Played();
     // Writes saves in one transaction; whether it did. What is written becomes each player's saved.
+    // What the store does not take waits in pending, as does everything after it.
     bool Write_Saves(const std::vector<Character_Save>& saves);
+    // Gives the character's lease up (after its save), or keeps the release waiting.
+    void Release_Lease(int64_t character_id, const std::string& name);
+    // What waits is written again once a PENDING_RETRY_MS (at once: now); a line when all went.
+    void Write_Pending(bool at_once);
+    // One line when the store is lost, in its own words, and one when it is back.
+    void Watch_Store();
+    void Log_Not_Held(const std::vector<int64_t>& characters);
+    static constexpr uint64_t PENDING_RETRY_MS = 1000;
 
     // world_leases.cpp
     void Tend_Leases();
@@ -233,6 +243,10 @@ private:
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     uint64_t leases_renewed_at = 0;       // server clock, ms
     uint64_t saves_round_at = 0;          // server clock, ms: the last round of Save_As_Played
+    Pending_Writes pending;               // what the store did not take, to be written again
+    uint64_t pending_tried_at = 0;        // server clock, ms
+    size_t pending_written = 0;           // of what waited, since the last time nothing did
+    std::optional<uint64_t> store_lost_at; // server clock, ms: since the "lost" line
     Player_Registry players;
     World_Outbox outbox; // the world's messages, delivered at the end of each step
     std::unique_ptr<Shared_World> world; // the rules of play (shared_world.h)

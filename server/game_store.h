@@ -90,6 +90,9 @@ public:
     virtual std::string Integrity_Check() = 0;
     // What the last failed call ran into, for the log.
     std::string Last_Error() const { return last_error; }
+    // "" while the database answers; else its own words about why it does not (the connection
+    // lost, the file locked or full), until a call goes through again.
+    virtual std::string Lost_Because() const = 0;
 
 protected:
     std::string last_error;

@@ -3,29 +3,52 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+// libpq's message on one log line: its lines joined, the trailing newline gone.
 std::string Trimmed(const char* message)
 {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    std::string text;
+    for (const char* at = message ? message : ""; *at; ++at) {
+        const bool space = *at == '\n' || *at == '\t' || *at == ' ';
+        if (!space)
+            text += *at;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
 }
 
+int64_t Steady_Ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A lost server is tried again at most this often: every call between fails at once instead of
+// holding the world's step for a connection attempt.
+constexpr int64_t RECONNECT_EVERY_MS = 1000;
+
 } // namespace
 
-Postgres_Result::Postgres_Result(pg_result* result) : result(result) {}
+Postgres_Result::Postgres_Result(pg_result* result, std::string failure)
+    : result(result), failure(std::move(failure))
+{
+}
 
 Postgres_Result::~Postgres_Result()
 {
     PQclear(result);
 }
 
-Postgres_Result::Postgres_Result(Postgres_Result&& other) noexcept : result(other.result)
+Postgres_Result::Postgres_Result(Postgres_Result&& other) noexcept
+    : result(other.result), failure(std::move(other.failure))
 {
     other.result = nullptr;
 }
@@ -70,7 +93,7 @@ int64_t Postgres_Result::Changed() const
 std::string Postgres_Result::Error() const
 {
     if (!result)
-        return "out of memory";
+        return failure.empty() ? "out of memory" : failure;
     return Trimmed(PQresultErrorMessage(result));
 }
 
@@ -123,7 +146,9 @@ bool Postgres_Connection::Execute(const char* sql, std::string& error)
 Postgres_Result Postgres_Connection::Query(const char* sql)
 {
     Reconnect_If_Lost();
-    return Postgres_Result(PQexec(connection, sql));
+    pg_result* result = PQexec(connection, sql);
+    Note_Loss();
+    return Postgres_Result(result, result ? "" : Last_Error());
 }
 
 bool Postgres_Connection::Prepare(const char* name, const char* sql, int parameters, std::string& error)
@@ -144,8 +169,9 @@ Postgres_Result Postgres_Connection::Run(const char* name, const std::vector<std
     values.reserve(parameters.size());
     for (const std::string& parameter : parameters)
         values.push_back(parameter.c_str());
-    return Postgres_Result(PQexecPrepared(connection, name, int(values.size()), values.data(), nullptr,
-                                          nullptr, 0));
+    pg_result* result = PQexecPrepared(connection, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+    Note_Loss();
+    return Postgres_Result(result, result ? "" : Last_Error());
 }
 
 bool Postgres_Connection::Listen(const char* channel, std::string& error)
@@ -164,7 +190,9 @@ std::vector<std::string> Postgres_Connection::Take_Notifications()
 {
     std::vector<std::string> payloads;
     Reconnect_If_Lost();
-    if (PQconsumeInput(connection) == 0)
+    const bool consumed = PQconsumeInput(connection) != 0;
+    Note_Loss();
+    if (!consumed)
         return payloads;
     while (PGnotify* notification = PQnotifies(connection)) {
         payloads.emplace_back(notification->extra);
@@ -175,15 +203,41 @@ std::vector<std::string> Postgres_Connection::Take_Notifications()
 
 std::string Postgres_Connection::Last_Error() const
 {
-    return Trimmed(PQerrorMessage(connection));
+    const std::string message = Trimmed(PQerrorMessage(connection));
+    return message.empty() && !Connected() ? "no connection to the server" : message;
+}
+
+bool Postgres_Connection::Connected() const
+{
+    return PQstatus(connection) == CONNECTION_OK;
+}
+
+std::string Postgres_Connection::Lost_Because() const
+{
+    if (Connected())
+        return "";
+    return lost_because.empty() ? "no connection to the server" : lost_because;
+}
+
+void Postgres_Connection::Note_Loss()
+{
+    const bool connected = Connected();
+    if (was_connected && !connected)
+        lost_because = Trimmed(PQerrorMessage(connection));
+    was_connected = connected;
 }
 
 void Postgres_Connection::Reconnect_If_Lost()
 {
-    if (PQstatus(connection) == CONNECTION_OK)
+    if (Connected())
         return;
+    const int64_t now = Steady_Ms();
+    if (now - reconnected_at_ms < RECONNECT_EVERY_MS)
+        return;
+    reconnected_at_ms = now;
     PQreset(connection);
-    if (PQstatus(connection) != CONNECTION_OK)
+    was_connected = Connected();
+    if (!was_connected)
         return;
     PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
     // A new session has none of the old one's statements or subscriptions.

@@ -12,7 +12,8 @@ struct pg_result;
 
 class Postgres_Result {
 public:
-    explicit Postgres_Result(pg_result* result);
+    // failure: the connection's own words when there is no result (the call was never sent).
+    explicit Postgres_Result(pg_result* result, std::string failure = "");
     ~Postgres_Result();
     Postgres_Result(Postgres_Result&& other) noexcept;
     Postgres_Result(const Postgres_Result&) = delete;
@@ -31,6 +32,7 @@ public:
 
 private:
     pg_result* result;
+    std::string failure;
 };
 
 // A parameter as the text PostgreSQL reads; floating point keeps every bit (shortest form).
@@ -60,11 +62,19 @@ public:
     // The payloads of the notifications that have arrived, without waiting.
     std::vector<std::string> Take_Notifications();
 
+    // libpq's message about the last failure, on one line.
     std::string Last_Error() const;
+    // Whether the connection is up (as of the last call; a lost one is tried again at most once
+    // a second, on the next call).
+    bool Connected() const;
+    // "" while connected; else libpq's words about how the connection was lost.
+    std::string Lost_Because() const;
 
 private:
     explicit Postgres_Connection(pg_conn* connection) : connection(connection) {}
     void Reconnect_If_Lost();
+    // After a call: keeps libpq's words when it was the one that lost the connection.
+    void Note_Loss();
 
     struct Prepared {
         const char* name;
@@ -72,6 +82,9 @@ private:
         int parameters;
     };
     pg_conn* connection;
+    int64_t reconnected_at_ms = 0; // steady clock
+    bool was_connected = true;
+    std::string lost_because;
     std::vector<Prepared> prepared;
     std::vector<const char*> channels;
 };

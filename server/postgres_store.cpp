@@ -521,6 +521,11 @@ std::vector<Release_Ask> Postgres_Store::Take_Release_Asks(const std::string& wo
     return asks;
 }
 
+std::string Postgres_Store::Lost_Because() const
+{
+    return db->Lost_Because();
+}
+
 std::string Postgres_Store::Integrity_Check()
 {
     // The database server keeps its own pages whole; what is left to see is that every table

@@ -52,6 +52,7 @@ public:
     Ban_Lookup Find_Ban(int64_t account_id, const std::string& address) override;
     std::optional<std::vector<Ban_Record>> Bans() override;
     std::string Integrity_Check() override;
+    std::string Lost_Because() const override;
 
 private:
     Postgres_Store() = default;

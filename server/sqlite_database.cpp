@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Sqlite_Statement::Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement)
-    : db(db), statement(statement)
+Sqlite_Statement::Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement, std::string* failure)
+    : db(db), statement(statement), failure(failure)
 {
 }
 
@@ -44,13 +44,15 @@ Sqlite_Statement::Step Sqlite_Statement::Next()
 {
     needs_reset = true;
     const int result = sqlite3_step(statement);
-    if (result == SQLITE_ROW)
-        return Step::Row;
-    if (result == SQLITE_DONE)
-        return Step::Done;
-    if ((result & 0xff) == SQLITE_CONSTRAINT)
-        return Step::Constraint;
-    return Step::Error;
+    const Step step = result == SQLITE_ROW                    ? Step::Row
+                      : result == SQLITE_DONE                 ? Step::Done
+                      : (result & 0xff) == SQLITE_CONSTRAINT ? Step::Constraint
+                                                              : Step::Error;
+    if (step == Step::Error)
+        *failure = sqlite3_errmsg(db);
+    else
+        failure->clear();
+    return step;
 }
 
 int64_t Sqlite_Statement::Column_Int(int column) const
@@ -160,7 +162,7 @@ std::unique_ptr<Sqlite_Statement> Sqlite_Database::Prepare(const char* sql, std:
         error = std::string(sqlite3_errmsg(db)) + " in: " + sql;
         return nullptr;
     }
-    return std::make_unique<Sqlite_Statement>(db, statement);
+    return std::make_unique<Sqlite_Statement>(db, statement, &failure);
 }
 
 int64_t Sqlite_Database::Last_Insert_Id() const

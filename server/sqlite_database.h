@@ -10,7 +10,8 @@ struct sqlite3_stmt;
 
 class Sqlite_Statement {
 public:
-    Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement);
+    // failure: the database's note of the last failed step (Sqlite_Database::Failure).
+    Sqlite_Statement(sqlite3* db, sqlite3_stmt* statement, std::string* failure);
     ~Sqlite_Statement();
     Sqlite_Statement(const Sqlite_Statement&) = delete;
     Sqlite_Statement& operator=(const Sqlite_Statement&) = delete;
@@ -34,6 +35,7 @@ public:
 private:
     sqlite3* db;
     sqlite3_stmt* statement;
+    std::string* failure;
     bool needs_reset = false;
 };
 
@@ -55,6 +57,9 @@ public:
     int64_t Last_Insert_Id() const;
     int Changes() const;
     std::string Last_Error() const;
+    // "" while statements run; else SQLite's words about the last step that failed for a reason
+    // of the database's own (locked, full, unreadable: not a constraint), until one runs again.
+    const std::string& Failure() const { return failure; }
 
     // "ok" when the file passes SQLite's integrity check, else the first problem found.
     std::string Integrity_Check();
@@ -62,4 +67,5 @@ public:
 private:
     explicit Sqlite_Database(sqlite3* db) : db(db) {}
     sqlite3* db;
+    std::string failure;
 };

@@ -579,6 +579,11 @@ std::optional<std::vector<Ban_Record>> Sqlite_Store::Bans()
     return bans;
 }
 
+std::string Sqlite_Store::Lost_Because() const
+{
+    return db->Failure();
+}
+
 std::string Sqlite_Store::Integrity_Check()
 {
     return db->Integrity_Check();

@@ -48,6 +48,15 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
                                Quoted(session.user_name));
         return;
     }
+    // Its last save must be in before it is read again here.
+    if (pending.Holds(character->id))
+        Write_Pending(true);
+    if (pending.Holds(character->id)) {
+        Log_Warning(Quoted(character->name) + " of " + Quoted(session.user_name) +
+                    " could not enter: its last save still waits for the database");
+        Send_Away(session, DISCONNECT_REFUSED);
+        return;
+    }
     Lease_Holder holder;
     switch (store.Take_Lease(character->id, options.world, Lease_Ms(), holder)) {
     case Lease_Result::Taken:
@@ -77,7 +86,7 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
 {
     Online_Player* player = players.Add();
     if (!player) {
-        store.Release_Lease(character.id, options.world);
+        Release_Lease(character.id, character.name);
         Throw_Out(session, "no free player id");
         return;
     }
@@ -149,8 +158,8 @@ void Game_Server::Leave_World(Session& session, Leaving how)
     if (how == Leaving::Save)
         Write_Saves({Save_Of(*player)});
     // Saved first: the world waiting for the lease reads the character as it is now.
-    if (how != Leaving::Unsaved && !store.Release_Lease(player->character_id, options.world))
-        Log_Error("could not release the lease of " + Quoted(player->name) + ": " + store.Last_Error());
+    if (how != Leaving::Unsaved)
+        Release_Lease(player->character_id, player->name);
     Bit_Stream gone;
     Write_Message(gone, To_Client::Player_Disconnected{id});
     for (Online_Player* other : players.Knowing(id)) {

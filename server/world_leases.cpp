@@ -73,7 +73,9 @@ void Game_Server::Give_Up_Character(const Release_Ask& ask)
         Send_Away(session, DISCONNECT_ON_PURPOSE);
         return;
     }
-    // Not here any more: the lease went with the player.
+    // Not here any more: the lease went with the player, or its release waits for the database.
+    if (pending.Holds(ask.character_id))
+        Write_Pending(true);
 }
 
 void Game_Server::Renew_Leases()
@@ -85,7 +87,8 @@ void Game_Server::Renew_Leases()
     const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms(), online);
     store_latency_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
     if (!held) {
-        Log_Warning("could not renew the leases of world " + Quoted(options.world) + ": " + store.Last_Error());
+        if (!store_lost_at) // while it is lost, the line that said so stands for this
+            Log_Warning("could not renew the leases of world " + Quoted(options.world) + ": " + store.Last_Error());
         return;
     }
     // A lease can only be lost by running out (this world was out of touch with the database

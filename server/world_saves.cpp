@@ -34,8 +34,14 @@ bool Game_Server::Save_Everyone_Now()
 bool Game_Server::Write_Saves(const std::vector<Character_Save>& saves)
 {
     std::vector<int64_t> not_held;
-    if (!store.Save_Played(saves, options.world, not_held)) {
-        Log_Error("could not save " + std::to_string(saves.size()) + " players: " + store.Last_Error());
+    // Behind what waits, so that nothing is written out of its order.
+    const bool written = pending.Empty() && store.Save_Played(saves, options.world, not_held);
+    if (!written) {
+        if (pending.Empty())
+            Log_Error("could not save " + std::to_string(saves.size()) + (saves.size() == 1 ? " player" : " players") +
+                      " (kept to be written again): " + store.Last_Error());
+        for (const Character_Save& save : saves)
+            pending.Save(save);
         return false;
     }
     // Each save is the latest of its character, made in this step.
@@ -47,8 +53,52 @@ bool Game_Server::Write_Saves(const std::vector<Character_Save>& saves)
         if (found != by_character.end())
             player.saved = *found->second;
     });
-    for (int64_t character : not_held)
+    Log_Not_Held(not_held);
+    return true;
+}
+
+void Game_Server::Release_Lease(int64_t character_id, const std::string& name)
+{
+    if (pending.Empty() && store.Release_Lease(character_id, options.world))
+        return;
+    if (pending.Empty())
+        Log_Error("could not release the lease of " + Quoted(name) + " (kept to be made again): " +
+                  store.Last_Error());
+    pending.Release(character_id);
+}
+
+void Game_Server::Write_Pending(bool at_once)
+{
+    const uint64_t now = Now_Ms();
+    if (pending.Empty() || (!at_once && now - pending_tried_at < PENDING_RETRY_MS))
+        return;
+    pending_tried_at = now;
+    std::vector<int64_t> not_held;
+    pending_written += pending.Write(store, options.world, not_held);
+    Log_Not_Held(not_held);
+    if (pending.Empty()) {
+        Log_Info("the " + std::to_string(pending_written) +
+                 " saves and lease releases that waited for the database are made");
+        pending_written = 0;
+    }
+}
+
+void Game_Server::Watch_Store()
+{
+    const std::string lost_because = store.Lost_Because();
+    if (!lost_because.empty() && !store_lost_at) {
+        store_lost_at = Now_Ms();
+        Log_Error("the database is lost (play goes on, its saves wait): " + lost_because);
+    } else if (lost_because.empty() && store_lost_at) {
+        Log_Info("the database is back after " + std::to_string((Now_Ms() - *store_lost_at + 500) / 1000) + " s; " +
+                 std::to_string(pending.Count()) + " saves and lease releases wait to be made");
+        store_lost_at.reset();
+    }
+}
+
+void Game_Server::Log_Not_Held(const std::vector<int64_t>& characters)
+{
+    for (int64_t character : characters)
         Log_Warning("character " + std::to_string(character) + " not saved: world " + Quoted(options.world) +
                     " no longer holds its lease");
-    return true;
 }

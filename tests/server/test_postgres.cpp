@@ -62,6 +62,14 @@ bool Give(const std::string& path, const std::string& run_as, std::string& why)
 
 } // namespace
 
+std::unique_ptr<Test_Postgres> Test_Postgres::Own(std::string& why)
+{
+    std::unique_ptr<Test_Postgres> server(new Test_Postgres());
+    if (!server->Start(why))
+        return nullptr;
+    return server;
+}
+
 Test_Postgres* Test_Postgres::Shared(std::string& why)
 {
     static std::unique_ptr<Test_Postgres> server;
@@ -127,6 +135,11 @@ bool Test_Postgres::Start(std::string& why)
     folder = pattern;
     if (!Give(folder, run_as, why) || !Run("cp -a " + template_folder + " " + folder + "/data", "/dev/null", why))
         return false;
+    return Restart(why); // its first start
+}
+
+bool Test_Postgres::Restart(std::string& why)
+{
     // fsync off: the tests kill zorva-server, never the machine, and a commit is in the
     // operating system's hands when the server answers.
     started = Run(run_as + bin + "/pg_ctl -w -s -D " + folder + "/data -l " + folder + "/log -o \"-k " + folder +
@@ -134,6 +147,15 @@ bool Test_Postgres::Start(std::string& why)
                   "/dev/null", why);
     return started;
 }
+
+bool Test_Postgres::Stop(std::string& why)
+{
+    if (!Run(run_as + bin + "/pg_ctl -w -s -D " + folder + "/data -m fast stop", "/dev/null", why))
+        return false;
+    started = false;
+    return true;
+}
+
 
 Test_Postgres::~Test_Postgres()
 {

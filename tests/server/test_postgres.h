@@ -13,7 +13,14 @@ public:
     // The server of this process; nullptr with why filled when it cannot run here (no PostgreSQL
     // binaries, no `postgres` user under root, a start that failed).
     static Test_Postgres* Shared(std::string& why);
+    // A server of the caller's own, which it may stop and start again; nullptr as above.
+    static std::unique_ptr<Test_Postgres> Own(std::string& why);
     ~Test_Postgres();
+
+    // Stops the server as an operator would (its clients' connections are ended), and starts it
+    // again on the same folder and socket.
+    bool Stop(std::string& why);
+    bool Restart(std::string& why);
 
     // Makes a new empty database and answers its URI, or "" with why filled.
     std::string New_Database(std::string& why);
