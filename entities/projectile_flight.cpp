@@ -1,6 +1,5 @@
 #include "entities/projectile_flight.h"
 
-#include "core/frame_time.h"
 #include "core/log.h"
 #include "net/clock.h"
 #include "world/camera.h"
@@ -27,7 +26,7 @@ void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
 
 uint32_t Time_On_The_Wire(uint32_t timestamp)
 {
-    return Elapsed_Since(timestamp, Current_Time);
+    return Elapsed_Since(timestamp, GetTime());
 }
 
 void Catch_Up(Projectile& p, uint32_t latency)

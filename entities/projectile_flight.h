@@ -12,9 +12,8 @@ class Projectile;
 // start point has no direction: that is a fatal report.
 void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed);
 
-// The time a shot stamped timestamp spent on its way until the pass that handles it: the pass's
-// clock (Current_Time, read once as the pass began), as for everything else the pass moves. 0
-// when the stamp is not in the past.
+// The time a shot stamped timestamp spent on its way until now, as its message is handled (the
+// clock read here, not the pass's Current_Time). 0 when the stamp is not in the past.
 uint32_t Time_On_The_Wire(uint32_t timestamp);
 
 // Replays latency ms of p's flight in 10 ms steps (stops at a wall or a character it hits).

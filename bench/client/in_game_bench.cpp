@@ -8,7 +8,6 @@
 #include "bench/cannot_measure.h"
 #include "bench/client/gl_recorder.h"
 #include "core/engine.h"
-#include "core/frame_time.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"
 #include "core/sound_board.h"
@@ -403,14 +402,12 @@ std::unique_ptr<Packet> Shot_Packet()
 }
 
 // The transport stamps each packet as it hands it over: every iteration gets a fresh stamp, so the
-// catch-up a handler does for the time since is the same short one all through the run. Answers
-// the stamp.
-uint32_t Stamp_Now(Packet& packet)
+// catch-up a handler does for the time since is the same short one all through the run.
+void Stamp_Now(Packet& packet)
 {
     const uint32_t now = GetTime();
     for (size_t i = 0; i < 4; ++i)
         packet.bytes[1 + i] = uint8_t(now >> (8 * i));
-    return now;
 }
 
 // One packet handled by the client's Proccess_Message: header, handler, the change it makes
@@ -423,8 +420,7 @@ void Handle_Packet(benchmark::State& state, std::unique_ptr<Packet> (*make)())
     Packet& packet = *packet_made;
     int since_sweep = 0;
     for (auto _ : state) {
-        // The pass handling it (whose clock a shot's catch-up counts to) began as it was stamped.
-        Current_Time = Stamp_Now(packet);
+        Stamp_Now(packet);
         The_Network->Proccess_Message(&packet);
         if (++since_sweep == 1000) { // the shots made so far leave, as they would in flight
             state.PauseTiming();

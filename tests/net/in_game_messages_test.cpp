@@ -14,6 +14,7 @@
 #include "world/camera.h"
 #include "world/map.h"
 #include "world/map_file.h"
+#include "world/projectile.h"
 #include "world/world.h"
 
 #include <gmock/gmock.h>
@@ -72,54 +73,34 @@ TEST_F(In_Game_Test, ABurstShotStartsThreeBulletsInALine)
     }
 }
 
-// A shot from the wire is caught up to the time of the pass that handles it, as everything else
-// the pass moves, not to the moment its message was read: from then on it stands, pass after
-// pass, where the shooter's own bullet fired at the stamp stands, and ends in the same pass.
-TEST_F(In_Game_Test, AShotFromTheWireFliesInStepWithTheShootersOwnFromThePassThatHandlesIt)
+// A shot from the wire is caught up from its stamp to the moment its message is handled, not to
+// the clock of the pass that handles it: read 7 ms into a pass that began 110 ms after the stamp,
+// a bullet (1000 px/s) and a rocket (450 px/s) stand 117 ms along their flight.
+TEST_F(In_Game_Test, AShotFromTheWireIsCaughtUpToTheMomentItsMessageIsHandled)
 {
-    constexpr uint32_t STEP_MS = 10;
     ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann")}));
-    Remote_Player& ann = network->other_players.at(5);
-    const auto begin_pass = [&] {
-        clock.Advance(STEP_MS);
-        Previous_Time = Current_Time;
-        Current_Time = clock.Now();
-        Time_Step = float(STEP_MS) * 0.001f;
+    struct Case {
+        uint8_t kind;
+        float speed;
     };
-    const uint32_t fired = Current_Time;
-    Time_Step = float(STEP_MS) * 0.001f;
-    auto* own = new Bullet(100, 100, 400, 500, &ann, 0); // as Ann's client made it when she fired
-    The_World.Register(own, 1);
-    The_World.Run_Frame();
-    for (int pass = 0; pass < 10; ++pass) {
-        begin_pass();
-        The_World.Run_Frame();
+    for (const Case& shot : {Case{0, 1000.0f}, Case{2, 450.0f}}) {
+        SCOPED_TRACE(int(shot.kind));
+        const uint32_t fired = clock.Now();
+        clock.Advance(110);
+        Previous_Time = Current_Time;
+        Current_Time = clock.Now(); // the pass begins
+        clock.Advance(7);           // and reads the shot 7 ms later
+        ASSERT_TRUE(Deliver({Time_Stamped(fired, Bytes{MSGID_WEAPON_FIRED, 5, shot.kind} + F32(100) + F32(100) +
+                                                     F32(400) + F32(500))}));
+        ASSERT_EQ(The_World.Layer(1).size(), 1u);
+        const auto* flying = dynamic_cast<const Projectile*>(The_World.Layer(1).front());
+        ASSERT_NE(flying, nullptr);
+        // (300, 400) towards the aim: 0.6 and 0.8 of the speed.
+        EXPECT_NEAR(flying->x, 100 + 0.6f * shot.speed * 0.117f, 1e-3) << "from the 110 ms of the pass's clock";
+        EXPECT_NEAR(flying->y, 100 + 0.8f * shot.speed * 0.117f, 1e-3);
+        EXPECT_FLOAT_EQ(flying->start_x, 100.0f);
+        The_World.Remove_Transient();
     }
-    begin_pass();
-    clock.Advance(7); // the shot is read 7 ms into its pass
-    ASSERT_TRUE(Deliver({Time_Stamped(fired, Bytes{MSGID_WEAPON_FIRED, 5, 0} + F32(100) + F32(100) + F32(400) +
-                                                 F32(500))}));
-    std::vector<Bullet*> bullets = Objects_Of_Layer_1<Bullet>();
-    ASSERT_EQ(bullets.size(), 2u);
-    ASSERT_EQ(bullets[0], own);
-    const Bullet* wired = bullets[1];
-    EXPECT_NEAR(wired->x, 100 + 600 * 0.110f, 1e-3) << "caught up to the pass's 110 ms, not the 117 ms until it was read";
-    EXPECT_NEAR(wired->y, 100 + 800 * 0.110f, 1e-3);
-    EXPECT_FLOAT_EQ(wired->start_x, 100.0f);
-    int passes = 0;
-    for (;;) {
-        The_World.Run_Frame();
-        bullets = Objects_Of_Layer_1<Bullet>();
-        if (bullets.size() != 2)
-            break;
-        SCOPED_TRACE(testing::Message() << "pass " << passes);
-        ASSERT_NEAR(wired->x, own->x, 1e-3);
-        ASSERT_NEAR(wired->y, own->y, 1e-3);
-        ++passes;
-        begin_pass();
-    }
-    EXPECT_TRUE(bullets.empty()) << "one of the two ended before the other";
-    EXPECT_GT(passes, 1);
 }
 
 TEST_F(In_Game_Test, AShotFromOurOwnIdOnlyWritesItsConsoleLine)
