@@ -16,7 +16,8 @@ public:
     // One event from the queue (keyboard, mouse or window); the base ignores it.
     virtual void Handle_Event(const SDL_Event& event);
 
-    // A text line with the focus holds the keyboard: every key is its own, Escape included.
+    // A text line with the focus holds the keyboard: the game's keys are letters of the line.
+    // Escape is never held: it ends the client whatever has the focus.
     virtual bool Holds_Keyboard() const;
 };
 

@@ -30,7 +30,7 @@ void Input::Poll()
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             The_Engine->quit = true;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && !Keyboard_Held())
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
             The_Engine->quit = true;
         // Indexed, not iterated: a listener may be created while the list is walked.
         for (size_t i = 0; i < Event_Listeners.size(); ++i)

@@ -9,9 +9,9 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // Pumps SDL's queue: quit, and Escape while no listener holds the keyboard, set the Engine's
-    // quit flag; every event goes to every Event_Listener, then the key arrays and the button
-    // masks move on by one pass.
+    // Pumps SDL's queue: quit and Escape set the Engine's quit flag, in every state and whoever
+    // holds the keyboard; every event (those two too) goes to every Event_Listener, then the key
+    // arrays and the button masks move on by one pass.
     void Poll();
 
     // Button (1 left, 2 middle, 3 right) went down in this pass; false with the mouse outside.

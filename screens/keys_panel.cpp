@@ -20,7 +20,8 @@ const std::vector<const char*>& Keys_Panel_Lines()
         "m              map of where you are",
         "F2             sound off / on",
         "F12            save a screenshot",
-        "F1 or Escape   close this",
+        "F1             close this",
+        "Escape         quit the game",
     };
     return lines;
 }

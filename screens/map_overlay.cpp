@@ -104,5 +104,5 @@ void Draw_Map_Overlay()
     Draw_Players(frame);
     const std::string title = The_Map->header_2.empty() ? The_Map->header_1 : The_Map->header_2;
     The_Messages->Draw_Text_Coloured(MARGIN, 2, title.c_str(), 0, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f);
-    The_Messages->Draw_Text_Coloured(MARGIN, float(VIEW_HEIGHT) - 14, "m or Escape: close", 0, 0.6f, 0.8f, 0.8f, 0.8f, 1.0f);
+    The_Messages->Draw_Text_Coloured(MARGIN, float(VIEW_HEIGHT) - 14, "m: close", 0, 0.6f, 0.8f, 0.8f, 0.8f, 1.0f);
 }

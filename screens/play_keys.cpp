@@ -1,6 +1,7 @@
 #include "screens/play_keys.h"
 
 #include "core/game_state.h"
+#include "core/input.h"
 #include "core/sound_board.h"
 #include "graphics/screenshot.h"
 #include "gui/messages.h"
@@ -14,20 +15,9 @@
 #include <filesystem>
 #include <iostream>
 
-namespace {
-// Another listener (the chat line) holds the keyboard.
-bool Held_By_Another(const Event_Listener* self)
-{
-    for (const Event_Listener* listener : Event_Listeners)
-        if (listener != self && listener->Holds_Keyboard())
-            return true;
-    return false;
-}
-}
-
 void Play_Keys::Handle_Event(const SDL_Event& event)
 {
-    if (event.type != SDL_KEYDOWN || Game_State != GAME_STATE_IN_GAME || Held_By_Another(this))
+    if (event.type != SDL_KEYDOWN || Game_State != GAME_STATE_IN_GAME || Input::Keyboard_Held())
         return;
     switch (event.key.keysym.sym) {
     case SDLK_m:
@@ -37,9 +27,6 @@ void Play_Keys::Handle_Event(const SDL_Event& event)
     case SDLK_F1:
         keys_shown = !keys_shown;
         map_shown = false;
-        break;
-    case SDLK_ESCAPE:
-        map_shown = keys_shown = false;
         break;
     case SDLK_F12:
         screenshot_asked = true;

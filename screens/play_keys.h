@@ -1,8 +1,8 @@
 #pragma once
 // The keys of play that are not the character's: m shows the map of where one is, F1 the keys,
-// F2 turns the sound off and on, F12 saves a screenshot. They act only in the world and only while no text line holds the
-// keyboard; while the map or the keys are shown, they hold it themselves, so Escape closes them
-// instead of ending the client and the character stands still.
+// F2 turns the sound off and on, F12 saves a screenshot. They act only in the world and only while
+// no text line holds the keyboard. m and F1 close what they opened; Escape ends the client here as
+// everywhere, and the game's keys stay the game's while the map or the keys are shown.
 #include "core/event_listener.h"
 
 #include <string>
@@ -10,7 +10,6 @@
 class Play_Keys : public Event_Listener {
 public:
     void Handle_Event(const SDL_Event& event) override;
-    bool Holds_Keyboard() const override { return map_shown || keys_shown; }
 
     // The map or the keys when shown, over everything else of the frame (after the shots and
     // effects, which draw after the HUD), whatever a shake left in the matrix.

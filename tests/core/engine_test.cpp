@@ -262,19 +262,15 @@ struct Holder : Event_Listener {
     bool focused = true;
 };
 
-TEST_F(Poll_Test, EscapeBelongsToAListenerHoldingTheKeyboardAndQuitsOnceItLetsGo)
+TEST_F(Poll_Test, EscapeQuitsAlsoWhileAListenerHoldsTheKeyboardAndStillReachesIt)
 {
     Holder holder;
     Recorder listener;
     Press_Key(SDLK_ESCAPE, 27);
     The_Engine->input.Poll();
-    EXPECT_FALSE(The_Engine->quit);
-    EXPECT_EQ(listener.types, (std::vector<int>{SDL_KEYDOWN, SDL_KEYUP})) << "the holder still sees it";
-
-    holder.focused = false;
-    Press_Key(SDLK_ESCAPE, 27);
-    The_Engine->input.Poll();
     EXPECT_TRUE(The_Engine->quit);
+    EXPECT_TRUE(holder.focused);
+    EXPECT_EQ(listener.types, (std::vector<int>{SDL_KEYDOWN, SDL_KEYUP})) << "listeners still see it";
 }
 
 TEST_F(Poll_Test, GameKeysAreDeadWhileAndInThePollThatAListenerHoldsTheKeyboard)

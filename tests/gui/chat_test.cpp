@@ -413,7 +413,7 @@ TEST_F(Chat_Test, DigitKeysScrollEvenWhileTheyAreTyped)
     EXPECT_EQ(window.input.Get_Text(), "1");
 }
 
-TEST_F(Chat_Test, EscapeThrowsTheLineAwayAndDropsTheFocus)
+TEST_F(Chat_Test, EscapeThrowsTheLineAwayDropsTheFocusAndStillEndsTheClient)
 {
     window.input.focused = true;
     Type(std::string(55, 'e'));
@@ -422,16 +422,11 @@ TEST_F(Chat_Test, EscapeThrowsTheLineAwayAndDropsTheFocus)
     Real_Key(SDLK_ESCAPE, true);
     Frame();
     Real_Key(SDLK_ESCAPE, false);
-    EXPECT_FALSE(The_Engine->quit) << "the Escape was the line's";
+    EXPECT_TRUE(The_Engine->quit) << "a focused line does not keep Escape from ending the client";
     EXPECT_EQ(window.input.Get_Text(), "");
     EXPECT_EQ(window.input.length, 0u);
     EXPECT_EQ(window.input.scroll, 0);
     EXPECT_FALSE(window.input.focused);
-
-    Real_Key(SDLK_ESCAPE, true);
-    Frame();
-    Real_Key(SDLK_ESCAPE, false);
-    EXPECT_TRUE(The_Engine->quit) << "without a focused line Escape ends the client";
     The_Engine->quit = false;
 }
 

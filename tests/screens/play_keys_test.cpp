@@ -102,14 +102,29 @@ TEST_F(Play_Keys_Test, TheMapShowsThePlayerWhereItIsAndTheOthersAsDots)
     EXPECT_TRUE(Gold(Overlay_Pixel(2000 + 9.5f, 1500 + 18.5f)));
     EXPECT_FALSE(Gold(Overlay_Pixel(centre_x, centre_y)));
 
-    // Escape closes it and does not end the client; m again opens it and m closes it.
-    Key_And_Frame(SDLK_ESCAPE);
-    EXPECT_FALSE(The_Messages->play_keys.map_shown);
-    EXPECT_FALSE(The_Engine->quit);
-    Key_And_Frame(SDLK_m);
+    // m closes it.
     Key_And_Frame(SDLK_m);
     EXPECT_FALSE(The_Messages->play_keys.map_shown);
     EXPECT_FALSE(Gold(Overlay_Pixel(2000 + 9.5f, 1500 + 18.5f)));
+}
+
+// Escape ends the client with the map or the keys shown, as everywhere; only m and F1 close them.
+// While they are shown the game's keys are still the game's.
+TEST_F(Play_Keys_Test, EscapeEndsTheClientWithAPanelShownAndThePanelsLeaveTheGameItsKeys)
+{
+    for (int panel : {SDLK_m, SDLK_F1}) {
+        SCOPED_TRACE(panel);
+        Key_And_Frame(panel);
+        const bool shown = panel == SDLK_m ? The_Messages->play_keys.map_shown : The_Messages->play_keys.keys_shown;
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(Input::Keyboard_Held()) << "a panel holds no key of the game";
+        Key_And_Frame(SDLK_ESCAPE);
+        EXPECT_TRUE(The_Engine->quit);
+        The_Engine->quit = false;
+        Key_And_Frame(panel);
+        EXPECT_FALSE(The_Messages->play_keys.map_shown);
+        EXPECT_FALSE(The_Messages->play_keys.keys_shown);
+    }
 }
 
 TEST_F(Play_Keys_Test, TheKeysAreTheChatLinesWhileItHasTheFocus)
