@@ -4,7 +4,6 @@
 #include "core/sound_board.h"
 #include "entities/bullet_gun.h"
 #include "entities/burst_gun.h"
-#include "entities/coat.h"
 #include "entities/npc.h"
 #include "entities/remote_player.h"
 #include "entities/rocket_launcher.h"
@@ -87,11 +86,6 @@ Player::Player(const Player& other) : Walking_Character(), Game_Object()
     move_target_x = other.move_target_x;
     move_target_y = other.move_target_y;
     map_id = other.map_id;
-}
-
-void Player::Wear_Coat_Of_Name()
-{
-    sprites.Load(Coat_Sheet(Coat_Of(name)));
 }
 
 void Player::Set_Up()

@@ -45,9 +45,6 @@ public:
     // Centres the camera on the player, kept inside the map.
     void Update_Camera();
 
-    // Puts on the coat the name picks (entities/coat.h); call once the name is known.
-    void Wear_Coat_Of_Name();
-
     void Take_Damage(int amount);
     void Restore_Health();
     std::string Get_Name() const;

@@ -32,7 +32,6 @@ void Remote_Player::Set_Identity(uint8_t id, float x_, float y_, const std::stri
     x = x_;
     y = y_;
     name = name_;
-    Wear_Coat_Of_Name();
     map_id = map_id_;
     vx = vy = 0.0f;
     move_target_x = move_target_y = -1.0f;

@@ -24,7 +24,6 @@ void Welcome(const Exchange_Packet& reading, const std::string& name)
     // The welcome carries no name for us: ours is the one we asked to play.
     The_Player->player_id = welcome.player_id;
     The_Player->name = name;
-    The_Player->Wear_Coat_Of_Name();
     The_Player->x = welcome.x;
     The_Player->y = welcome.y;
     The_Player->map_id = welcome.map_id;

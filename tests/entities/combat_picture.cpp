@@ -150,7 +150,6 @@ int main(int argc, char** argv)
     The_Player->x = guide.x - 70;
     The_Player->y = guide.y + 60;
     The_Player->name = "Ayla";
-    The_Player->Wear_Coat_Of_Name();
     Remote_Player& rival =
         The_Network->other_players.emplace(2, Remote_Player(2, guide.x + 190, guide.y + 10, "Bren", 0)).first->second;
     rival.Stats[0] = 60;

@@ -454,10 +454,9 @@ std::vector<Rgba> Frame_Pixels(int x, int y)
     return pixels;
 }
 
-// A player made and never drawn has loaded no picture; its first draw loads the plain coat.
 TEST_F(Player_Test, DrawsTheFrameOfItsDirectionAndFrameZeroStandingStill)
 {
-    // Construction gets the target marker and loads the plain sheet.
+    // Construction gets the target marker and loads "images/player/player", every player's sheet.
     ASSERT_EQ(player->sprites.texture, Get_Texture("images/player/player.png"));
     ASSERT_EQ(player->target_marker_texture, Get_Texture("images/target.png"));
     Camera_X = 500;

@@ -1,9 +1,9 @@
 // Other players as this client sees them: placed by movement messages and caught up for the
 // time on the wire, walked on by the Network on our map only, stored by copy in the Network's
 // registry, drawn with a health bar; and the Network's lookups by player id.
-#include "entities/coat.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
+#include "graphics/texture.h"
 #include "net/network.h"
 #include "tests/entities/arena.h"
 #include "tests/support/test_window.h"
@@ -14,7 +14,6 @@
 
 #include <csignal>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -230,8 +229,8 @@ std::vector<Rgba> Frame_At_300_200()
     return pixels;
 }
 
-// Alice's client draws her as its own player; Bob's draws her as one of the others.
-TEST_F(Remote_Player_Test, TheSameNameWearsTheSameCoatOnEveryClient)
+// Every player wears "images/player/player": ours and the others, whatever their names.
+TEST_F(Remote_Player_Test, EveryPlayerWearsThePlayersSheet)
 {
     Camera_X = 1000;
     Camera_Y = 1000;
@@ -242,29 +241,15 @@ TEST_F(Remote_Player_Test, TheSameNameWearsTheSameCoatOnEveryClient)
     };
     Player alice_at_home;
     alice_at_home.name = "Alice";
-    alice_at_home.Wear_Coat_Of_Name();
     alice_at_home.x = 1300;
     alice_at_home.y = 1200;
-    Remote_Player alice_elsewhere(9, 1300, 1200, "Alice", 0);
     const std::vector<Rgba> at_home = drawn(alice_at_home);
-    EXPECT_EQ(drawn(alice_elsewhere), at_home);
-
-    // Another coat looks other.
-    std::string other_name;
-    for (const char* name : {"Bob", "Carol", "Dave", "Erin", "Frank", "Grace"})
-        if (Coat_Of(name) != Coat_Of("Alice")) {
-            other_name = name;
-            break;
-        }
-    ASSERT_FALSE(other_name.empty());
-    Remote_Player other(10, 1300, 1200, other_name, 0);
-    EXPECT_NE(drawn(other), at_home) << other_name;
-
-    // A crowd of bots is not one colour.
-    std::set<int> coats;
-    for (int i = 1; i <= 20; ++i)
-        coats.insert(Coat_Of("bot" + std::to_string(i)));
-    EXPECT_GE(coats.size(), 4u);
+    EXPECT_EQ(alice_at_home.sprites.texture, Get_Texture("images/player/player.png"));
+    for (const char* name : {"Alice", "Bob", "Carol", "Dave", "Erin", "Frank", "bot7"}) {
+        SCOPED_TRACE(name);
+        Remote_Player other(10, 1300, 1200, name, 0);
+        EXPECT_EQ(drawn(other), at_home);
+    }
 }
 
 TEST_F(Remote_Player_Test, LookupsByIdSearchInTheirOwnOrder)

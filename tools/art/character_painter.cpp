@@ -1,6 +1,4 @@
-// The characters: images/player/player (the player's look) with the same figure in other coats,
-// images/player/player_coat1 to _coat4 (each player wears the one its name picks), and
-// images/enemy/enemy (the look of the non-player characters), each a sheet of four frames of the character's rectangle (19 x 37)
+// The characters: images/player/player (every player's look) and images/enemy/enemy (the look of the non-player characters), each a sheet of four frames of the character's rectangle (19 x 37)
 // facing down, up, left and right, with its description file; and images/target.png, the marker
 // drawn 44 x 62 around a character from 6 pixels left of and 4 pixels above its top-left corner.
 #include "rules/character_rules.h"
@@ -172,12 +170,6 @@ void Paint_Target(const Art_Output& output)
 void Paint_Characters(const Art_Output& output)
 {
     Save_Sheet(output, "images/player/player", Look{PLAYER_COAT, PLAYER_COAT_SHADE, HAIR, TROUSERS, false, true});
-    // Coats far apart in hue from each other and from the townsfolk's red robes.
-    const Colour coats[] = {{58, 138, 70, 255}, {196, 150, 48, 255}, {122, 68, 160, 255}, {150, 150, 156, 255}};
-    int number = 0;
-    for (const Colour& coat : coats)
-        Save_Sheet(output, "images/player/player_coat" + std::to_string(++number),
-                   Look{coat, Shade(coat, 0.68f), HAIR, TROUSERS, false, true});
     Save_Sheet(output, "images/enemy/enemy", Look{NPC_ROBE, NPC_ROBE_SHADE, NPC_HAIR, TROUSERS, true, false});
     Paint_Target(output);
 }

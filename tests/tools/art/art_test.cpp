@@ -89,8 +89,7 @@ TEST(Art_Tool, ImagesHaveTheSizesTheGameDrawsThem)
 
 TEST(Art_Tool, CharacterSheetsMatchTheirDescriptions)
 {
-    for (const char* base : {"images/player/player", "images/player/player_coat1", "images/player/player_coat2",
-                             "images/player/player_coat3", "images/player/player_coat4", "images/enemy/enemy"}) {
+    for (const char* base : {"images/player/player", "images/enemy/enemy"}) {
         SCOPED_TRACE(base);
         const Canvas image = Read_Image(std::string(base) + ".png");
         const std::string text = Read_File(DATA / (std::string(base) + ".txt"));
