@@ -9,12 +9,9 @@
 #include "net/network.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"
-#include "screens/name_tags.h"
+#include "screens/target_name.h"
 #include "screens/weapon_in_hand.h"
-#include "world/camera.h"
 #include "world/character.h"
-
-#include <GL/gl.h>
 
 #include <string>
 
@@ -50,26 +47,19 @@ bool Messages::Update()
     if (small_chat_widget == nullptr)
         Report("COULDNT FIND THE SMALL CHAT WIDGET INSIDE MESSAGES::UPDATE !! BAILING OUT!!", REPORT_FATAL);
 
-    // A screen shake jolts the world; the HUD stands still over it.
-    glPushMatrix();
-    glLoadIdentity();
+    // Drawn in the matrix the frame has: a running screen shake jolts the HUD with the world.
     Draw_Texture(hud_texture, 0, 500, 800, 100);
     Draw_Health_Bar();
-    if (The_Player != nullptr)
+    if (The_Player != nullptr) {
         Draw_Weapon_In_Hand(*The_Player);
+        Draw_Target_Name(*The_Player);
+    }
     Draw_Text(700, 0, ("FPS:" + The_Engine->Get_FPS_String()).c_str(), 0);
     Draw_Text(575, 0, ("PING:" + Int_To_String(static_cast<int32_t>(Last_Ping()))).c_str(), 0);
     // The texts hang over players; without them (a Messages on its own) there is nothing to hang.
-    // They stay inside the map view: never over the panel, never past the window's edge.
-    if (The_Player != nullptr && The_Network != nullptr) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, SCREEN_HEIGHT - VIEW_HEIGHT, VIEW_WIDTH, VIEW_HEIGHT);
-        Draw_Name_Tags();
+    if (The_Player != nullptr && The_Network != nullptr)
         Network_Mediator::Draw_Chat_Item(Chat_Items);
-        glDisable(GL_SCISSOR_TEST);
-    }
     chat_window.Update();
-    glPopMatrix();
     Age_Chat_Items(GetTime());
     return true;
 }

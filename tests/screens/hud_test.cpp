@@ -6,8 +6,8 @@
 #include "entities/weapon.h"
 #include "gui/messages.h"
 #include "net/network.h"
-#include "screens/name_tags.h"
 #include "screens/screen_text.h"
+#include "screens/target_name.h"
 #include "screens/weapon_in_hand.h"
 #include "tests/screens/screen_script.h"
 #include "net/clock.h"
@@ -110,12 +110,13 @@ TEST_F(Hud_Test, OverHeadTextsAreDrawnAboveTheirSpeaker)
     The_Player = nullptr;
 }
 
-TEST_F(Hud_Test, OverHeadTextsStayInsideTheMapView)
+// The over-head texts are drawn without a clip: one hanging below the view shows over the panel.
+TEST_F(Hud_Test, OverHeadTextsAreDrawnUnclipped)
 {
     Network network;
     Player speaker;
     speaker.x = 400;
-    speaker.y = 536; // below the view: the text would hang over the panel
+    speaker.y = 536; // below the view: the text hangs over the panel
     The_Player = &speaker;
     const Region panel{0, 500, 800, 100};
     Clear_Screen();
@@ -124,102 +125,52 @@ TEST_F(Hud_Test, OverHeadTextsStayInsideTheMapView)
     The_Messages->Chat_Items[speaker.player_id].push_back(Chat_Item{speaker.player_id, GetTime(), "over the panel"});
     Clear_Screen();
     The_Messages->Update();
-    EXPECT_EQ(Capture(panel), bare_panel) << "the over-head text was drawn over the panel";
-
-    speaker.y = 520; // the text's lower part still in the view, its upper part above the panel
-    Clear_Screen();
-    The_Messages->Update();
-    EXPECT_TRUE(Lit({300, 480, 200, 20})) << "what is inside the view is still drawn";
+    EXPECT_NE(Capture(panel), bare_panel) << "the over-head text was cut at the map view";
     The_Messages->Chat_Items.clear();
     The_Player = nullptr;
 }
 
-// Which of the three tag colours a lit pixel is a shade of; nullptr for none or unlit.
-const char* Hue_Of(float r, float g, float b)
-{
-    const float top = std::max({r, g, b});
-    if (top < 0.3f)
-        return nullptr;
-    r /= top, g /= top, b /= top;
-    auto near = [](float value, float wanted) { return std::abs(value - wanted) < 0.12f; };
-    if (near(r, 1) && near(g, 1) && near(b, 1))
-        return "white";
-    if (near(r, 1) && near(g, 0.85f) && near(b, 0.2f))
-        return "gold";
-    if (near(r, 0.45f) && near(g, 0.85f) && near(b, 1))
-        return "light blue";
-    return nullptr;
-}
-const char* Hue_Of(const Rgba& p) { return Hue_Of(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f); }
-const char* Hue_Of(const Tag_Colour& c) { return Hue_Of(c.red, c.green, c.blue); }
-
-// Where Draw_Name_Tag puts a name over a character standing at (x, y) with the camera at 0, 0.
-float Name_X(float x, const std::string& name)
-{
-    return x + 9.5f - float(name.size()) * 14.0f * NAME_SCALE * 0.5f;
-}
-
-TEST_F(Hud_Test, NamesHangOverHeadsInTheirColoursOnlyForTheLocalMap)
+// No name hangs over anyone: not over us, not over the other players, not over the townsfolk.
+// The combat target's name shows in the panel instead, cut to what fits before the emblem.
+TEST_F(Hud_Test, NoNameOverAnyHeadAndTheTargetsNameInThePanel)
 {
     Network network;
     Player me;
     me.name = "Alice";
     me.x = 400;
     me.y = 300;
-    me.map_id = 0;
     The_Player = &me;
     Camera_X = Camera_Y = 0;
-    network.other_players.emplace(4, Remote_Player(4, 200, 200, "Bob", 0));
-    network.other_players.emplace(5, Remote_Player(5, 600, 200, "Carol", 3)); // on another map
+    Remote_Player& bob = network.other_players.emplace(4, Remote_Player(4, 200, 200, "Bob", 0)).first->second;
     Npc guide("scripts/city_guide.lua", 600, 400);
     Clear_Screen();
     The_Messages->Update();
+    for (const Region above : {Region{330, 260, 160, 35}, Region{130, 160, 160, 35}, Region{530, 360, 160, 35}})
+        EXPECT_FALSE(Lit(above)) << "something over a head at " << above.x << ", " << above.y;
+    const Region target_line{int(TARGET_NAME_X), int(TARGET_NAME_Y), 115, 10};
+    const std::vector<Rgba> without_target = Capture(target_line);
 
-    EXPECT_FALSE(Lit({560, 160, 100, 30})) << "Carol is not on our map";
-    struct Tag {
-        float x, y;
-        std::string name;
-        Tag_Colour colour;
+    constexpr Text_Colour MARKER_RED{1.0f, 0.45f, 0.4f, 1.0f};
+    struct Case {
+        std::string name, shown;
     };
-    for (const Tag& tag : {Tag{400, 300, "Alice", OWN_NAME}, Tag{200, 200, "Bob", PLAYER_NAME},
-                           Tag{600, 400, "City guide", NPC_NAME}}) {
-        SCOPED_TRACE(tag.name);
-        // The name's band holds lit pixels of its own colour's hue (the glyphs are filtered, and
-        // blend into the black around them), and none of the other two.
-        const Region band = Text_Region(Name_X(tag.x, tag.name), tag.y - 27, tag.name, NAME_SCALE);
-        std::map<std::string, int> hues;
-        for (const Rgba& p : Capture(band))
-            if (const char* hue = Hue_Of(p))
-                ++hues[hue];
-        EXPECT_GT(hues[Hue_Of(tag.colour)], 3 * int(tag.name.size()));
-        EXPECT_EQ(hues.size(), 1u) << "another tag colour in " << tag.name << "'s band";
+    for (const Case& c : {Case{"Bob", "Bob"}, Case{"Bartholomew_The_Bold", "Bartholomew_T"}}) {
+        SCOPED_TRACE(c.name);
+        bob.name = c.name;
+        me.target = nullptr;
+        Clear_Screen();
+        The_Messages->Update();
+        Draw_Screen_Text(TARGET_NAME_X, TARGET_NAME_Y, c.shown, TARGET_NAME_SCALE, MARKER_RED);
+        const std::vector<Rgba> expected = Capture(target_line);
+        me.target = &bob;
+        Clear_Screen();
+        The_Messages->Update();
+        EXPECT_EQ(Capture(target_line), expected) << "the panel with " << c.shown << " over it";
     }
-    The_Player = nullptr;
-}
-
-TEST_F(Hud_Test, NamesStayInsideTheMapView)
-{
-    Network network;
-    Player me;
-    me.name = "Alice_The_Long";
-    me.x = 400;
-    The_Player = &me;
-    Camera_X = Camera_Y = 0;
-    const Region panel{0, 500, 800, 100};
-    me.y = 5000; // nowhere near the view
+    me.target = nullptr;
     Clear_Screen();
     The_Messages->Update();
-    const std::vector<Rgba> bare_panel = Capture(panel);
-
-    me.y = 530; // the name would hang over the panel
-    Clear_Screen();
-    The_Messages->Update();
-    EXPECT_EQ(Capture(panel), bare_panel) << "a name was drawn over the panel";
-
-    me.y = 30; // above the top of the view: cut at the window's edge, not moved
-    Clear_Screen();
-    The_Messages->Update();
-    EXPECT_TRUE(Lit({300, 0, 200, 10}));
+    EXPECT_EQ(Capture(target_line), without_target) << "a name without a target";
     The_Player = nullptr;
 }
 
@@ -230,8 +181,8 @@ TEST_F(Hud_Test, TheWeaponInHandFollowsTheCKey)
     me.x = 400;
     me.y = 300;
     The_Player = &me;
-    // The name and the picture, over the panel.
-    const Region in_hand{int(WEAPON_NAME_X), int(WEAPON_NAME_Y), 200, int(WEAPON_PICTURE_Y - WEAPON_NAME_Y) + 16};
+    // The name, over the panel.
+    const Region in_hand{int(WEAPON_NAME_X), int(WEAPON_NAME_Y), 115, 12};
     Weapon* const held = me.weapon;
     me.weapon = nullptr;
     Clear_Screen();
@@ -259,17 +210,28 @@ TEST_F(Hud_Test, TheWeaponInHandFollowsTheCKey)
     EXPECT_NE(shown[1], shown[2]) << "the burst gun and the rockets look alike";
     EXPECT_NE(shown[0], shown[2]) << "the gun and the rockets look alike";
     EXPECT_EQ(shown[3], shown[0]) << "round to the gun again";
+    // The projectiles' pictures are the first shot's to load, not the HUD's.
+    for (const char* picture : {"images/bullets/bullet.png", "images/bullets/rocket.png"})
+        EXPECT_EQ(The_Engine->texture_cache.count(picture), 0u) << picture;
     The_Player = nullptr;
 }
 
-TEST_F(Hud_Test, AShakeOfTheWorldLeavesTheHudWhereItIs)
+// A running shake shifts everything drawn later in the frame, the HUD too.
+TEST_F(Hud_Test, AShakeOfTheWorldJoltsTheHudWithIt)
 {
-    const std::vector<Rgba> still = Bar_Row(50, 100);
+    const Region bar{585, 515, 100, 15};
+    player.Stats[STAT_HEALTH] = 50;
+    player.Stats[STAT_MAX_HEALTH] = 100;
+    Clear_Screen();
+    The_Messages->Update();
+    const std::vector<Rgba> still = Capture(bar);
     glPushMatrix();
     glTranslatef(-14.0f, 9.0f, 0.0f); // what a running shake leaves in the matrix
-    const std::vector<Rgba> shaken = Bar_Row(50, 100);
+    Clear_Screen();
+    The_Messages->Update();
     glPopMatrix();
-    EXPECT_EQ(shaken, still);
+    EXPECT_NE(Capture(bar), still);
+    EXPECT_EQ(Capture({bar.x - 14, bar.y + 9, bar.width, bar.height}), still) << "the bar, 14 left and 9 down";
 }
 
 TEST_F(Hud_Test, LayoutWithoutTheSmallChatPanelEndsTheProgram)
