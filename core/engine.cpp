@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 Engine* The_Engine = nullptr;
@@ -56,8 +57,11 @@ void Engine::Init_Log()
 
 void Engine::Init_Video()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) == -1)
-        Report(std::string("Could not Initialize through SDL_Init!! bailing out!! ") + SDL_GetError(), REPORT_FATAL);
+    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
+        // SDL's reason for whoever started the client; the log keeps its own line as it is.
+        std::cerr << "SDL_Init: " << SDL_GetError() << std::endl;
+        Report("Could not Initialize through SDL_Init!! bailing out!!", REPORT_FATAL);
+    }
     Log("SDL Initialized Properly!");
     std::atexit(SDL_Quit);
 
