@@ -24,6 +24,7 @@ void Network_Mediator::Send_Account_Creation_Request(const std::string& user_nam
     for (;;) {
         Waiting_Screen::Clear_And_Poll();
         screen.Draw_And_Add_Dot();
+        screen.Give_Up_When_Overdue();
         while (Packet* packet = The_Network->client->Receive()) {
             const Exchange_Packet reading = Take_Packet(Exchange::ACCOUNT_CREATION, packet);
             if (reading.kind == Exchange_Packet::STATIC_DATA) {

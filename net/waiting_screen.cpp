@@ -63,7 +63,6 @@ void Waiting_Screen::Draw_And_Add_Dot(float x, float y)
     }
     if (dots.size() > MOST_DOTS)
         dots.clear();
-    Give_Up_When_Overdue();
 }
 
 void Waiting_Screen::Give_Up_When_Overdue()
@@ -71,7 +70,6 @@ void Waiting_Screen::Give_Up_When_Overdue()
     if (done || gave_up || GetTime() - started < PEER_TIMEOUT_MAXIMUM_MS)
         return;
     gave_up = true;
-    Log("no answer from the server within " + std::to_string(PEER_TIMEOUT_MAXIMUM_MS) + " ms: connection dropped");
     The_Network->client->Drop_Connection();
 }
 

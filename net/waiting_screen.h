@@ -26,12 +26,13 @@ public:
     void Swap();
 
     // The status text and its dots at (x, y), then one more dot when more than 250 ms have
-    // passed since the last one; more than five start again from none. Every exchange draws once
-    // a pass, so this is also where an unanswered wait ends (Give_Up_When_Overdue).
+    // passed since the last one; more than five start again from none.
     void Draw_And_Add_Dot(float x = 100.0f, float y = 300.0f);
-    // A server that keeps the connection but never answers (or sends a reply too big to arrive)
-    // would hold the exchange for ever: once the transport's own time-out has passed without an
-    // answer, the connection is dropped, and the exchange sees the loss as it sees any other.
+    // For the account creation wait alone, which heeds neither quit nor the window's close: a
+    // server that keeps the connection but never answers would hold the client there for ever.
+    // Once the transport's own time-out has passed without an answer the connection is dropped,
+    // and the wait sees the loss as it sees any other. The other exchanges wait until the person
+    // quits.
     void Give_Up_When_Overdue();
     // Draws the OK button; false in the frame it is clicked.
     bool Ok_Not_Clicked();

@@ -107,7 +107,9 @@ struct Account_Loss {
 class Account_Loss_Test : public Exchange_Test, public ::testing::WithParamInterface<Account_Loss> {};
 
 // The connection is lost, or the server keeps it up and never answers: after the transport's
-// time-out that wait ends as a lost connection does.
+// time-out that wait ends as a lost connection does. It alone is bounded, since it heeds neither
+// quit nor the window's close; the other exchanges wait until the person quits
+// (lost_connection_exchanges_test.cpp).
 TEST_P(Account_Loss_Test, IsShownAndOkLeadsBackToAccountCreation)
 {
     server.Reply_To(MSGID_ACCOUNT_CREATION_REQUEST, GetParam().steps);
@@ -126,13 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Account_Loss{"Dropped", {Send({MSGID_ACCOUNT_CREATION_REPLY, 9}), Pause(200), Drop_Client()}},
                       Account_Loss{"NeverAnswered", {}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Account_Exchange_Test, ALoginNeverAnsweredEndsAsALostConnection)
-{
-    server.Reply_To(MSGID_LOGIN_REQUEST, {});
-    Log_In();
-    EXPECT_EQ(Game_State, GAME_STATE_DISCONNECTED);
-}
 
 TEST_F(Account_Exchange_Test, LoginReplyZeroLeavesWithoutOkOrSuccessText)
 {

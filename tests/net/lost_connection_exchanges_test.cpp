@@ -1,9 +1,13 @@
 // The login and character exchanges when the connection goes: a loss packet is shown and OK
 // leads on, a dropped connection leaves the exchanges that watch it for the disconnected state.
+// And when nothing comes at all: they have no time-out, and wait until the person quits.
 #include "core/engine.h"
 #include "core/game_state.h"
+#include "net/clock.h"
 #include "net/message_ids.h"
 #include "net/network_mediator.h"
+#include "net/transport_client.h"
+#include "net/transport_wire.h"
 #include "tests/net/exchange_fixture.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +111,80 @@ INSTANTIATE_TEST_SUITE_P(
         // Creation does not watch the connection: the loss packet the drop brings ends it.
         Loss_Case{"CreationDropThenOkGoesToSelection", MSGID_CHARACTER_CREATION_REQUEST, Create,
                   {Pause(100), Drop_Client()}, true, GAME_STATE_CHARACTER_CREATION, GAME_STATE_CHARACTER_SELECTION, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void Delete() { Network_Mediator::Send_Character_Deletion_Request("Rook"); }
+
+// A clock that moves a quarter of a second a waiting frame; three transport time-outs after the
+// request the person quits, so a wait without time-out ends instead of hanging the test.
+struct Frame_Clock {
+    static constexpr uint32_t STEP_MS = 250;
+    static constexpr uint32_t QUIT_AFTER_MS = 3 * PEER_TIMEOUT_MAXIMUM_MS;
+    static Manual_Clock clock;
+    static uint32_t started;
+    static bool quit_pushed;
+    static bool only_waiting; // every frame showed the waiting text, without OK
+    static void On_Frame(const Network_Mediator::Waiting_Frame& frame)
+    {
+        only_waiting = only_waiting && frame.status == "Waiting for a response from the server" && !frame.answered;
+        clock.Advance(STEP_MS);
+        if (!quit_pushed && clock.Now() - started > QUIT_AFTER_MS) {
+            Push_Quit();
+            quit_pushed = true;
+        }
+    }
+};
+Manual_Clock Frame_Clock::clock;
+uint32_t Frame_Clock::started = 0;
+bool Frame_Clock::quit_pushed = false;
+bool Frame_Clock::only_waiting = true;
+
+struct Unanswered_Case {
+    const char* name;
+    uint8_t request_id;
+    void (*exchange)();
+    int state_before;
+};
+
+void PrintTo(const Unanswered_Case& c, std::ostream* out) { *out << c.name; }
+
+class Unanswered_Exchange_Test : public Exchange_Test, public ::testing::WithParamInterface<Unanswered_Case> {
+protected:
+    void TearDown() override
+    {
+        Set_Clock_Source(nullptr);
+        Exchange_Test::TearDown();
+    }
+};
+
+// The server keeps the connection and never answers: the exchange waits past any time-out, the
+// connection stays up, and only quitting ends it, with the state as it was.
+TEST_P(Unanswered_Exchange_Test, WaitsUntilThePersonQuits)
+{
+    const Unanswered_Case& c = GetParam();
+    server.Reply_To(c.request_id, {});
+    Game_State = c.state_before;
+    Frame_Clock::clock.Set(GetTime());
+    Frame_Clock::started = Frame_Clock::clock.Now();
+    Frame_Clock::quit_pushed = false;
+    Frame_Clock::only_waiting = true;
+    Set_Clock_Source(&Frame_Clock::clock);
+    Network_Mediator::Set_Waiting_Frame_Observer(Frame_Clock::On_Frame);
+    c.exchange();
+    EXPECT_TRUE(Frame_Clock::quit_pushed) << "the wait ended before the person quit";
+    EXPECT_TRUE(The_Engine->quit);
+    EXPECT_EQ(Game_State, c.state_before);
+    EXPECT_TRUE(Frame_Clock::only_waiting) << "the wait ended as a loss or an answer";
+    EXPECT_TRUE(network->client->IsConnected()) << "the client dropped the connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchanges, Unanswered_Exchange_Test,
+    ::testing::Values(Unanswered_Case{"Login", MSGID_LOGIN_REQUEST, Log_In, GAME_STATE_LOGIN},
+                      Unanswered_Case{"Selection", MSGID_CHARACTER_SELECTION_REQUEST, Select, GAME_STATE_LOGIN},
+                      Unanswered_Case{"Creation", MSGID_CHARACTER_CREATION_REQUEST, Create, GAME_STATE_CHARACTER_CREATION},
+                      Unanswered_Case{"Deletion", MSGID_CHARACTER_DELETION_REQUEST, Delete,
+                                      GAME_STATE_CHARACTER_SELECTION}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
