@@ -55,7 +55,7 @@ void Network::Connect_To_Server()
     if (!config)
         Report("PROBLEM OPENENING CONFIG.CFG TO GET SERVER IP ADDRESS!!!", REPORT_FATAL);
     std::string address = Read_Server_Address(config);
-    client->Connect(address.c_str(), DEFAULT_SERVER_PORT, 0, 0, 0);
+    client->Connect(address.c_str(), SERVER_PORT, 0, 0, 0);
 }
 
 void Network::Set_Login_Info(const std::string& name, const std::string& secret)

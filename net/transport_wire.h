@@ -37,7 +37,8 @@
 #include <vector>
 
 constexpr uint32_t TRANSPORT_VERSION = 1;
-constexpr uint16_t DEFAULT_SERVER_PORT = 50000;
+// The port the client connects to, and the server's and the bot's default.
+constexpr uint16_t SERVER_PORT = 50000;
 // The game version a client announces in its static data, and the one a server accepts by default.
 constexpr char CLIENT_VERSION[] = "0_488";
 constexpr size_t TRANSPORT_CHANNEL_COUNT = 2;

@@ -28,7 +28,7 @@ class Bit_Reader;
 
 struct Bot_Settings {
     std::string host = "127.0.0.1";
-    uint16_t port = DEFAULT_SERVER_PORT;
+    uint16_t port = SERVER_PORT;
     std::string user;     // account name (3 to 14 characters)
     std::string password; // 3 to 14 characters
     std::string character;

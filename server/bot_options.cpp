@@ -55,7 +55,7 @@ std::string Bot_Usage(const std::string& program)
            "and says a line now and then.\n"
            "\n"
            "  --host H         server address (default 127.0.0.1)\n"
-           "  --port N         server port (default " + std::to_string(DEFAULT_SERVER_PORT) + ")\n"
+           "  --port N         server port (default " + std::to_string(SERVER_PORT) + ")\n"
            "  --count N        how many bots this process runs, 1 to 255 (default 1)\n"
            "  --prefix P       bot n plays account and character Pn (default bot)\n"
            "  --first N        the number of the first bot (default 1)\n"

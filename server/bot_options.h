@@ -8,7 +8,7 @@
 
 struct Bot_Options {
     std::string host = "127.0.0.1";
-    uint16_t port = DEFAULT_SERVER_PORT;
+    uint16_t port = SERVER_PORT;
     int count = 1;
     std::string prefix = "bot";     // bot n plays account and character PREFIX + n
     int first = 1;                  // n of the first bot

@@ -106,7 +106,7 @@ std::string Server_Usage(const std::string& program)
     return "Usage: " + program + " [options]\n"
            "The ZORVA game server: accounts, characters and the shared world.\n"
            "\n"
-           "  --port N             UDP port to listen on (default " + std::to_string(DEFAULT_SERVER_PORT) + "; 0 picks a free one)\n"
+           "  --port N             UDP port to listen on (default " + std::to_string(SERVER_PORT) + "; 0 picks a free one)\n"
            "  --address A          address to listen on (default 0.0.0.0, every interface)\n"
            "  --database FILE|URI  accounts and characters: a SQLite file\n"
            "                       (default $XDG_DATA_HOME/zorva/zorva.db,\n"

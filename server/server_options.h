@@ -8,7 +8,7 @@
 #include <vector>
 
 struct Server_Options {
-    uint16_t port = DEFAULT_SERVER_PORT; // 0: any free port (the log line says which)
+    uint16_t port = SERVER_PORT; // 0: any free port (the log line says which)
     std::string address = "0.0.0.0";   // the address to listen on
     std::string database_path;         // SQLite file (made with its folder when missing) or postgresql:// URI
     std::string world = "main";        // this server's world among those sharing one database
