@@ -10,9 +10,11 @@ namespace {
 constexpr int CENTRE_OFFSET_X = VIEW_WIDTH / 2 - int(CHARACTER_WIDTH) / 2;
 constexpr int CENTRE_OFFSET_Y = VIEW_HEIGHT / 2 - int(CHARACTER_HEIGHT) / 2;
 
+// On an axis where the map is smaller than the view the corner stays 0: held at the map's far
+// edge instead, the room would jump by the difference as the character crosses its middle.
 int Held_Inside(int corner, int view, int map)
 {
-    if (corner < 0)
+    if (corner < 0 || map < view)
         return 0;
     if (corner + view > map)
         return map - view;

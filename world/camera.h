@@ -12,9 +12,9 @@ struct Camera_Corner {
 };
 
 // Where the camera stands for a character whose top-left is at (x, y): the character in the
-// middle of the view, the view held inside a map of that many pixels (a map smaller than the view
-// pins it to the map's far edge, the rest of the view empty). The server places its players'
-// views by the same rule.
+// middle of the view, the view held inside a map of that many pixels. On an axis where the map is
+// smaller than the view the corner is 0 (the map at the view's top or left, the rest empty). The
+// server places its players' views by the same rule.
 Camera_Corner Camera_Following(float x, float y, int map_width, int map_height);
 // The same without a map to hold it in.
 Camera_Corner Camera_Centred_On(float x, float y);

@@ -96,25 +96,25 @@ Walk one -187 0
 Shot one before-door
 City_Shown || Fail "the street in front of the shop is not the city"
 Walk one 0 -50
-# The shop is smaller than the view: its camera stands at (0, -148), so the floor cell at row 5,
-# column 2 (cell 2, 0 of the interior tileset) shows at (64, 308).
+# The shop is smaller than the view: its camera stands at (0, 0), so the floor cell at row 5,
+# column 2 (cell 2, 0 of the interior tileset) shows at (64, 160).
 Wait_For_Screen one in-the-shop 10 "walking into the door did not bring the shop's floor" \
-  Shows_Tile tilesets/interior.png 2 0 64 308
+  Shows_Tile tilesets/interior.png 2 0 64 160
 
-# Nothing of the city stays around the room: above it the view is black.
-black=$(Colour_Count 0 20 800 120 0 0 0 8)
+# Nothing of the city stays around the room: below its 352 pixels the view is black.
+black=$(Colour_Count 0 360 800 120 0 0 0 8)
 ((black == 800 * 120)) || Fail "around the shop's room $((800 * 120 - black)) pixels are not black (see $shot)"
 
 Step "forty walks through the shop's door"
-# Out through the shop's door (its centre at (240, 480) on the screen: the room's camera does
+# Out through the shop's door (its centre at (240, 332) on the screen: the room's camera does
 # not follow) into the street, and in again. Each way loads a map: what the last one held must be
 # given back, or the client grows by the pictures of every map it has shown.
 Door_Walk() {
-  Click one 240 480 3
+  Click one 240 332 3
   Wait_For_Screen one out-of-the-shop 10 "walking into the shop's door did not bring the street" City_Shown
   Walk one 0 -50
   Wait_For_Screen one back-in-the-shop 10 "walking into the door did not bring the shop's floor" \
-    Shows_Tile tilesets/interior.png 2 0 64 308
+    Shows_Tile tilesets/interior.png 2 0 64 160
 }
 # The first walks still grow the heap and the GL driver's pools by up to about 4.5 MiB before they
 # level off: after 5 to 17 walks on a quiet machine, later on a busy one (from 120.3 MiB at the

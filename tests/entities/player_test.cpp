@@ -260,8 +260,10 @@ TEST_F(Player_Test, TheCameraStaysInsideTheMapAndCentresThePlayer)
         {100, 60, 3190, 1900, 2400, 1420},
         {25, 16, 400, 250, 0, 12},       // a map one view in size (800 x 512)
         {20, 10, 390.9f, 231.9f, 0, 0},  // narrow and short: pinned at 0 ...
-        {20, 10, 391, 232, -160, -180},  // ... until the centring would move it, then the far edge
-        {20, 10, 600, 300, -160, -180},
+        {20, 10, 391, 232, 0, 0},        // ... also where the centring would move it (no jump
+        {20, 10, 600, 300, 0, 0},        //     to the far edge as the player crosses the middle)
+        {20, 60, 600, 900, 0, 668},      // narrow only: x stays 0, y follows
+        {100, 10, 1600, 300, 1209, 0},   // short only: y stays 0, x follows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.x << ", " << c.y);

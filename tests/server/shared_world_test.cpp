@@ -505,13 +505,15 @@ TEST_F(Shared_World_Test, AShotAimedOffTheMapIsNotRelayed)
         float aim_x, aim_y;
         bool relayed;
     };
-    // The city is 960 x 640 pixels; the house 384 x 320, and its views show 0 .. 800 x -180 .. 500.
+    // The city is 960 x 640 pixels; the house 384 x 320, and its views (the camera's corner at 0 on
+    // both axes, the house being smaller than the view) show 0 .. 800 x 0 .. 500.
     const Case cases[] = {
         {"on the city", CITY, 900, 600, true},
         {"beyond the city's right edge", CITY, 1000, 100, false},
         {"above the city", CITY, 100, -50, false},
         {"as far off as 1e20", CITY, 1e20f, 1e20f, false},
-        {"in the house's view beside it", HOUSE, 700, -100, true},
+        {"in the house's view beside it", HOUSE, 700, 400, true},
+        {"above the house, where no view of it reaches", HOUSE, 700, -100, false},
         {"beyond the house's view", HOUSE, 900, 100, false},
     };
     for (const Case& c : cases) {
