@@ -46,6 +46,8 @@ Shot one guide-chat
 View_Differs_From "$before_guide_chat" 20000 0 20 800 480 && Fail "typing next to the guide started a talk"
 
 Step "right-click walks"
+# The line just sent hangs over the player's head for 5 s: the view is still only once it is gone.
+sleep 5
 Shot one standing
 standing=$shot
 sleep 0.5
