@@ -7,6 +7,27 @@
 #include <cstdint>
 #include <unordered_map>
 
+// So many events in a span, refilled evenly over it: one bucket, for a count of its own (the
+// checks on one account an hour, the accounts made in all an hour) or one address's in the table.
+class Rate_Bucket {
+public:
+    Rate_Bucket(uint32_t per_span, uint64_t span_ms, uint64_t now_ms);
+
+    // One event now; false when the bucket is empty (the event is over the rate).
+    bool Take(uint64_t now_ms);
+    // Whether it is full again (a table may forget it).
+    bool Full(uint64_t now_ms) const { return Left(now_ms) >= per_span; }
+    uint64_t Last_Ms() const { return at_ms; }
+
+private:
+    double Left(uint64_t now_ms) const;
+
+    uint32_t per_span;
+    uint64_t span_ms;
+    double left;
+    uint64_t at_ms;
+};
+
 class Address_Rate {
 public:
     Address_Rate(uint32_t per_span, uint64_t span_ms, size_t max_addresses = 10'000);
@@ -16,15 +37,10 @@ public:
     size_t Tracked() const { return buckets.size(); }
 
 private:
-    struct Bucket {
-        double left;
-        uint64_t at_ms;
-    };
-    double Left(const Bucket& bucket, uint64_t now_ms) const;
     void Make_Room(uint64_t now_ms);
 
     uint32_t per_span;
     uint64_t span_ms;
     size_t max_addresses;
-    std::unordered_map<uint32_t, Bucket> buckets;
+    std::unordered_map<uint32_t, Rate_Bucket> buckets;
 };

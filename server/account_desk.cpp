@@ -80,7 +80,8 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     std::optional<Account_Record> account;
     if (request.user_name.size() <= USER_NAME_MAX && request.password.size() <= LOGIN_PASSWORD_MAX)
         account = store.Find_Account(request.user_name);
-    const Login_Attempt attempt{session.ip, account ? Lower_Case(account->user_name) : ""};
+    const Login_Attempt attempt{session.ip, account ? Lower_Case(account->user_name) : "",
+                                account && store.Knows_Login_Address(account->id, session.ip)};
     if (Login_Is_Throttled(session, attempt, request.user_name)) {
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
@@ -96,6 +97,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     job.password = request.password;
     job.hash = account ? account->password_hash : dummy_hash;
     job.account = attempt.account;
+    job.vouched = attempt.vouched;
     session.pending_login = account.value_or(Account_Record{0, request.user_name.substr(0, 64), ""});
     Submit_Password_Job(session, std::move(job));
 }
@@ -145,43 +147,93 @@ void Game_Server::Feed_Password_Worker()
     }
 }
 
-bool Game_Server::Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name)
+bool Game_Server::Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name,
+                                     uint32_t* delay_ms)
 {
-    if (!throttle.Is_Locked(attempt, Now_Ms(), session.trusted))
+    const Login_Verdict verdict = throttle.Judge(attempt, Now_Ms(), session.trusted);
+    if (delay_ms)
+        *delay_ms = verdict.delay_ms;
+    if (verdict.outcome == Login_Verdict::Outcome::Check)
         return false;
     Count_Refusal("throttled");
-    Log_About(session, Log_Level::Warning, "login as " + Quoted(user_name) + " from " + session.Who() +
-              " refused unchecked: too many failed logins from that address or to that account");
+    Log_About(session, Log_Level::Warning,
+              "login as " + Quoted(user_name) + " from " + session.Who() + " refused unchecked: " +
+                  (verdict.outcome == Login_Verdict::Outcome::Address_Locked
+                       ? "too many failed logins from that address"
+                       : "over " + std::to_string(options.account_checks_per_hour) +
+                             " checks an hour on that account from addresses that failed and never logged in to it"));
     return true;
 }
 
-bool Game_Server::Check_Is_Allowed(Session& session, const Password_Job& job)
+bool Game_Server::Check_Is_Allowed(Session& session, Password_Job& job)
 {
     // Asked again when its turn comes: the checks ahead of it in the line may have failed.
-    const Login_Attempt attempt{job.address, job.account};
-    if (Login_Is_Throttled(session, attempt, session.pending_login->user_name))
+    const Login_Attempt attempt{job.address, job.account, job.vouched};
+    uint32_t delay_ms = 0;
+    if (Login_Is_Throttled(session, attempt, session.pending_login->user_name, &delay_ms))
         return false;
     // Counted as failed until the check says otherwise, so that no number of checks at once, nor
     // leaving before the answer, gets past the throttle.
     throttle.Submitted(attempt, Now_Ms());
+    job.answer_at_ms = Now_Ms() + delay_ms;
     return true;
 }
 
-bool Game_Server::Settle_Password_Job(const Password_Job& job, bool handed_to_worker)
+bool Game_Server::Settle_Password_Job(const Password_Job& job, bool submitted)
 {
     password_queue.Done(job.address);
-    if (handed_to_worker)
-        --jobs_at_worker;
     if (job.kind != Password_Job::Kind::Verify)
         return false;
-    const Login_Attempt attempt{job.address, job.account};
-    if (!handed_to_worker)
+    const Login_Attempt attempt{job.address, job.account, job.vouched};
+    if (!submitted)
         throttle.Submitted(attempt, Now_Ms());
     if (job.ok && !job.account.empty()) {
         throttle.Succeeded(attempt);
         return false;
     }
     return throttle.Failed(attempt, Now_Ms());
+}
+
+void Game_Server::Answer_Password_Jobs()
+{
+    for (Password_Job& job : password_worker->Take_Finished()) {
+        --jobs_at_worker;
+        held_answers.push_back(std::move(job));
+    }
+    const uint64_t now = Now_Ms();
+    for (size_t i = 0; i < held_answers.size();) {
+        if (held_answers[i].answer_at_ms > now) {
+            ++i;
+            continue;
+        }
+        Password_Job job = std::move(held_answers[i]);
+        held_answers.erase(held_answers.begin() + std::ptrdiff_t(i));
+        Finish_Password_Job(job);
+    }
+    Feed_Password_Worker();
+}
+
+std::vector<Password_Job> Game_Server::Withdraw_Password_Jobs(Peer_Id peer)
+{
+    std::vector<Password_Job> withdrawn = password_queue.Withdraw(peer);
+    for (Password_Job& job : withdrawn)
+        Settle_Password_Job(job, false);
+    std::vector<Password_Job> at_worker = password_worker->Withdraw(peer);
+    jobs_at_worker -= unsigned(at_worker.size());
+    for (auto it = held_answers.begin(); it != held_answers.end();) {
+        if (it->session != peer) {
+            ++it;
+            continue;
+        }
+        Wipe(it->hash);
+        at_worker.push_back(std::move(*it));
+        it = held_answers.erase(it);
+    }
+    for (Password_Job& job : at_worker) {
+        Settle_Password_Job(job, true);
+        withdrawn.push_back(std::move(job));
+    }
+    return withdrawn;
 }
 
 void Game_Server::Finish_Password_Job(Password_Job& job)
@@ -235,7 +287,7 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
     if (!job.ok || account.id == 0) {
         Count_Refusal("password");
         Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
-                 (locked ? "; that address or account must now wait" : ""));
+                 (locked ? "; that address must now wait" : ""));
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
@@ -254,6 +306,9 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
         return;
     }
     ++logins;
+    // From now on the owner's logins from here are never held back by others' guesses.
+    if (!store.Remember_Login_Address(account.id, session.ip))
+        Log_Error("could not remember where " + Quoted(account.user_name) + " logged in from: " + store.Last_Error());
     session.phase = Session_Phase::Logged_In;
     session.has_logged_in = true;
     session.account_id = account.id;

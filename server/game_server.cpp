@@ -32,6 +32,12 @@ std::string Version_Text(const uint8_t* data, size_t length)
     return text.substr(0, text.find('\0'));
 }
 
+Login_Throttle_Limits Throttle_Limits(Login_Throttle_Limits limits, const Server_Options& options)
+{
+    limits.checks_per_account_hour = uint32_t(options.account_checks_per_hour);
+    return limits;
+}
+
 World_Rules Rules_Of(const Server_Options& options)
 {
     World_Rules rules;
@@ -46,7 +52,7 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
                          Client_Link& link, Game_Server_Limits limits)
     : options(options), motd(options.motd), store(store), spawns(spawns), link(link), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
-      throttle(limits.throttle), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
+      throttle(Throttle_Limits(limits.throttle, options)), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
       password_queue(limits.password_queue),
       dummy_hash(Hash_Password("no such account").value_or("")), clock_read(GetTime()),
       clock_ms(clock_read), outbox(link),
@@ -316,9 +322,7 @@ void Game_Server::Release_Held(Session& session)
 void Game_Server::Tick()
 {
     const auto began = std::chrono::steady_clock::now();
-    for (Password_Job& job : password_worker->Take_Finished())
-        Finish_Password_Job(job);
-    Feed_Password_Worker();
+    Answer_Password_Jobs();
     Keep_Limits();
     Tend_Leases();
     Warn_Of_Shutdown();
@@ -363,14 +367,8 @@ void Game_Server::Forget(Peer_Id peer)
     for (auto& held : found->second.held)
         std::fill(held.begin(), held.end(), 0); // may hold a password
     // Its waiting password check would only keep others waiting; it counts as failed.
-    const std::vector<Password_Job> queued = password_queue.Withdraw(peer);
-    for (const Password_Job& job : queued)
-        Settle_Password_Job(job, false);
-    const std::vector<Password_Job> at_worker = password_worker->Withdraw(peer);
-    for (const Password_Job& job : at_worker)
-        Settle_Password_Job(job, true);
-    if (!queued.empty() || !at_worker.empty())
-        Log_Info("client " + found->second.Who() + " left before its password was checked; the check is withdrawn");
+    if (!Withdraw_Password_Jobs(peer).empty())
+        Log_Info("client " + found->second.Who() + " left before its password check was answered; the check is withdrawn");
     sessions.erase(found);
 }
 

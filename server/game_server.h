@@ -108,6 +108,8 @@ public:
     Status_Report Status();
 
     size_t Session_Count() const { return sessions.size(); }
+    // Password checks and hashes on the worker's threads now (answers held back do not count).
+    unsigned Password_Jobs_Running() const { return jobs_at_worker; }
     Player_Registry& Players() { return players; }
     Shared_World& World() { return *world; }
 
@@ -158,14 +160,21 @@ private:
     void Submit_Password_Job(Session& session, Password_Job job);
     // Hands the queue's jobs to the worker in turn, as long as a thread is free for them.
     void Feed_Password_Worker();
-    // True (and a line about it) when the throttle refuses the login unchecked.
-    bool Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name);
-    // A login whose turn came: false when the throttle refuses it unchecked now.
-    bool Check_Is_Allowed(Session& session, const Password_Job& job);
+    // True (and a line about it) when the throttle refuses the login unchecked; else the wait
+    // it puts on the answer in delay_ms.
+    bool Login_Is_Throttled(Session& session, const Login_Attempt& attempt, const std::string& user_name,
+                            uint32_t* delay_ms = nullptr);
+    // A login whose turn came: false when the throttle refuses it unchecked now; else counted as
+    // submitted, with the time of its answer.
+    bool Check_Is_Allowed(Session& session, Password_Job& job);
     // Its place in the queue given back and, for a login, the outcome counted by the throttle
-    // (true when that locks the address or account); whether or not its client is still there.
-    // A login withdrawn before its turn counts as failed too.
-    bool Settle_Password_Job(const Password_Job& job, bool handed_to_worker);
+    // (true when that locks the address); whether or not its client is still there. A login
+    // withdrawn before it was submitted counts as failed too.
+    bool Settle_Password_Job(const Password_Job& job, bool submitted);
+    // The worker's finished jobs answered, each when its answer is due; then the worker fed.
+    void Answer_Password_Jobs();
+    // Every job of a leaving client's, waiting, running or answered and held, settled; answers them.
+    std::vector<Password_Job> Withdraw_Password_Jobs(Peer_Id peer);
     void Finish_Password_Job(Password_Job& job);
     void Finish_Creation(Session& session, Password_Job& job);
     void Finish_Login(Session& session, const Password_Job& job, bool locked);
@@ -230,6 +239,7 @@ private:
     Address_Rate account_creations; // per address and hour
     Password_Queue password_queue; // waiting for the worker, or running there
     unsigned jobs_at_worker = 0;    // handed to it and not yet taken back
+    std::vector<Password_Job> held_answers; // checked, the answer waiting for the throttle's delay
     std::string dummy_hash; // checked against when the user name is unknown, to take as long
     mutable uint32_t clock_read; // GetTime() at the last Now_Ms
     mutable uint64_t clock_ms;   // Now_Ms then

@@ -85,6 +85,12 @@ public:
 
     // The schema steps taken when the store was opened.
     Schema_Change Schema_Steps_Taken() const { return schema_change; }
+    // The addresses (IPv4, host order) an account has logged in from: the newest
+    // MAX_LOGIN_ADDRESSES_PER_ACCOUNT of them are kept, so that its owner's logins from there are
+    // never held back by strangers' guesses.
+    static constexpr int MAX_LOGIN_ADDRESSES_PER_ACCOUNT = 32;
+    virtual bool Remember_Login_Address(int64_t account_id, uint32_t address) = 0;
+    virtual bool Knows_Login_Address(int64_t account_id, uint32_t address) = 0;
 
     // "ok" when the stored data passes the database's own check, else the first problem found.
     virtual std::string Integrity_Check() = 0;

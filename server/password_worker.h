@@ -19,6 +19,8 @@ struct Password_Job {
     bool ok = false;       // Hash: a hash was made; Verify: the password matched
     uint32_t address = 0;  // of the client, for the bounds on checks per address
     std::string account;   // Verify: the user name as the login throttle counts it
+    bool vouched = false;  // Verify: the account has logged in from this address before
+    uint64_t answer_at_ms = 0; // Verify: the answer waits until then (the throttle's delay)
 };
 
 class Password_Worker {

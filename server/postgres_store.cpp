@@ -130,6 +130,12 @@ bool Postgres_Store::Prepare_All(std::string& error)
         {"renew_leases", "UPDATE character_leases SET expires_at = " NOW_MS " + $2 WHERE world = $1"
                          " AND character_id = ANY($3::bigint[]) RETURNING character_id", 3},
         {"drop_leases", "DELETE FROM character_leases WHERE world = $1", 1},
+        {"remember_address", "INSERT INTO account_addresses (account_id, address, last_login_at) VALUES ($1, $2, " NOW_MS ")"
+                             " ON CONFLICT (account_id, address) DO UPDATE SET last_login_at = excluded.last_login_at", 2},
+        {"prune_addresses", "DELETE FROM account_addresses WHERE account_id = $1 AND address NOT IN"
+                            " (SELECT address FROM account_addresses WHERE account_id = $1"
+                            " ORDER BY last_login_at DESC, address LIMIT $2)", 2},
+        {"knows_address", "SELECT 1 FROM account_addresses WHERE account_id = $1 AND address = $2", 2},
         {"ask_release", "SELECT pg_notify('" LEASE_CHANNEL "', $1)", 1},
         {"claim_world", "SELECT pg_try_advisory_lock(" WORLD_LOCK_CLASS ", hashtext($1))", 1},
         {"owner_by_character", "SELECT a.id, a.user_name, c.name FROM characters c JOIN accounts a ON a.id = c.account_id"
@@ -524,6 +530,19 @@ std::vector<Release_Ask> Postgres_Store::Take_Release_Asks(const std::string& wo
 std::string Postgres_Store::Lost_Because() const
 {
     return db->Lost_Because();
+}
+
+bool Postgres_Store::Remember_Login_Address(int64_t account_id, uint32_t address)
+{
+    const std::string account = Sql_Text(account_id);
+    return Change("remember_address", {account, Sql_Text(int64_t(address))}, "remembering where an account logged in from") &&
+           Change("prune_addresses", {account, Sql_Text(int64_t(MAX_LOGIN_ADDRESSES_PER_ACCOUNT))},
+                  "forgetting an account's oldest login addresses");
+}
+
+bool Postgres_Store::Knows_Login_Address(int64_t account_id, uint32_t address)
+{
+    return db->Run("knows_address", {Sql_Text(account_id), Sql_Text(int64_t(address))}).Rows() == 1;
 }
 
 std::string Postgres_Store::Integrity_Check()

@@ -51,6 +51,8 @@ public:
     int Unban_Address(const std::string& address) override;
     Ban_Lookup Find_Ban(int64_t account_id, const std::string& address) override;
     std::optional<std::vector<Ban_Record>> Bans() override;
+    bool Remember_Login_Address(int64_t account_id, uint32_t address) override;
+    bool Knows_Login_Address(int64_t account_id, uint32_t address) override;
     std::string Integrity_Check() override;
     std::string Lost_Because() const override;
 

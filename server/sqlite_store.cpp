@@ -153,6 +153,12 @@ bool Sqlite_Store::Prepare_All(std::string& error)
                      " coalesce(b.until_ms, 0) - " NOW_MS " FROM bans b LEFT JOIN accounts a ON a.id = b.account_id"
                      " WHERE b.until_ms IS NULL OR b.until_ms > " NOW_MS
                      " ORDER BY b.address IS NOT NULL, a.user_name, b.address"},
+        {&remember_address, "INSERT INTO account_addresses (account_id, address, last_login_at) VALUES (?1, ?2, " NOW_MS ")"
+                            " ON CONFLICT (account_id, address) DO UPDATE SET last_login_at = excluded.last_login_at"},
+        {&prune_addresses, "DELETE FROM account_addresses WHERE account_id = ?1 AND address NOT IN"
+                           " (SELECT address FROM account_addresses WHERE account_id = ?1"
+                           " ORDER BY last_login_at DESC, address LIMIT ?2)"},
+        {&knows_address, "SELECT 1 FROM account_addresses WHERE account_id = ?1 AND address = ?2"},
     };
     for (const Query& query : queries) {
         *query.slot = db->Prepare(query.sql, error);
@@ -582,6 +588,32 @@ std::optional<std::vector<Ban_Record>> Sqlite_Store::Bans()
 std::string Sqlite_Store::Lost_Because() const
 {
     return db->Failure();
+}
+
+bool Sqlite_Store::Remember_Login_Address(int64_t account_id, uint32_t address)
+{
+    remember_address->Bind(1, account_id);
+    remember_address->Bind(2, int64_t(address));
+    bool done = remember_address->Next() == Sqlite_Statement::Step::Done;
+    remember_address->Reset();
+    if (done) {
+        prune_addresses->Bind(1, account_id);
+        prune_addresses->Bind(2, int64_t(MAX_LOGIN_ADDRESSES_PER_ACCOUNT));
+        done = prune_addresses->Next() == Sqlite_Statement::Step::Done;
+        prune_addresses->Reset();
+    }
+    if (!done)
+        Note_Failure("remembering where an account logged in from");
+    return done;
+}
+
+bool Sqlite_Store::Knows_Login_Address(int64_t account_id, uint32_t address)
+{
+    knows_address->Bind(1, account_id);
+    knows_address->Bind(2, int64_t(address));
+    const bool known = knows_address->Next() == Sqlite_Statement::Step::Row;
+    knows_address->Reset();
+    return known;
 }
 
 std::string Sqlite_Store::Integrity_Check()

@@ -49,6 +49,8 @@ public:
     int Unban_Address(const std::string& address) override;
     Ban_Lookup Find_Ban(int64_t account_id, const std::string& address) override;
     std::optional<std::vector<Ban_Record>> Bans() override;
+    bool Remember_Login_Address(int64_t account_id, uint32_t address) override;
+    bool Knows_Login_Address(int64_t account_id, uint32_t address) override;
     std::string Integrity_Check() override;
     std::string Lost_Because() const override;
 
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<Sqlite_Statement> begin, commit, rollback;
     std::unique_ptr<Sqlite_Statement> count_characters, insert_character, list_characters;
     std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally, save_played;
+    std::unique_ptr<Sqlite_Statement> remember_address, prune_addresses, knows_address;
     std::unique_ptr<Sqlite_Statement> take_lease, lease_holder, release_lease, renew_leases, drop_leases;
     std::unique_ptr<Sqlite_Statement> owner_by_character, owner_by_account, set_operator;
     std::unique_ptr<Sqlite_Statement> unban_account, unban_address, ban_account, ban_address, find_ban, list_bans;

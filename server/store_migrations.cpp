@@ -95,6 +95,23 @@ CREATE INDEX bans_by_account ON bans(account_id);
 CREATE INDEX bans_by_address ON bans(address);
 ALTER TABLE characters ADD COLUMN operator INTEGER NOT NULL DEFAULT 0;
 )sql"},
+        {5, "addresses each account has logged in from",
+         R"sql(
+CREATE TABLE account_addresses (
+    account_id    INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    address       INTEGER NOT NULL, -- IPv4, as a number
+    last_login_at INTEGER NOT NULL, -- milliseconds since 1970 by the database's clock
+    PRIMARY KEY (account_id, address)
+);
+)sql",
+         R"sql(
+CREATE TABLE account_addresses (
+    account_id    BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    address       BIGINT NOT NULL, -- IPv4, as a number
+    last_login_at BIGINT NOT NULL, -- milliseconds since 1970 by the database's clock
+    PRIMARY KEY (account_id, address)
+);
+)sql"},
     };
     return steps;
 }

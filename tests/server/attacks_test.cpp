@@ -105,21 +105,24 @@ TEST_F(Attacks, LoginsOfClientsThatLeaveAtOnceAreWithdrawnAndCountAsFailures)
         EXPECT_EQ(Connect()->Log_In("other", "secret"), 0);
     }
     {
-        SCOPED_TRACE("five in a row, each gone before its answer");
+        SCOPED_TRACE("five in a row from one address, each gone before its answer");
         for (int i = 0; i < 5; ++i) {
-            Raw_Peer leaver(server->Port(), Address(20 + i).c_str());
+            Raw_Peer leaver(server->Port(), Address(20).c_str());
             leaver.Send(Bytes_Of(To_Server::Login_Request{"victim", "guess"}));
             leaver.Service(std::chrono::milliseconds(20)); // delivered
             leaver.Leave();
         }
-        // The account guessed at is shut for a while, to anyone.
-        EXPECT_EQ(Connect()->Log_In("victim", "secret"), 1);
-        EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
+        // That address is shut for a while; the owner, from where they logged in before, is not.
+        Raw_Peer sixth(server->Port(), Address(20).c_str());
+        sixth.Send(Bytes_Of(To_Server::Login_Request{"victim", "guess"}));
+        EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins from that address"));
+        EXPECT_EQ(Connect()->Log_In("victim", "secret"), 0);
     }
 }
 
 // Guesses sent all at once: the throttle counts those still being checked, and is asked again
-// as each one's turn comes, so no more are checked than it allows one after the other.
+// as each one's turn comes, so no more are checked than it allows one after the other. An
+// address that has failed nowhere always gets its check.
 TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
 {
     Start();
@@ -130,7 +133,7 @@ TEST_F(Attacks, ParallelGuessesGetNoFurtherThanGuessesOneAfterTheOther)
         size_t checked, refused;
         const char* refusal;
     } cases[] = {
-        {"from eight addresses", false, 5, 3, "refused unchecked: too many failed logins"},
+        {"from eight addresses", false, 8, 0, "refused unchecked"}, // each one's first: never refused
         {"from one address", true, 5, 3, "refused unchecked: too many failed logins"},
     };
     for (const auto& c : cases) {
@@ -214,7 +217,7 @@ TEST_F(Attacks, LoggingInToOnesOwnAccountDoesNotWipeTheGuessesAtAnother)
             break; // refused: the address is locked
     }
     EXPECT_EQ(guesses, 4); // the fifth guess locked it, so the next login of its own was refused
-    EXPECT_TRUE(server->Wait_For_Line("that address or account must now wait"));
+    EXPECT_TRUE(server->Wait_For_Line("that address must now wait"));
     EXPECT_TRUE(server->Wait_For_Line("login as 'attacker' from 127.0.0.1:"));
     EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
 }

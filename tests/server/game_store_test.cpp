@@ -245,6 +245,34 @@ TEST_P(Game_Store_Test, PlayIsSavedInOneGoOnlyForTheCharactersTheWorldHolds)
     }
 }
 
+// Where an account has logged in from is kept per account, the newest few only.
+TEST_P(Game_Store_Test, AnAccountsLoginAddressesAreKeptNewestFirst)
+{
+    const int64_t owner = Make_Account("owner"), other = Make_Account("other");
+    constexpr uint32_t HOME = 0x0a000001;
+    ASSERT_TRUE(store->Remember_Login_Address(owner, HOME));
+    EXPECT_TRUE(store->Knows_Login_Address(owner, HOME));
+    EXPECT_FALSE(store->Knows_Login_Address(other, HOME));
+    EXPECT_FALSE(store->Knows_Login_Address(owner, HOME + 1));
+    EXPECT_TRUE(store->Remember_Login_Address(owner, HOME)); // again: no second row, no error
+
+    // One more than are kept, each later than the last: the two oldest go, and home is not one of
+    // them, since the owner logged in from there again meanwhile.
+    const uint32_t kept = uint32_t(Game_Store::MAX_LOGIN_ADDRESSES_PER_ACCOUNT);
+    for (uint32_t n = 1; n <= kept + 1; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(store->Remember_Login_Address(owner, HOME + n));
+        if (n == 10)
+            ASSERT_TRUE(store->Remember_Login_Address(owner, HOME));
+    }
+    EXPECT_TRUE(store->Knows_Login_Address(owner, HOME));
+    EXPECT_FALSE(store->Knows_Login_Address(owner, HOME + 1));
+    EXPECT_FALSE(store->Knows_Login_Address(owner, HOME + 2));
+    EXPECT_TRUE(store->Knows_Login_Address(owner, HOME + 3));
+    store = Open();
+    EXPECT_TRUE(store->Knows_Login_Address(owner, HOME + kept + 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Game_Store_Test, ::testing::Values(Test_Backend::Sqlite, Test_Backend::Postgresql),
                          [](const auto& info) { return std::string(Name_Of(info.param)); });
 

@@ -40,10 +40,12 @@ public:
         server = std::make_unique<Game_Server>(parsed.options, *store, *spawns, link, limits);
     }
 
-    // A new peer, connected and with its static data sent (both taken in at arrived_at).
-    Peer_Id Connect(std::optional<uint32_t> arrived_at = std::nullopt)
+    // A new peer, connected and with its static data sent (both taken in at arrived_at), from
+    // the address given.
+    Peer_Id Connect(std::optional<uint32_t> arrived_at = std::nullopt, const std::string& from = "127.0.0.1")
     {
         const Peer_Id peer = next_peer++;
+        link.addresses[peer] = from;
         Deliver(peer, {ID_NEW_INCOMING_CONNECTION}, arrived_at);
         Deliver(peer, {ID_RECEIVED_STATIC_DATA, '0', '_', '4', '8', '8', 0}, arrived_at);
         return peer;

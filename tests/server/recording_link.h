@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,12 @@ public:
     }
     void Close_Peer(Peer_Id peer, uint32_t reason) override { closed[peer] = reason; }
     bool Is_Connected(Peer_Id peer) const override { return closed.count(peer) == 0; }
-    std::string Peer_Address(Peer_Id peer) const override { return "127.0.0.1:" + std::to_string(40000 + peer); }
+    // 127.0.0.1 unless the test gave the peer another address.
+    std::string Peer_Address(Peer_Id peer) const override
+    {
+        auto given = addresses.find(peer);
+        return (given == addresses.end() ? "127.0.0.1" : given->second) + ":" + std::to_string(40000 + peer);
+    }
     std::vector<Refused_Connects> Take_Refused_Connects() override { return {}; }
 
     // The next message of that type sent to peer (the others before it are passed over), with
@@ -76,6 +82,7 @@ public:
     void Drain() { waiting.clear(); }
 
     std::map<Peer_Id, uint32_t> closed; // peer -> reason
+    std::map<Peer_Id, std::string> addresses; // peer -> "a.b.c.d", for the peers not from 127.0.0.1
 
 private:
     bool Record(Peer_Id peer, const Bytes& bytes, Delivery)
