@@ -4,6 +4,11 @@
 //
 // Floor for the saves: the same UPDATE through the bare library (sqlite3 / libpq), prepared once
 // per world, with the same connection settings, in the same four threads.
+//
+// Every save moves its character to a place no run of this program has written yet: SQLite
+// leaves a page alone when an UPDATE writes the bytes it already holds, and a commit that changed
+// no page writes nothing to the log and waits for no disk. Repetitions that started again from the
+// same places rewrote the previous repetition's rows unchanged and measured no disk at all.
 #include "bench/cannot_measure.h"
 #include "server/game_store.h"
 #include "tests/server/temp_folder.h"
@@ -13,7 +18,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -89,14 +96,30 @@ Bench_Database& Database_Of(Bench_Database::Backend backend)
     return backend == Bench_Database::Backend::Sqlite ? sqlite : postgresql;
 }
 
-// Runs work(world) in one thread per world, all at once, and waits for them.
-void In_Every_World(const std::function<void(int)>& work)
+// Runs work(world) in one thread per world, all at once, and waits for them; answers the first
+// failure a world reported ("" when none did).
+std::string In_Every_World(const std::function<std::string(int)>& work)
 {
+    std::mutex mutex;
+    std::string failure;
     std::vector<std::thread> worlds;
     for (int world = 0; world < WORLDS; ++world)
-        worlds.emplace_back(work, world);
+        worlds.emplace_back([&, world] {
+            const std::string failed = work(world);
+            std::lock_guard lock(mutex);
+            if (failure.empty())
+                failure = failed;
+        });
     for (auto& thread : worlds)
         thread.join();
+    return failure;
+}
+
+// The x of the next round of saves, shared by every benchmark and repetition (see above).
+int Next_Place()
+{
+    static std::atomic<int> place{0};
+    return ++place;
 }
 
 void Report(benchmark::State& state)
@@ -113,7 +136,7 @@ void Logins(benchmark::State& state, Bench_Database::Backend backend)
         return Cannot_Measure(state, db.skip);
     const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
     for (auto _ : state) {
-        In_Every_World([&](int world) {
+        const std::string failure = In_Every_World([&](int world) -> std::string {
             Game_Store& store = *stores[world];
             const std::string world_name = "world" + std::to_string(world);
             for (int bot = 0; bot < BOTS_PER_WORLD; ++bot) {
@@ -123,9 +146,12 @@ void Logins(benchmark::State& state, Bench_Database::Backend backend)
                 const auto character = store.Find_Character(account->id, name);
                 Lease_Holder holder;
                 if (store.Take_Lease(character->id, world_name, 30000, holder) != Lease_Result::Taken)
-                    throw std::runtime_error("lease not taken: " + store.Last_Error());
+                    return "lease not taken: " + store.Last_Error();
             }
+            return "";
         });
+        if (!failure.empty())
+            return Cannot_Measure(state, failure);
     }
     Report(state);
 }
@@ -136,15 +162,17 @@ void Saves(benchmark::State& state, Bench_Database::Backend backend)
     if (!db.skip.empty())
         return Cannot_Measure(state, db.skip);
     const std::vector<std::unique_ptr<Game_Store>> stores = db.Open_Per_World();
-    float x = 0;
     for (auto _ : state) {
-        x += 1;
-        In_Every_World([&](int world) {
+        const float x = float(Next_Place());
+        const std::string failure = In_Every_World([&](int world) -> std::string {
             for (int bot = 0; bot < BOTS_PER_WORLD; ++bot) {
                 if (!stores[world]->Save_Character(db.character_ids[world][bot], {0, x, 224.f}, 100))
-                    throw std::runtime_error("not saved: " + stores[world]->Last_Error());
+                    return "not saved: " + stores[world]->Last_Error();
             }
+            return "";
         });
+        if (!failure.empty())
+            return Cannot_Measure(state, failure);
     }
     Report(state);
 }
@@ -159,13 +187,13 @@ void Bare_Sqlite_Saves(benchmark::State& state)
     for (int world = 0; world < WORLDS; ++world) {
         sqlite3_open_v2(db.database.c_str(), &connections[world], SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(connections[world], 2000);
-        sqlite3_exec(connections[world], "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(connections[world], "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
         sqlite3_prepare_v3(connections[world], SAVE_SQL, -1, SQLITE_PREPARE_PERSISTENT, &updates[world], nullptr);
     }
-    double x = 0;
+    std::string failure;
     for (auto _ : state) {
-        x += 1;
-        In_Every_World([&](int world) {
+        const double x = Next_Place();
+        failure = In_Every_World([&](int world) -> std::string {
             sqlite3_stmt* update = updates[world];
             for (int bot = 0; bot < BOTS_PER_WORLD; ++bot) {
                 sqlite3_bind_int64(update, 1, db.character_ids[world][bot]);
@@ -173,11 +201,17 @@ void Bare_Sqlite_Saves(benchmark::State& state)
                 sqlite3_bind_double(update, 3, x);
                 sqlite3_bind_double(update, 4, 224.0);
                 sqlite3_bind_int64(update, 5, 100);
-                if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(connections[world]) != 1)
-                    throw std::runtime_error(std::string("not saved: ") + sqlite3_errmsg(connections[world]));
+                const bool saved = sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(connections[world]) == 1;
                 sqlite3_reset(update);
+                if (!saved)
+                    return std::string("not saved: ") + sqlite3_errmsg(connections[world]);
             }
+            return "";
         });
+        if (!failure.empty()) {
+            Cannot_Measure(state, failure);
+            break;
+        }
     }
     for (int world = 0; world < WORLDS; ++world) {
         sqlite3_finalize(updates[world]);
@@ -197,10 +231,10 @@ void Bare_Postgres_Saves(benchmark::State& state)
         PQclear(PQprepare(connections[world], "save",
                           "UPDATE characters SET map_id = $2, x = $3, y = $4, health = $5 WHERE id = $1", 5, nullptr));
     }
-    int x = 0;
+    std::string failure;
     for (auto _ : state) {
-        ++x;
-        In_Every_World([&](int world) {
+        const int x = Next_Place();
+        failure = In_Every_World([&](int world) -> std::string {
             const std::string map = "0", at_x = std::to_string(x), at_y = "224", health = "100";
             for (int bot = 0; bot < BOTS_PER_WORLD; ++bot) {
                 const std::string id = std::to_string(db.character_ids[world][bot]);
@@ -209,9 +243,14 @@ void Bare_Postgres_Saves(benchmark::State& state)
                 const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
                 PQclear(result);
                 if (!ok)
-                    throw std::runtime_error(PQerrorMessage(connections[world]));
+                    return PQerrorMessage(connections[world]);
             }
+            return "";
         });
+        if (!failure.empty()) {
+            Cannot_Measure(state, failure);
+            break;
+        }
     }
     for (PGconn* connection : connections)
         PQfinish(connection);
