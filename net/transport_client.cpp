@@ -23,7 +23,7 @@ bool Transport_Client::Connect(const char* host_name, uint16_t server_port, uint
     // of the new attempt (a connecting peer has no session yet to tell the two apart).
     if (host->Is_Open())
         host->Close(DISCONNECT_ON_PURPOSE);
-    if (!host->Open("", client_port, 1))
+    if (!host->Open(local_address, client_port, 1))
         return false;
     server = host->Connect(server_host, server_port);
     return server != UNASSIGNED_PLAYER_ID;

@@ -25,8 +25,12 @@ public:
     // Starts a connection attempt to host:server_port from client_port (0: any free port).
     // An attempt that never succeeds hands nothing to Receive; IsConnected stays false.
     // The last two arguments are kept for the call's shape and not used.
+    // The socket binds to the local address set by Set_Local_Address, any address by default.
     bool Connect(const char* host, uint16_t server_port, uint16_t client_port, uint32_t unused,
                  int thread_sleep_ms);
+    // The local address the next Connect binds its socket to ("" any): programs that run many
+    // connections on one machine keep them on a loopback address of their own.
+    void Set_Local_Address(const std::string& address) { local_address = address; }
     // Tells the server we leave (it sees 21) and waits up to block_ms for its acknowledgement.
     void Disconnect(uint32_t block_ms);
     // Gives up on the connection as the transport does on a silent server: Receive then hands
@@ -60,5 +64,6 @@ public:
 private:
     std::unique_ptr<Transport_Host> host;
     std::string server_host;
+    std::string local_address;
     Peer_Id server = UNASSIGNED_PLAYER_ID;
 };

@@ -69,6 +69,7 @@ bool Bot::Position(float& x, float& y) const
 void Bot::Start()
 {
     client.SetStaticClientData(UNASSIGNED_PLAYER_ID, settings.version.c_str(), settings.version.size() + 1);
+    client.Set_Local_Address(settings.local_address);
     client.StartOccasionalPing();
     state = State::Waiting;
     next_try = GetTime();
@@ -133,6 +134,10 @@ void Bot::Update(uint32_t now)
     if (state == State::Connecting && now - connecting_since >= settings.connect_timeout_ms)
         return Try_Again("no answer to its connection", now);
     while (Packet* packet = client.Receive()) {
+        if (packet->length > 0 && (packet->data[0] == ID_TIMESTAMP || packet->data[0] >= FIRST_GAME_MESSAGE_ID)) {
+            ++packets_received;
+            bytes_received += packet->length;
+        }
         Handle(packet->data, packet->length, now);
         client.DeallocatePacket(packet);
     }

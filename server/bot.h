@@ -29,6 +29,7 @@ class Bit_Reader;
 struct Bot_Settings {
     std::string host = "127.0.0.1";
     uint16_t port = SERVER_PORT;
+    std::string local_address; // its connection's own address ("" any)
     std::string user;     // account name (3 to 14 characters)
     std::string password; // 3 to 14 characters
     std::string character;
@@ -83,6 +84,9 @@ public:
     bool Position(float& x, float& y) const;
     uint32_t Moves_Sent() const { return moves_sent; }
     uint32_t Shots_Sent() const { return shots_sent; }
+    // The server's packets it has taken (connection events aside) and their bytes, since it started.
+    uint64_t Packets_Received() const { return packets_received; }
+    uint64_t Bytes_Received() const { return bytes_received; }
     Transport_Client& Connection() { return client; }
 
     // Called with every game message received while playing (id, header, the bytes after the id).
@@ -118,6 +122,7 @@ private:
     int tries = 0;            // connections started
     uint32_t next_try = 0;    // Waiting: not before then
     uint32_t connecting_since = 0;
+    uint64_t packets_received = 0, bytes_received = 0;
 
     uint8_t player_id = 0;
     uint8_t map_id = 0;

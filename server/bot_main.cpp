@@ -17,6 +17,7 @@
 
 namespace {
 volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t count_requested = 0;
 void Request_Stop(int)
 {
     stop_requested = 1;
@@ -46,6 +47,11 @@ std::string Summary(const std::vector<std::unique_ptr<Bot>>& bots)
            " second and 10 new accounts an hour (zorva-server --sessions-per-address,"
            " --connects-per-second, --accounts-per-hour; --trusted-address for bots on its own machine)";
 }
+
+void Request_Count(int)
+{
+    count_requested = 1;
+}
 }
 
 int main(int argc, char** argv)
@@ -69,6 +75,8 @@ int main(int argc, char** argv)
     Log_Info("world: " + std::to_string(maps.Count()) + " maps");
     std::signal(SIGINT, Request_Stop);
     std::signal(SIGTERM, Request_Stop);
+    // A load test reads off what the server sent this process's bots between two of its SIGUSR1s.
+    std::signal(SIGUSR1, Request_Count);
 
     std::vector<std::unique_ptr<Bot>> bots;
     Connect_Pacer pacer(options.connects_per_second);
@@ -77,6 +85,7 @@ int main(int argc, char** argv)
         Bot_Settings settings;
         settings.host = options.host;
         settings.port = options.port;
+        settings.local_address = options.local_address;
         settings.user = settings.character = options.prefix + std::to_string(options.first + i);
         settings.password = options.password;
         settings.walk_pause_ms = options.walk_ms;
@@ -101,6 +110,15 @@ int main(int argc, char** argv)
         if (playing != playing_told && (playing == bots.size() || playing % 25 == 0)) {
             Log_Info(std::to_string(playing) + " of " + std::to_string(bots.size()) + " bots in the world");
             playing_told = playing;
+        }
+        if (count_requested) {
+            count_requested = 0;
+            uint64_t packets = 0, bytes = 0;
+            for (const auto& bot : bots) {
+                packets += bot->Packets_Received();
+                bytes += bot->Bytes_Received();
+            }
+            Log_Info("received " + std::to_string(packets) + " packets, " + std::to_string(bytes) + " bytes");
         }
         if (gone == bots.size()) {
             Log_Error("every bot has gone: " + Reasons(bots));

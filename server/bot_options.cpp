@@ -17,6 +17,7 @@ Parsed_Bot_Options Parse_Bot_Options(const std::vector<std::string>& args, const
     constexpr uint32_t LONGEST = 1u << 30;
     Option_Parser parser;
     parser.Add_Text("--host", o.host);
+    parser.Add_Text("--bind", o.local_address);
     parser.Add_Number("--port", o.port, 0, 65535, "a number from 0 to 65535");
     parser.Add_Number("--count", o.count, 1, 255, "a number from 1 to 255 (the server's player ids)");
     parser.Add_Number("--first", o.first, 0, 99999, "a number from 0 to 99999");
@@ -56,6 +57,7 @@ std::string Bot_Usage(const std::string& program)
            "\n"
            "  --host H         server address (default 127.0.0.1)\n"
            "  --port N         server port (default " + std::to_string(SERVER_PORT) + ")\n"
+           "  --bind A         the bots' own address (default any; a free port on it)\n"
            "  --count N        how many bots this process runs, 1 to 255 (default 1)\n"
            "  --prefix P       bot n plays account and character Pn (default bot)\n"
            "  --first N        the number of the first bot (default 1)\n"

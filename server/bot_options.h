@@ -9,6 +9,7 @@
 struct Bot_Options {
     std::string host = "127.0.0.1";
     uint16_t port = SERVER_PORT;
+    std::string local_address;      // the bots' own address ("" any)
     int count = 1;
     std::string prefix = "bot";     // bot n plays account and character PREFIX + n
     int first = 1;                  // n of the first bot

@@ -15,13 +15,14 @@ TEST(Bot_Options, DefaultsAndBothSpellings)
     EXPECT_EQ(defaults.options.connects_per_second, 4u); // under the server's default of 5
 
     const Parsed_Bot_Options parsed = Parse_Bot_Options(
-        {"--host=10.0.0.2", "--port", "0", "--count=20", "--first", "0", "--prefix", "load_", "--seconds=60",
-         "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--password", "secret", "--data-dir=maps",
-         "--connects-per-second=0"},
+        {"--host=10.0.0.2", "--bind", "127.0.0.7", "--port", "0", "--count=20", "--first", "0", "--prefix", "load_",
+         "--seconds=60", "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--password", "secret",
+         "--data-dir=maps", "--connects-per-second=0"},
         "");
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const Bot_Options& o = parsed.options;
     EXPECT_EQ(o.host, "10.0.0.2");
+    EXPECT_EQ(o.local_address, "127.0.0.7");
     EXPECT_EQ(o.port, 0);
     EXPECT_EQ(o.count, 20);
     EXPECT_EQ(o.first, 0);

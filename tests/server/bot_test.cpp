@@ -136,6 +136,18 @@ TEST_F(Bot_Test, ACrowdFromTheTrustedAddressGetsInAtOnce)
         EXPECT_EQ(bot->Problem(), "");
 }
 
+// A load run keeps every program on a loopback address of its own, so that no bot takes a port
+// on the address another program listens on.
+TEST_F(Bot_Test, ConnectsFromTheAddressItIsGiven)
+{
+    Bot_Settings settings = Settings("bound");
+    settings.local_address = "127.0.0.61";
+    Bot bot(settings, maps, 1);
+    bot.Start();
+    ASSERT_TRUE(Run_Until_Playing({&bot})) << bot.Problem();
+    EXPECT_TRUE(server->Wait_For_Line("client 127.0.0.61:"));
+}
+
 TEST_F(Bot_Test, WalksFiresAndTalksWhereOthersSeeIt)
 {
     std::vector<std::unique_ptr<Bot>> bots;

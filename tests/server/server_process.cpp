@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 Server_Process::Server_Process(const std::string& database, const std::string& data_dir,
-                               const std::vector<std::string>& extra)
+                               const std::vector<std::string>& extra, const std::string& address)
 {
     // The tests' clients all come from this machine; the tests of the per-address limits give
     // "--trusted-address=" (none) among their extra arguments, which come later and win.
-    std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", "127.0.0.1",
+    std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", address,
                                      "--database", database, "--data-dir", data_dir,
-                                     "--trusted-address", "127.0.0.1"};
+                                     "--trusted-address", address};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2], in[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
@@ -43,7 +43,7 @@ Server_Process::Server_Process(const std::string& database, const std::string& d
     input = in[1];
     reader = std::thread([this, fd = out[0]] { Read_Output(fd); });
 
-    const std::string marker = "listening on 127.0.0.1 port ";
+    const std::string marker = "listening on " + address + " port ";
     if (!Wait_For_Line(marker, std::chrono::seconds(10)))
         throw std::runtime_error("the server did not start listening");
     for (const auto& line : Lines()) {

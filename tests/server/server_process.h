@@ -14,11 +14,11 @@
 
 class Server_Process {
 public:
-    // Starts the server with --port 0 --address 127.0.0.1 --database database --data-dir
-    // data_dir --trusted-address 127.0.0.1 and the extra arguments, and waits for its listening
+    // Starts the server with --port 0 --address address --database database --data-dir
+    // data_dir --trusted-address address and the extra arguments, and waits for its listening
     // line.
     Server_Process(const std::string& database, const std::string& data_dir,
-                   const std::vector<std::string>& extra = {});
+                   const std::vector<std::string>& extra = {}, const std::string& address = "127.0.0.1");
     ~Server_Process(); // SIGKILL if still running
 
     uint16_t Port() const { return port; }
