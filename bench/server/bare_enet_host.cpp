@@ -15,18 +15,19 @@ void Request_Stop(int)
 }
 } // namespace
 
-ENetHost* Open_Bare_Enet_Host(size_t slots, const char* program)
+ENetHost* Open_Bare_Enet_Host(const char* bind_address, size_t slots, const char* program)
 {
     if (enet_initialize() != 0) {
         std::fprintf(stderr, "%s: enet_initialize failed\n", program);
         return nullptr;
     }
     ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
-    ENetHost* host = enet_host_create(&address, slots, TRANSPORT_CHANNEL_COUNT, 0, 0);
+    ENetHost* host = enet_address_set_host_ip(&address, bind_address) == 0
+                         ? enet_host_create(&address, slots, TRANSPORT_CHANNEL_COUNT, 0, 0)
+                         : nullptr;
     if (!host) {
-        std::fprintf(stderr, "%s: cannot listen on 127.0.0.1\n", program);
+        std::fprintf(stderr, "%s: cannot listen on %s\n", program, bind_address);
         enet_deinitialize();
         return nullptr;
     }

@@ -65,6 +65,12 @@ std::string Child_Process::First_Line(std::chrono::milliseconds limit)
     return "";
 }
 
+void Child_Process::Signal(int signal_number) const
+{
+    if (pid > 0)
+        kill(pid, signal_number);
+}
+
 int Child_Process::Wait(int signal_number)
 {
     if (pid <= 0)

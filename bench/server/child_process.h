@@ -17,8 +17,10 @@ public:
     Child_Process& operator=(const Child_Process&) = delete;
 
     pid_t Pid() const { return pid; }
-    // The first line it printed, or "" when none came within limit.
+    // The next line it printed, or "" when none came within limit.
     std::string First_Line(std::chrono::milliseconds limit);
+    // Sends the signal (SIGUSR1: a report) without waiting.
+    void Signal(int signal_number) const;
     // Sends the signal (0: none) and waits; answers its exit status, -1 when it was killed.
     int Wait(int signal_number);
 

@@ -1,16 +1,18 @@
 // The floor of the server's sending: a bare ENet host set up like the server's (2 channels, 255
 // peers plus 16 spare slots, no bandwidth limit, the same largest packet and peer time-out) that
-// waits on its socket until a packet arrives or its next step is due, and at every step sends each
-// of the step's packets, reliable, as one ENet packet shared by every peer, then flushes once. The
-// steps are read from a file, one line a step of packet sizes in bytes ("18 18 31", or empty for a
-// step with nothing to say), replayed in turn. It answers clock pings and pings every peer once a
-// second as the transport does; it neither reads nor decodes nor walks anything.
-// Given the datagrams a second the server sent, it keeps to them as the server does when some
-// clients have nothing in view to hear: such a peer's packets wait for a later step, at most
-// 100 ms, and leave together (the peers that wait are taken in turn).
-//   enet_broadcast_floor STEPS_FILE STEP_MS PEERS [DATAGRAMS_PER_SECOND]
-// prints "port N" once it listens on 127.0.0.1 and "ready" once PEERS peers are connected; runs
-// until SIGTERM/SIGINT.
+// waits on its socket until a packet arrives or its next step is due, and at every step sends
+// what the server sent in as long: the same datagrams a second, the same packets (one ENet
+// command a recipient) a second and bytes a packet. A step's packets are made once and shared by
+// the peers sent to in that step, as the server shares a message among its recipients; the peers
+// are taken in turn, so that each waits as long as the datagrams a second leave it, and its
+// packets of that step leave together in one flush. It answers clock pings and pings every peer
+// once a second as the transport does; it neither reads nor decodes nor walks anything.
+//   enet_broadcast_floor ADDRESS PEERS STEP_MS FIGURES_FILE
+// prints "port N" once it listens on ADDRESS and "ready" once PEERS peers are connected; runs
+// until SIGTERM/SIGINT. FIGURES_FILE holds "DATAGRAMS_PER_S PACKETS_PER_S BYTES_PER_PACKET", the
+// server's; it is read at every SIGUSR1, which also prints "sent P packets D datagrams" (counted
+// from the start) and starts the bound afresh from that moment. Before the first, it sends
+// nothing but pings.
 #include "bare_enet_host.h"
 
 #include "net/transport_wire.h"
@@ -19,43 +21,37 @@
 #include <enet/time.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 constexpr size_t SPARE_SERVER_SLOTS = 16; // as the transport keeps, to tell newcomers "server full"
-constexpr enet_uint32 LONGEST_WAIT_MS = 100; // the server's bound for news a client need not see at once
 
-std::vector<std::vector<size_t>> Read_Steps(const char* path)
+volatile std::sig_atomic_t report_requested = 0;
+void Request_Report(int)
 {
-    std::vector<std::vector<size_t>> steps;
+    report_requested = 1;
+}
+
+struct Server_Figures {
+    double datagrams_per_s = 0, packets_per_s = 0, bytes_per_packet = 0;
+};
+
+Server_Figures Read_Figures(const char* path)
+{
+    Server_Figures figures;
     std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream sizes(line);
-        std::vector<size_t>& step = steps.emplace_back();
-        for (size_t size = 0; sizes >> size;)
-            if (size > 0 && size <= MAXIMUM_PACKET_SIZE)
-                step.push_back(size);
-    }
-    return steps;
-}
-
-// A packet held for a peer that waits keeps a reference of ours, so that ENet does not free it
-// when the other peers have had it acknowledged.
-void Hold(ENetPacket* packet)
-{
-    ++packet->referenceCount;
-}
-void Release(ENetPacket* packet)
-{
-    if (--packet->referenceCount == 0)
-        enet_packet_destroy(packet);
+    in >> figures.datagrams_per_s >> figures.packets_per_s >> figures.bytes_per_packet;
+    if (!in)
+        return {};
+    figures.bytes_per_packet = std::clamp(figures.bytes_per_packet, 1.0, double(MAXIMUM_PACKET_SIZE));
+    return figures;
 }
 
 // Clock pings and pongs go unsequenced on their channel, as the transport sends them.
@@ -69,8 +65,6 @@ void Send_Clock_Message(ENetPeer* peer, const std::vector<uint8_t>& message)
 struct Floor_Peer {
     ENetPeer* peer;
     enet_uint32 last_ping = 0;
-    std::vector<ENetPacket*> waiting; // held, oldest first
-    enet_uint32 waiting_since = 0;
 };
 
 // What arrives: acknowledgements (ENet's own), the receivers' static data and their clock pings,
@@ -83,12 +77,7 @@ void Handle(const ENetEvent& event, std::vector<Floor_Peer>& peers)
         peers.push_back({event.peer, enet_time_get()});
         break;
     case ENET_EVENT_TYPE_DISCONNECT:
-        std::erase_if(peers, [&](const Floor_Peer& p) {
-            if (p.peer != event.peer)
-                return false;
-            std::for_each(p.waiting.begin(), p.waiting.end(), Release);
-            return true;
-        });
+        std::erase_if(peers, [&](const Floor_Peer& p) { return p.peer == event.peer; });
         break;
     case ENET_EVENT_TYPE_RECEIVE: {
         const std::optional<Clock_Message> message =
@@ -103,43 +92,42 @@ void Handle(const ENetEvent& event, std::vector<Floor_Peer>& peers)
     }
 }
 
-// The step's packets to every peer, except that at most `sends` peers (those that waited longest
-// past LONGEST_WAIT_MS always) are sent what they hold; the rest keep it for a later step.
-void Send_Step(const std::vector<size_t>& sizes, std::vector<Floor_Peer>& peers, enet_uint32 now, size_t sends,
-               size_t& turn)
+// What the floor has sent, and the bound it keeps to since the last report.
+struct Sending {
+    Server_Figures server;
+    uint64_t packets = 0; // application packets handed to a peer (one command each)
+    enet_uint32 since = 0;
+    uint64_t packets_before = 0, datagrams_before = 0;
+    size_t turn = 0;
+};
+
+// The step's share of what the bound still owes: `sends` peers, taken in turn, each given the
+// same packets of the server's size, made once for all of them.
+void Send_Step(ENetHost* host, std::vector<Floor_Peer>& peers, enet_uint32 now, Sending& sending)
 {
     static const std::vector<uint8_t> bytes(MAXIMUM_PACKET_SIZE, 0);
-    for (size_t size : sizes) {
-        ENetPacket* packet = enet_packet_create(bytes.data(), size, ENET_PACKET_FLAG_RELIABLE);
-        if (!packet)
-            continue;
-        Hold(packet); // until every peer holds it
-        for (Floor_Peer& p : peers) {
-            if (p.waiting.empty())
-                p.waiting_since = now;
-            Hold(packet);
-            p.waiting.push_back(packet);
+    const double seconds = ENET_TIME_DIFFERENCE(now, sending.since) / 1000.0;
+    const double owed_datagrams =
+        sending.server.datagrams_per_s * seconds - double(host->totalSentPackets - sending.datagrams_before);
+    const double owed_packets = sending.server.packets_per_s * seconds - double(sending.packets - sending.packets_before);
+    size_t sends = size_t(std::clamp(owed_datagrams, 0.0, double(peers.size())));
+    sends = std::min(sends, size_t(std::max(0.0, owed_packets))); // a datagram carries a packet at least
+    if (sends > 0) {
+        const size_t each = size_t(std::ceil(owed_packets / double(sends)));
+        const size_t size = size_t(std::lround(sending.server.bytes_per_packet));
+        std::vector<ENetPacket*> step_packets;
+        for (size_t i = 0; i < each; ++i)
+            if (ENetPacket* packet = enet_packet_create(bytes.data(), size, ENET_PACKET_FLAG_RELIABLE))
+                step_packets.push_back(packet);
+        for (size_t sent = 0; sent < sends; ++sent) {
+            ENetPeer* peer = peers[sending.turn++ % peers.size()].peer;
+            for (ENetPacket* packet : step_packets)
+                if (enet_peer_send(peer, APPLICATION_CHANNEL, packet) == 0)
+                    ++sending.packets;
         }
-        Release(packet);
-    }
-    auto send = [](Floor_Peer& p) {
-        for (ENetPacket* packet : p.waiting) {
-            enet_peer_send(p.peer, APPLICATION_CHANNEL, packet);
-            Release(packet);
-        }
-        p.waiting.clear();
-    };
-    for (Floor_Peer& p : peers)
-        if (!p.waiting.empty() && now - p.waiting_since >= LONGEST_WAIT_MS) {
-            send(p);
-            sends -= std::min<size_t>(sends, 1);
-        }
-    for (size_t looked = 0; looked < peers.size() && sends > 0; ++looked) {
-        Floor_Peer& p = peers[turn++ % peers.size()];
-        if (!p.waiting.empty()) {
-            send(p);
-            --sends;
-        }
+        for (ENetPacket* packet : step_packets)
+            if (packet->referenceCount == 0)
+                enet_packet_destroy(packet);
     }
     for (Floor_Peer& p : peers) {
         if (now - p.last_ping < CLOCK_PING_INTERVAL_MS)
@@ -152,21 +140,17 @@ void Send_Step(const std::vector<size_t>& sizes, std::vector<Floor_Peer>& peers,
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: %s STEPS_FILE STEP_MS PEERS [DATAGRAMS_PER_SECOND]\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s ADDRESS PEERS STEP_MS FIGURES_FILE\n", argv[0]);
         return 2;
     }
-    const std::vector<std::vector<size_t>> steps = Read_Steps(argv[1]);
-    const enet_uint32 step_ms = enet_uint32(std::max(1, std::atoi(argv[2])));
-    const size_t wanted_peers = size_t(std::max(1, std::atoi(argv[3])));
-    const double datagrams_per_second = argc == 5 ? std::atof(argv[4]) : 0; // 0: no bound
-    if (steps.empty()) {
-        std::fprintf(stderr, "enet_broadcast_floor: no steps in %s\n", argv[1]);
-        return 1;
-    }
-    ENetHost* host = Open_Bare_Enet_Host(MAXIMUM_SERVER_PEERS + SPARE_SERVER_SLOTS, "enet_broadcast_floor");
+    const size_t wanted_peers = size_t(std::max(1, std::atoi(argv[2])));
+    const enet_uint32 step_ms = enet_uint32(std::max(1, std::atoi(argv[3])));
+    const char* figures_path = argv[4];
+    ENetHost* host = Open_Bare_Enet_Host(argv[1], MAXIMUM_SERVER_PEERS + SPARE_SERVER_SLOTS, "enet_broadcast_floor");
     if (!host)
         return 1;
+    std::signal(SIGUSR1, Request_Report);
 
     std::vector<Floor_Peer> peers;
     ENetEvent event;
@@ -176,28 +160,30 @@ int main(int argc, char** argv)
     std::printf("ready\n");
     std::fflush(stdout);
 
-    size_t step = 0, turn = 0;
-    const enet_uint32 started = enet_time_get();
-    const enet_uint32 sent_before = host->totalSentPackets;
-    enet_uint32 next_step = started;
+    Sending sending;
+    enet_uint32 next_step = enet_time_get();
     while (!Stop_Requested()) {
         const enet_uint32 now = enet_time_get();
-        if (!ENET_TIME_LESS(now, next_step)) {
-            // What the bound leaves for this step: each peer sent to costs one datagram.
-            size_t sends = peers.size();
-            if (datagrams_per_second > 0) {
-                const double owed = datagrams_per_second * ENET_TIME_DIFFERENCE(now, started) / 1000.0 -
-                                    double(host->totalSentPackets - sent_before);
-                sends = size_t(std::clamp(owed, 0.0, double(peers.size())));
-            }
-            Send_Step(steps[step++ % steps.size()], peers, now, sends, turn);
+        if (report_requested) {
+            report_requested = 0;
+            std::printf("sent %llu packets %llu datagrams\n", static_cast<unsigned long long>(sending.packets),
+                        static_cast<unsigned long long>(host->totalSentPackets));
+            std::fflush(stdout);
+            sending.server = Read_Figures(figures_path);
+            sending.since = now;
+            sending.packets_before = sending.packets;
+            sending.datagrams_before = host->totalSentPackets;
+            next_step = now;
+        }
+        if (!ENET_TIME_LESS(now, next_step) && !peers.empty()) {
+            Send_Step(host, peers, now, sending);
             enet_host_flush(host);
             next_step += step_ms;
             if (ENET_TIME_LESS(next_step, now)) // fallen a step behind: carry on from now
                 next_step = now + step_ms;
             continue;
         }
-        if (enet_host_service(host, &event, ENET_TIME_DIFFERENCE(next_step, now)) > 0)
+        if (enet_host_service(host, &event, std::min<enet_uint32>(ENET_TIME_DIFFERENCE(next_step, now), step_ms)) > 0)
             Handle(event, peers);
     }
     Close_Bare_Enet_Host(host);

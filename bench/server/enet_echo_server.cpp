@@ -1,16 +1,22 @@
 // The floor of a relay: a bare ENet host set up like the game's transport (2 channels, the same
 // largest packet and peer time-out) that sends every channel-0 packet straight back to its sender
 // with the flags it came with and flushes at once. It waits on its socket and does nothing else.
-//   enet_echo_server   prints "port N" once it listens on 127.0.0.1, runs until SIGTERM/SIGINT
+//   enet_echo_server ADDRESS   prints "port N" once it listens there, runs until SIGTERM/SIGINT
 #include "bare_enet_host.h"
 
 #include "net/transport_wire.h"
 
 #include <enet/enet.h>
 
-int main()
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
-    ENetHost* host = Open_Bare_Enet_Host(16, "enet_echo_server");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s ADDRESS\n", argv[0]);
+        return 2;
+    }
+    ENetHost* host = Open_Bare_Enet_Host(argv[1], 16, "enet_echo_server");
     if (!host)
         return 1;
     ENetEvent event;
