@@ -164,6 +164,13 @@ std::string World_Under_Bots::Start()
             settings.folder + "/bots-" + std::to_string(i) + ".log"));
         first += count;
     }
+    return "";
+}
+
+// The probes come from an address the server does not trust, so they log in once the bots' logins
+// no longer fill its password queue (it refuses untrusted logins while the queue is full).
+void World_Under_Bots::Start_Probes()
+{
     auto probe_settings = [&](char which) {
         Bot_Settings probe;
         probe.host = Address(1);
@@ -188,7 +195,6 @@ std::string World_Under_Bots::Start()
     sender->Start();
     receiver->Start();
     probe_thread = std::thread([this] { Probe_Loop(); });
-    return "";
 }
 
 // The probes are driven by one thread of their own, which waits no more than a tenth of a
@@ -222,8 +228,14 @@ void World_Under_Bots::Probe_Loop()
 
 std::string World_Under_Bots::Wait_Until_In(std::chrono::seconds limit)
 {
-    if (server->Wait_For_Lines(" entered the world as player ", size_t(Players()), limit))
-        return "";
+    const auto deadline = Clock::now() + limit;
+    auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()); };
+    const std::string entered = " entered the world as player ";
+    if (server->Wait_For_Lines(entered, size_t(settings.bots), left())) {
+        Start_Probes();
+        if (server->Wait_For_Lines(entered, size_t(Players()), left()))
+            return "";
+    }
     for (const std::string& line : server->Lines())
         if (line.find("INFO") == std::string::npos || line.find("login") != std::string::npos)
             std::fprintf(stderr, "server %s: %s\n", Address(1).c_str(), line.c_str());

@@ -64,8 +64,9 @@ public:
 
     // Each answers "" or why it could not.
     std::string Make_Accounts();
-    std::string Start(); // the server, the bots, the probes
-    std::string Wait_Until_In(std::chrono::seconds limit);
+    std::string Start(); // the server and the bots
+    std::string Wait_Until_In(std::chrono::seconds limit); // the bots, then the probes
+
     std::string Start_Floor(); // the echo server, the floor and its listeners
 
     // A turn of both: the probes move until probe_seconds into it; counted, its figures add to
@@ -97,6 +98,7 @@ private:
     };
     std::optional<std::pair<uint64_t, uint64_t>> Received_By_Players();
     std::optional<std::pair<uint64_t, uint64_t>> Floor_Report();
+    void Start_Probes();
     void Probe_Loop();
     void Echo_Loop(uint16_t port);
 
