@@ -160,7 +160,7 @@ std::string World_Under_Bots::Start()
             std::vector<std::string>{ZORVA_BOT_PATH, "--host", Address(1), "--bind", Address(2), "--port",
                                      std::to_string(server->Port()), "--count", std::to_string(count), "--prefix",
                                      Bot_Prefix(settings.index), "--first", std::to_string(first), "--password",
-                                     PASSWORD, "--data-dir", ZORVA_DATA_DIR},
+                                     PASSWORD, "--data-dir", ZORVA_DATA_DIR, "--connects-per-second", "0"},
             settings.folder + "/bots-" + std::to_string(i) + ".log"));
         first += count;
     }
