@@ -24,6 +24,8 @@ public:
     virtual Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) = 0;
     virtual std::optional<Account_Record> Find_Account(const std::string& user_name) = 0;
     virtual int Account_Count() = 0;
+    // Every account, oldest first, for a copy of the store; nothing on failure.
+    virtual std::optional<std::vector<Stored_Account>> All_Accounts() = 0;
 
     // Names are unique over all accounts regardless of letter case; an account holds at most
     // MAX_CHARACTERS_PER_ACCOUNT.

@@ -12,12 +12,14 @@
 #include "server/shared_world.h"
 #include "server/server_options.h"
 #include "server/status_report.h"
+#include "server/store_copy.h"
 #include "server/systemd_notify.h"
 #include "server/world_step.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -88,6 +90,26 @@ std::string Limits_Of(const Server_Options& options)
            " s" + (options.trusted_address.empty() ? "" : ", " + options.trusted_address + " trusted");
 }
 
+// --copy-store-to: the whole store into an empty one; the exit status.
+int Copy_Store_To(Game_Store& store, const std::string& target)
+{
+    const bool new_file = !Is_Postgresql_Uri(target) && !std::filesystem::exists(target);
+    std::string error;
+    std::unique_ptr<Game_Store> copy = Game_Store::Open(target, error);
+    Store_Copy_Counts counts;
+    if (copy && Copy_Store(store, *copy, counts, error)) {
+        Log_Info("copied " + std::to_string(counts.accounts) + " accounts, " + std::to_string(counts.characters) +
+                 " characters and " + std::to_string(counts.bans) + " bans into " + Database_For_Log(target));
+        return 0;
+    }
+    Log_Error("cannot copy the store into " + Database_For_Log(target) + ": " + error);
+    copy.reset();
+    if (new_file)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(target + suffix);
+    return 1;
+}
+
 // Gives the goodbyes a moment to reach the clients before the host goes.
 void Wait_For_Goodbyes(Transport_Server& transport)
 {
@@ -124,6 +146,8 @@ int main(int argc, char** argv)
         Log_Error(error);
         return 1;
     }
+    if (!options.copy_store_to.empty())
+        return Copy_Store_To(*store, options.copy_store_to);
     std::unique_ptr<Control_Socket> control;
     if (!options.control_socket.empty() && !(control = Control_Socket::Open(options.control_socket, error))) {
         Log_Error(error);

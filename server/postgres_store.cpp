@@ -108,6 +108,7 @@ bool Postgres_Store::Prepare_All(std::string& error)
         {"find_account", "SELECT id, user_name, password_hash FROM accounts"
                          " WHERE " ZORVA_FOLDED("user_name") " = " ZORVA_FOLDED("$1"), 1},
         {"count_accounts", "SELECT count(*) FROM accounts", 0},
+        {"all_accounts", "SELECT id, user_name, first_name, last_name, email, password_hash FROM accounts ORDER BY id", 0},
         // Holding the account's row makes the count and the insert one step for every world.
         {"lock_account", "SELECT id FROM accounts WHERE id = $1 FOR UPDATE", 1},
         {"count_characters", "SELECT count(*) FROM characters WHERE account_id = $1", 1},
@@ -198,6 +199,21 @@ int Postgres_Store::Account_Count()
 {
     Postgres_Result result = db->Run("count_accounts", {});
     return result.Rows() == 1 ? int(result.Int(0, 0)) : -1;
+}
+
+std::optional<std::vector<Stored_Account>> Postgres_Store::All_Accounts()
+{
+    Postgres_Result result = db->Run("all_accounts", {});
+    if (!result.Ok()) {
+        last_error = "listing the accounts: " + result.Error();
+        return std::nullopt;
+    }
+    std::vector<Stored_Account> accounts;
+    for (int row = 0; row < result.Rows(); ++row)
+        accounts.push_back({result.Int(row, 0),
+                            {result.Text(row, 1), result.Text(row, 2), result.Text(row, 3), result.Text(row, 4)},
+                            result.Text(row, 5)});
+    return accounts;
 }
 
 Create_Result Postgres_Store::Create_Character(int64_t account_id, const std::string& name,

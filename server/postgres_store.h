@@ -24,6 +24,7 @@ public:
     Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) override;
     std::optional<Account_Record> Find_Account(const std::string& user_name) override;
     int Account_Count() override;
+    std::optional<std::vector<Stored_Account>> All_Accounts() override;
     Create_Result Create_Character(int64_t account_id, const std::string& name,
                                    const Character_Place& place, int32_t health) override;
     std::vector<std::string> Character_Names(int64_t account_id) override;

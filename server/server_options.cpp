@@ -77,6 +77,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Text("--world", options.world);
     parser.Add_Number("--max-players", options.max_players, 1, 254, "a number from 1 to 254");
     parser.Add_Text("--control-socket", options.control_socket);
+    parser.Add_Text("--copy-store-to", options.copy_store_to);
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
         parsed.outcome = Parsed_Options::Outcome::Show_Help;
@@ -139,6 +140,8 @@ std::string Server_Usage(const std::string& program)
            "                       the reserved slots (bots on this machine; default none)\n"
            "  --max-players N      players in the world at once, 1 to 254 (default 254)\n"
            "  --control-socket PATH  a Unix socket for zorva-server-ctl's commands (default none)\n"
+           "  --copy-store-to FILE|URI  copy the accounts, characters and bans of --database into\n"
+           "                       this empty store, and exit\n"
 
            "  --help               this text\n"
            "\n"

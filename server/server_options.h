@@ -20,6 +20,7 @@ struct Server_Options {
     int evade_percent = 15;            // chance that a hit is evaded
     int max_players = 254;             // in the world at once; the next is sent away as "server full"
     std::string control_socket;        // the operator's Unix socket (zorva-server-ctl); "" none
+    std::string copy_store_to;         // copy the store into this empty one and exit; "" run the world
 
     // What one address may hold or do (docs/server.md, "Limits").
     int login_deadline_s = 600;    // a session that has not logged in by then is closed

@@ -135,6 +135,7 @@ bool Sqlite_Store::Prepare_All(std::string& error)
         {&renew_leases, "UPDATE character_leases SET expires_at = " NOW_MS " + ?2 WHERE world = ?1"
                         " AND character_id IN (SELECT value FROM json_each(?3)) RETURNING character_id"},
         {&drop_leases, "DELETE FROM character_leases WHERE world = ?1"},
+        {&all_accounts, "SELECT id, user_name, first_name, last_name, email, password_hash FROM accounts ORDER BY id"},
         {&owner_by_character, "SELECT a.id, a.user_name, c.name FROM characters c JOIN accounts a ON a.id = c.account_id"
                               " WHERE c.name = ?1"},
         {&owner_by_account, "SELECT id, user_name FROM accounts WHERE user_name = ?1"},
@@ -213,6 +214,23 @@ int Sqlite_Store::Account_Count()
         count = int(count_accounts->Column_Int(0));
     count_accounts->Reset();
     return count;
+}
+
+std::optional<std::vector<Stored_Account>> Sqlite_Store::All_Accounts()
+{
+    std::vector<Stored_Account> accounts;
+    Sqlite_Statement::Step step;
+    while ((step = all_accounts->Next()) == Sqlite_Statement::Step::Row)
+        accounts.push_back({all_accounts->Column_Int(0),
+                            {all_accounts->Column_Text(1), all_accounts->Column_Text(2), all_accounts->Column_Text(3),
+                             all_accounts->Column_Text(4)},
+                            all_accounts->Column_Text(5)});
+    all_accounts->Reset();
+    if (step != Sqlite_Statement::Step::Done) {
+        Note_Failure("listing the accounts");
+        return std::nullopt;
+    }
+    return accounts;
 }
 
 Create_Result Sqlite_Store::Create_Character(int64_t account_id, const std::string& name,

@@ -20,6 +20,7 @@ public:
     Create_Result Create_Account(const Account_Fields& fields, const std::string& password_hash) override;
     std::optional<Account_Record> Find_Account(const std::string& user_name) override;
     int Account_Count() override;
+    std::optional<std::vector<Stored_Account>> All_Accounts() override;
     Create_Result Create_Character(int64_t account_id, const std::string& name,
                                    const Character_Place& place, int32_t health) override;
     std::vector<std::string> Character_Names(int64_t account_id) override;
@@ -70,7 +71,7 @@ private:
     std::unique_ptr<Sqlite_Statement> delete_character, find_character, save_character, save_tally, save_played;
     std::unique_ptr<Sqlite_Statement> remember_address, prune_addresses, knows_address;
     std::unique_ptr<Sqlite_Statement> take_lease, lease_holder, release_lease, renew_leases, drop_leases;
-    std::unique_ptr<Sqlite_Statement> owner_by_character, owner_by_account, set_operator;
+    std::unique_ptr<Sqlite_Statement> all_accounts, owner_by_character, owner_by_account, set_operator;
     std::unique_ptr<Sqlite_Statement> unban_account, unban_address, ban_account, ban_address, find_ban, list_bans;
     std::string path;
     int world_lock = -1; // the claimed world's lock file

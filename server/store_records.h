@@ -19,6 +19,13 @@ struct Account_Record {
     std::string password_hash; // argon2id string (crypto_pwhash_str)
 };
 
+// An account as a copy of the store takes it (--copy-store-to).
+struct Stored_Account {
+    int64_t id = 0;
+    Account_Fields fields;
+    std::string password_hash;
+};
+
 struct Character_Place {
     uint8_t map_id = 0;
     float x = 0;

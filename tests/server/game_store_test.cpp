@@ -1,4 +1,5 @@
 #include "server/game_store.h"
+#include "server/store_copy.h"
 
 #include "tests/server/test_database.h"
 
@@ -271,6 +272,93 @@ TEST_P(Game_Store_Test, AnAccountsLoginAddressesAreKeptNewestFirst)
     EXPECT_TRUE(store->Knows_Login_Address(owner, HOME + 3));
     store = Open();
     EXPECT_TRUE(store->Knows_Login_Address(owner, HOME + kept + 1));
+}
+
+// --copy-store-to: everything a world keeps, into a store of the other kind.
+TEST_P(Game_Store_Test, ACopyIntoAnEmptyStoreKeepsAccountsCharactersAndBans)
+{
+    const int64_t ada = Make_Account("ada");
+    const int64_t bob = Make_Account("bob");
+    Make_Account("cid");
+    for (const char* name : {"Zed", "Amy"}) // listed in the order they were made, not by name
+        ASSERT_EQ(store->Create_Character(ada, name, {2, 10.5f, 20.25f}, 77), Create_Result::Created);
+    ASSERT_EQ(store->Create_Character(bob, "Bobby", {0, 1.f, 2.f}, 100), Create_Result::Created);
+    ASSERT_TRUE(store->Save_Tally(store->Find_Character(ada, "Amy")->id, {4, 2}));
+    ASSERT_EQ(store->Set_Operator("amy", true), Change_Result::Done);
+    ASSERT_EQ(store->Set_Operator("Nobody", true), Change_Result::Missing);
+    ASSERT_TRUE(store->Ban_Account(bob, 90));
+    ASSERT_TRUE(store->Ban_Address("10.0.0.7", -1));
+
+    const Test_Backend other = GetParam() == Test_Backend::Sqlite ? Test_Backend::Postgresql : Test_Backend::Sqlite;
+    std::string why, error;
+    const std::string target = New_Test_Database(other, folder, "copy.db", why);
+    if (target.empty())
+        GTEST_SKIP() << why;
+    auto copy = Game_Store::Open(target, error);
+    ASSERT_NE(copy, nullptr) << error;
+    Store_Copy_Counts counts;
+    ASSERT_TRUE(Copy_Store(*store, *copy, counts, error)) << error;
+    EXPECT_EQ(counts.accounts, 3);
+    EXPECT_EQ(counts.characters, 3);
+    EXPECT_EQ(counts.bans, 2);
+
+    for (const char* user : {"ada", "bob", "cid"})
+        EXPECT_EQ(copy->Find_Account(user)->password_hash, std::string("hash-of-") + user);
+    const int64_t copied_ada = copy->Find_Account("ada")->id;
+    EXPECT_EQ(copy->Character_Names(copied_ada), (std::vector<std::string>{"Zed", "Amy"}));
+    const Character_Record amy = *copy->Find_Character(copied_ada, "Amy");
+    EXPECT_EQ(amy.place.map_id, 2);
+    EXPECT_FLOAT_EQ(amy.place.x, 10.5f);
+    EXPECT_FLOAT_EQ(amy.place.y, 20.25f);
+    EXPECT_EQ(amy.health, 77);
+    EXPECT_EQ(amy.tally.kills, 4);
+    EXPECT_EQ(amy.tally.deaths, 2);
+    EXPECT_TRUE(amy.is_operator);
+    EXPECT_FALSE(copy->Find_Character(copied_ada, "Zed")->is_operator);
+    const Ban_Lookup banned = copy->Find_Ban(copy->Find_Account("bob")->id, "10.1.1.1");
+    ASSERT_TRUE(banned.ban.has_value());
+    EXPECT_EQ(banned.ban->user_name, "bob");
+    ASSERT_TRUE(banned.ban->ms_left.has_value());
+    EXPECT_GT(*banned.ban->ms_left, 89 * 60'000);
+    EXPECT_LE(*banned.ban->ms_left, 90 * 60'000);
+    const Ban_Lookup address = copy->Find_Ban(0, "10.0.0.7");
+    ASSERT_TRUE(address.ban.has_value());
+    EXPECT_FALSE(address.ban->ms_left.has_value());
+    EXPECT_FALSE(copy->Find_Ban(copy->Find_Account("cid")->id, "10.0.0.8").ban.has_value());
+
+    // Never into a store that holds a world already.
+    Store_Copy_Counts again;
+    EXPECT_FALSE(Copy_Store(*store, *copy, again, error));
+    EXPECT_NE(error.find("not empty"), std::string::npos) << error;
+}
+
+TEST_P(Game_Store_Test, ABanIsOfTheAccountOrTheAddressAndALaterOneReplacesIt)
+{
+    const int64_t ada = Make_Account("ada");
+    const int64_t bob = Make_Account("bob");
+    ASSERT_TRUE(store->Ban_Account(ada, 5));
+    ASSERT_TRUE(store->Ban_Account(ada, -1)); // replaces the five minutes
+    ASSERT_TRUE(store->Ban_Address("10.0.0.7", 30));
+    EXPECT_FALSE(store->Find_Ban(bob, "10.0.0.8").ban.has_value());
+    EXPECT_EQ(store->Find_Ban(bob, "10.0.0.7").ban->address, "10.0.0.7");
+    const Ban_Lookup on_ada = store->Find_Ban(ada, "10.0.0.8");
+    ASSERT_TRUE(on_ada.ban.has_value());
+    EXPECT_FALSE(on_ada.ban->ms_left.has_value());
+    const std::optional<std::vector<Ban_Record>> bans = store->Bans();
+    ASSERT_TRUE(bans.has_value());
+    ASSERT_EQ(bans->size(), 2u); // accounts first
+    EXPECT_EQ((*bans)[0].user_name, "ada");
+    EXPECT_EQ((*bans)[1].address, "10.0.0.7");
+    EXPECT_EQ(store->Unban_Account(ada), 1);
+    EXPECT_EQ(store->Unban_Account(ada), 0);
+    EXPECT_EQ(store->Unban_Address("10.0.0.7"), 1);
+    EXPECT_TRUE(store->Bans()->empty());
+    // A name is a character's first, else an account's.
+    ASSERT_EQ(store->Create_Character(bob, "Ada_Fan", {0, 1.f, 1.f}, 100), Create_Result::Created);
+    EXPECT_EQ(store->Owner_Of("ada_fan")->user_name, "bob");
+    EXPECT_EQ(store->Owner_Of("ada_fan")->character, "Ada_Fan");
+    EXPECT_EQ(store->Owner_Of("ADA")->account_id, ada);
+    EXPECT_FALSE(store->Owner_Of("nobody").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Game_Store_Test, ::testing::Values(Test_Backend::Sqlite, Test_Backend::Postgresql),

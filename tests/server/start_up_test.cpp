@@ -129,4 +129,23 @@ TEST_F(Start_Up, TheServiceManagerHearsOfReadinessOnceTheWorldListensAndOfTheSto
     close(fd);
 }
 
+TEST_F(Start_Up, TheStoreIsCopiedIntoAnEmptyOneOnly)
+{
+    auto client = Logged_In("alice");
+    client.reset();
+    server->Stop(SIGTERM);
+    const std::vector<std::string> copy = {ZORVA_SERVER_PATH, "--database", Database(), "--data-dir",
+                                           folder.path.string(), "--copy-store-to", folder.File("moved.db")};
+    const Ctl_Run copied = Run_Program(copy);
+    EXPECT_EQ(copied.status, 0) << copied.out;
+    EXPECT_NE(copied.out.find("copied 1 accounts, 0 characters and 0 bans into "), std::string::npos) << copied.out;
+    EXPECT_EQ(copied.out.find("listening on"), std::string::npos) << copied.out;
+    const Ctl_Run again = Run_Program(copy);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("the store to copy into is not empty"), std::string::npos) << again.out;
+    // The copy serves the account.
+    server = std::make_unique<Server_Process>(folder.File("moved.db"), folder.path.string());
+    EXPECT_EQ(Connect()->Log_In("alice", "secret"), 0);
+}
+
 } // namespace
