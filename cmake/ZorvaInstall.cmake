@@ -6,7 +6,8 @@
 #   share/zorva-server/             the map files the server and the bot read
 #   bin/zorva-server, bin/zorva-server-ctl, bin/zorva-bot
 #   share/applications/, share/icons/, share/man/man6/, share/doc/PACKAGE/
-#   lib/systemd/system/zorva-server.service and etc/default/zorva-server (/lib/... and /etc/...
+#   lib/systemd/system/zorva-server.service, zorva-server@.service (a world per
+#   etc/zorva-server/NAME.conf) and etc/default/zorva-server (/lib/... and /etc/...
 #   for the prefix /usr)
 include(GNUInstallDirs)
 
@@ -44,6 +45,9 @@ endfunction()
 file(MAKE_DIRECTORY ${made}/man)
 set(zorva_made_files)
 
+zorva_harden(zorva zorva-server zorva-server-ctl zorva-bot zorva_shared zorva_client zorva_server_common
+  zorva_server_store zorva_server_core zorva_bot_core)
+
 # The server, the bot and their maps.
 install(TARGETS zorva-server zorva-server-ctl zorva-bot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 file(GLOB map_files ${CMAKE_SOURCE_DIR}/data/*.map)
@@ -55,6 +59,8 @@ zorva_man_page(server zorva-server)
 zorva_man_page(server zorva-server-ctl)
 zorva_man_page(server zorva-bot)
 zorva_package_docs(server zorva-server ${CMAKE_SOURCE_DIR}/docs/server.md ${CMAKE_SOURCE_DIR}/docs/bots.md)
+install(FILES ${packaging}/world.conf DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zorva-server/examples
+  COMPONENT server)
 
 # The client, its launcher, its data and its place in the desktop's menu.
 if(ZORVA_BUILD_CLIENT)
@@ -115,7 +121,12 @@ ZORVA: log in to a game server, make a character and walk a city and its
 buildings by clicking; fight other players with three weapons, chat, and
 talk to the townsfolk through scripted conversations. This package holds
 the client, its art, maps and scripts, and its desktop menu entry.")
-set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${packaging}/conffiles)
+# The maintainer scripts as dh_installsystemd makes them (packaging/debian/), executable.
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${packaging}/conffiles ${packaging}/debian/postinst
+  ${packaging}/debian/prerm ${packaging}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# deb-systemd-helper and deb-systemd-invoke, which the scripts call.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "init-system-helpers (>= 1.54~)")
 if(ZORVA_BUILD_CLIENT)
   set(CPACK_COMPONENTS_ALL client server)
 else()
