@@ -33,6 +33,10 @@ std::string Account_Fields_Problem(const Account_Fields& fields, const std::stri
 {
     if (!Fits(fields.user_name, USER_NAME_MIN, USER_NAME_MAX))
         return "user name must be 3 to 14 printable characters";
+    // Refused rather than trimmed: a login is looked up by what the player types, so a name kept
+    // trimmed would not be found by the name as typed, and ' ann' beside 'ann' would look alike.
+    if (fields.user_name.front() == ' ' || fields.user_name.back() == ' ')
+        return "user name must not begin or end with a space";
     if (!Fits(password, PASSWORD_MIN, PASSWORD_MAX))
         return "password must be 3 to 14 printable characters";
     if (!Fits(fields.first_name, 0, PERSON_NAME_MAX) || !Fits(fields.last_name, 0, PERSON_NAME_MAX))

@@ -20,5 +20,6 @@ std::string Lower_Case(std::string name);
 bool Is_Valid_Character_Name(const std::string& name);
 
 // Empty when the fields can make an account, else what is wrong (for the log; it never quotes
-// the password).
+// the password). A user name beginning or ending with a space is refused, so that no two
+// accounts differ only by spaces at their ends.
 std::string Account_Fields_Problem(const Account_Fields& fields, const std::string& password);

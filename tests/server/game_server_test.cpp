@@ -98,6 +98,10 @@ TEST_F(Game_Server_Test, TheDesksAndTheGateAnswerOverTheLink)
     const Peer_Id ann = Connect(options.client_version);
     EXPECT_EQ(Create_Account(ann, "ann"), 0);
     EXPECT_EQ(Create_Account(ann, "ann"), 1);
+    // Look-alikes by spaces at the ends are refused, not made beside "ann".
+    EXPECT_EQ(Create_Account(ann, " ann"), 1);
+    EXPECT_EQ(Create_Account(ann, "ann "), 1);
+    EXPECT_EQ(Create_Account(ann, "a n"), 0); // a space inside is the player's own choice
     EXPECT_EQ(Log_In(ann, "ann", "wrong"), 1);
     EXPECT_EQ(Log_In(ann, "ann", "secret"), 0);
     const Peer_Id again = Connect(options.client_version);

@@ -15,7 +15,8 @@ TEST(Name_Rules, CharacterNames)
         {"abc", true},           {"Sixteen_chars_16", true}, {"A1_b2", true},
         {"ab", false},           {"Seventeen_chars17", false}, {"", false},
         {"has space", false},    {"dash-ed", false},         {"caf\xc3\xa9", false},
-        {"semi;colon", false},   {"quote'", false},
+        {"semi;colon", false},   {"quote'", false},          {" Abc", false},
+        {"Abc ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,6 +38,9 @@ TEST(Name_Rules, AccountFields)
         {"short user", {"ab", "", "", ""}, "secret"},
         {"long user", {"fifteen_chars_x", "", "", ""}, "secret"},
         {"control character", {"us\ter", "", "", ""}, "secret"},
+        {"space before", {" player", "", "", ""}, "secret"},
+        {"space after", {"player ", "", "", ""}, "secret"},
+        {"only spaces", {"   ", "", "", ""}, "secret"},
         {"short password", {"player", "", "", ""}, "pw"},
         {"long password", {"player", "", "", ""}, "fifteen_chars_x"},
         {"long first name", {"player", std::string(18, 'f'), "", ""}, "secret"},
