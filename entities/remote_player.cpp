@@ -21,9 +21,7 @@ Remote_Player::Remote_Player(uint8_t id, float x_, float y_, const std::string& 
     vy = vy_;
     move_target_x = target_x;
     move_target_y = target_y;
-    const uint32_t elapsed = Elapsed_Since(timestamp);
-    x += float(elapsed) * 0.001f * vx;
-    y += float(elapsed) * 0.001f * vy;
+    behind_ms = Elapsed_Since(timestamp);
 }
 
 void Remote_Player::Set_Identity(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_)
@@ -44,14 +42,19 @@ void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float t
     // A target on the centre has no direction: the player stands where it was reported.
     if (!Order_Walk(target_x, target_y))
         On_Moved();
-    const uint32_t latency = Elapsed_Since(timestamp);
-    (Console_Line() << latency << " <--- how many MS it took to get a player moving message from him\n"
+    behind_ms = Elapsed_Since(timestamp);
+    (Console_Line() << behind_ms << " <--- how many MS it took to get a player moving message from him\n"
                     << x << "  " << y << " <--- X,Y we get when receiving another players movement message\n")
         .Write_To(std::cout);
-    // Caught up as the server walks it: on to the target at the most, or the first wall or
-    // character before it.
-    if (latency != 0)
-        Walk(static_cast<int>(latency));
+    Catch_Up();
+}
+
+void Remote_Player::Catch_Up()
+{
+    // Elapsed_Since answers at most INT32_MAX: a stamp further back counts as one from the future.
+    if (behind_ms != 0)
+        Walk(static_cast<int>(behind_ms));
+    behind_ms = 0;
 }
 
 bool Remote_Player::Update()

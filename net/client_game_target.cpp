@@ -48,7 +48,7 @@ void Client_Game_Target::Remove_Remote_Player(uint8_t id)
 }
 
 void Client_Game_Target::Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float target_x,
-                                         float target_y)
+                                         float target_y, uint32_t behind_ms)
 {
     Remote_Player& player = network.other_players.at(id);
     player.vx = vx;
@@ -57,6 +57,7 @@ void Client_Game_Target::Set_Remote_Walk(uint8_t id, float x, float y, float vx,
     player.move_target_y = target_y;
     player.x = x;
     player.y = y;
+    player.behind_ms = behind_ms;
 }
 
 void Client_Game_Target::Place_Remote_Player(uint8_t id, float x, float y)
@@ -100,6 +101,7 @@ void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_i
     The_Player->y = y;
     The_Player->On_Moved();
     The_Map->Load_Map(map_id);
+    network.Catch_Up_Players();
     The_Sound_Board.Play(Sound_Effect::Door);
 }
 

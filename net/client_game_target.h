@@ -14,7 +14,8 @@ public:
     bool Is_Remote_Player(uint8_t id) override;
     void Add_Remote_Player(const Remote_Player_Record& record) override;
     void Remove_Remote_Player(uint8_t id) override;
-    void Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float target_x, float target_y) override;
+    void Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float target_x, float target_y,
+                         uint32_t behind_ms) override;
     void Place_Remote_Player(uint8_t id, float x, float y) override;
     void Set_Remote_Movement(uint8_t id, uint32_t time_stamp, float x, float y, float target_x,
                              float target_y) override;

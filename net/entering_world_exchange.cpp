@@ -67,6 +67,7 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
         if (screen.done) {
             The_Sound_Board.Open(); // only play makes a sound
             The_Map->Load_Map(The_Player->map_id);
+            The_Network->Catch_Up_Players(); // the welcome's walkers, on the map they walk on
             Game_State = GAME_STATE_IN_GAME;
             return;
         }

@@ -179,9 +179,8 @@ Outcome Your_Entering_A_Map(Bit_Reader& stream, uint32_t time_stamp, uint32_t no
             return false;
         }
         if (player.walking) {
-            const float seconds = float(Elapsed_Since(time_stamp, now)) * 0.001f;
-            target.Set_Remote_Walk(player.player_id, player.x + player.vx * seconds, player.y + player.vy * seconds,
-                                   player.vx, player.vy, player.target_x, player.target_y);
+            target.Set_Remote_Walk(player.player_id, player.x, player.y, player.vx, player.vy, player.target_x,
+                                   player.target_y, Elapsed_Since(time_stamp, now));
         } else {
             target.Place_Remote_Player(player.player_id, player.x, player.y);
         }

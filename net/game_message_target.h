@@ -51,9 +51,10 @@ public:
     // Inserted under its id; an id already known keeps its old entry.
     virtual void Add_Remote_Player(const Remote_Player_Record& record) = 0;
     virtual void Remove_Remote_Player(uint8_t id) = 0;
-    // A known player walks on with a new velocity and target from (x, y).
+    // A known player walks on with a new velocity and target from (x, y), where it was behind_ms
+    // ago; that time is walked once the local player's map is loaded.
     virtual void Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float target_x,
-                                 float target_y) = 0;
+                                 float target_y, uint32_t behind_ms) = 0;
     // A known player stands at (x, y).
     virtual void Place_Remote_Player(uint8_t id, float x, float y) = 0;
     // A known player's movement message: at (x, y) at time_stamp, walking to the target.
@@ -65,7 +66,8 @@ public:
 
     virtual uint8_t Local_Map_Id() = 0;
     // The local player goes to another map: the old map's transient objects go, the player
-    // stands at (x, y) on it, the map is loaded.
+    // stands at (x, y) on it, the map is loaded, and the walking players listed before are
+    // caught up on it.
     virtual void Local_Player_Enters_Map(float x, float y, uint8_t map_id) = 0;
 
     // A known player's shot (kind 0 bullet gun, 1 burst gun, 2 rocket launcher) at time_stamp.

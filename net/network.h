@@ -56,6 +56,9 @@ public:
     Player* Get_Player(uint8_t id);
     // That character's name: the local player first, then the others. Neither is fatal.
     std::string Get_Characters_Name(uint8_t id);
+    // Walks every other player the time it is behind (Remote_Player::Catch_Up), once the map
+    // they walk on is loaded.
+    void Catch_Up_Players();
 
     std::unique_ptr<Transport_Client> client;
     // Every other player the server told us of, on any map, by player id.

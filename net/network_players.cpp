@@ -1,4 +1,4 @@
-// The Network's lookups of characters by player id.
+// The Network's lookups of characters by player id, and the catching up of those listed walking.
 #include "net/network.h"
 
 #include "core/log.h"
@@ -25,4 +25,10 @@ std::string Network::Get_Characters_Name(uint8_t id)
     Report("TRYING TO GET A CHARACTERS NAME WHOS ID DOESN'T MATCH UP, INSIDE NET::GET_CHARACTERS_NAME",
            REPORT_FATAL);
     return std::string();
+}
+
+void Network::Catch_Up_Players()
+{
+    for (auto& [id, player] : other_players)
+        player.Catch_Up();
 }

@@ -52,7 +52,10 @@ void Walking_Character::Walk(int ms)
     // step is walked as the 10 ms steps it stands for, up to the arrival.
     for (int steps = 0; Walking() && ms > 0 && steps <= arrival_steps; ++steps) {
         const int step = std::min(ms, SWEEP_STEP_MS);
-        Sweep_Move(*this, step, vx, vy);
+        // A sweep that stops without ending the walk had a velocity too small to move: the steps
+        // after it would stand still too, however many the time on the wire makes.
+        if (Sweep_Move(*this, step, vx, vy) && Walking())
+            return;
         Arrive_If_There();
         ms -= step;
     }

@@ -30,7 +30,7 @@ struct Any_Game : Game_Message_Target {
             std::abort();
     }
     void Remove_Remote_Player(uint8_t id) override { Check_Known(id); }
-    void Set_Remote_Walk(uint8_t id, float, float, float, float, float, float) override { Check_Known(id); }
+    void Set_Remote_Walk(uint8_t id, float, float, float, float, float, float, uint32_t) override { Check_Known(id); }
     void Place_Remote_Player(uint8_t id, float, float) override { Check_Known(id); }
     void Set_Remote_Movement(uint8_t id, uint32_t, float, float, float, float) override { Check_Known(id); }
     void Remote_Player_Enters_Local_Map(uint8_t id, float, float) override { Check_Known(id); }

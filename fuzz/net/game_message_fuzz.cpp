@@ -31,7 +31,7 @@ public:
     bool Is_Remote_Player(uint8_t id) override { return known.count(id) > 0; }
     void Add_Remote_Player(const Remote_Player_Record& record) override { known.insert(record.player_id); }
     void Remove_Remote_Player(uint8_t id) override { Must_Know(id), known.erase(id); }
-    void Set_Remote_Walk(uint8_t id, float, float, float, float, float, float) override { Must_Know(id); }
+    void Set_Remote_Walk(uint8_t id, float, float, float, float, float, float, uint32_t) override { Must_Know(id); }
     void Place_Remote_Player(uint8_t id, float, float) override { Must_Know(id); }
     void Set_Remote_Movement(uint8_t id, uint32_t, float, float, float, float) override { Must_Know(id); }
     void Remote_Player_Enters_Local_Map(uint8_t id, float, float) override { Must_Know(id); }

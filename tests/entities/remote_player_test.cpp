@@ -106,6 +106,30 @@ TEST_F(Remote_Player_Test, ALongCatchUpOrPassEndsOnTheTargetNotAtTheWallBeyond)
     EXPECT_FLOAT_EQ(walking.move_target_x, -1);
 }
 
+// However old the message (without a stamp the time since is the whole clock), the catch-up ends
+// where the server's 10 ms walk ends: on the target 100 px away, or at the wall 50 px ahead.
+TEST_F(Remote_Player_Test, AMovementMessageOfAnyAgeEndsOnItsTargetOrAtTheFirstWall)
+{
+    arena->Make_Solid(17, 9); // x 544..575, y 288..319
+    const struct {
+        const char* what;
+        uint32_t stamp;
+    } ages[] = {{"stamped 10 s ago", Now() - 10000}, {"no stamp", 0}};
+    for (const auto& age : ages) {
+        SCOPED_TRACE(age.what);
+        Remote_Player to_target(9, 0, 0, "walker", 0);
+        to_target.Set_Movement(age.stamp, 100, 150, 210, 168);
+        EXPECT_FLOAT_EQ(to_target.x, 210 - 9.5f);
+        EXPECT_FLOAT_EQ(to_target.y, 168 - 18.5f);
+        EXPECT_FALSE(to_target.Walking());
+        Remote_Player to_wall(10, 0, 0, "walker", 0);
+        to_wall.Set_Movement(age.stamp, 475, 280, 700, 298.5f);
+        EXPECT_FLOAT_EQ(to_wall.x, 544 - 19 - 1);
+        EXPECT_FLOAT_EQ(to_wall.y, 280);
+        EXPECT_FALSE(to_wall.Walking());
+    }
+}
+
 TEST_F(Remote_Player_Test, ATargetOnTheReportedCentreLeavesThePlayerStanding)
 {
     Remote_Player other(9, 0, 0, "walker", 0);
@@ -116,11 +140,15 @@ TEST_F(Remote_Player_Test, ATargetOnTheReportedCentreLeavesThePlayerStanding)
     EXPECT_FLOAT_EQ(other.y, 300);
 }
 
-TEST_F(Remote_Player_Test, AWalkingPlayerIsBuiltWhereItIsNow)
+TEST_F(Remote_Player_Test, AWalkingPlayerIsBuiltWhereItWasAndCaughtUpToWhereItIsNow)
 {
     Remote_Player other(9, 100, 100, "walker", 0, Now() - 200, 0, 200, 109.5f, 600);
+    EXPECT_FLOAT_EQ(other.y, 100) << "the map it walks on may not be loaded yet";
+    other.Catch_Up();
     EXPECT_FLOAT_EQ(other.x, 100);
     EXPECT_NEAR(other.y, 140, 0.01f);
+    other.Catch_Up();
+    EXPECT_NEAR(other.y, 140, 0.01f) << "caught up once";
     Remote_Player standing(10, 100, 100, "stander", 3);
     EXPECT_FLOAT_EQ(standing.vx, 0);
     EXPECT_FLOAT_EQ(standing.move_target_x, -1);

@@ -39,6 +39,7 @@ struct Welcome_Player {
     bool walking;
     float vx, vy;
     std::string name;
+    uint16_t target_x = 500, target_y = 600;
 };
 
 Bytes Welcome(uint8_t own_id, uint8_t map_id, float x, float y, const std::string& text,
@@ -49,7 +50,7 @@ Bytes Welcome(uint8_t own_id, uint8_t map_id, float x, float y, const std::strin
     for (const Welcome_Player& p : players) {
         message = message + Bytes{p.id} + F32(p.x) + F32(p.y) + Bytes{p.walking};
         if (p.walking)
-            message = message + F32(p.vx) + F32(p.vy) + U16(500) + U16(600);
+            message = message + F32(p.vx) + F32(p.vy) + U16(p.target_x) + U16(p.target_y);
         message = message + Str(p.name);
     }
     return message;
@@ -69,7 +70,7 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
     const int city_rows = The_Map->rows;
     server.Reply_To(MSGID_ENTERING_WORLD_REQUEST,
                     {Send(Time_Stamped(NOW - 200, Welcome(7, 2, 96, 128, "Welcome to Zorva",
-                                                          {{4, 0, 200, true, 0, 200, "Walker"},
+                                                          {{4, 200, 64, true, 0, 200, "Walker"},
                                                            {5, 30, 40, false, 0, 0, "Stander"}})))});
     Network_Mediator::Send_Entering_World_Request("Rook");
 
@@ -85,8 +86,8 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
 
     const Remote_Player& walker = network->other_players.at(4);
     EXPECT_EQ(walker.name, "Walker");
-    EXPECT_EQ(walker.x, 0.0f);
-    EXPECT_NEAR(walker.y, 240.0f, 1e-3); // 200 ms at 200 px/s
+    EXPECT_EQ(walker.x, 200.0f);
+    EXPECT_NEAR(walker.y, 104.0f, 1e-3); // 200 ms at 200 px/s, down the building's open floor
     EXPECT_EQ(walker.map_id, 2);
     const Remote_Player& stander = network->other_players.at(5);
     EXPECT_EQ(stander.x, 30.0f);
@@ -98,6 +99,39 @@ TEST_F(Entering_World_Test, TheWelcomePlacesUsListsThePlayersAndStartsPlay)
     EXPECT_EQ(line.text, "Welcome to Zorva");
     EXPECT_EQ(line.r, 0.0f);
     EXPECT_EQ(line.g, 1.0f);
+}
+
+// The welcome's walkers are caught up on the building they walk on, loaded after the welcome, as
+// the server walks them in 10 ms steps: however old the welcome (without a stamp the time since
+// is the whole clock), one ends on its target 100 px away, one at the wall 50 px ahead of it.
+TEST_F(Entering_World_Test, TheWelcomesWalkersEndOnTheirTargetOrAtTheFirstWall)
+{
+    // Building 2's row 5 (y 160..191) is open from column 1 to 16; column 17 (x 544) is wall.
+    const std::vector<Welcome_Player> walkers = {{4, 100, 150, true, 200, 0, "To_Target", 210, 168},
+                                                 {5, 475, 150, true, 200, 0, "To_Wall", 700, 168}};
+    const struct {
+        const char* what;
+        Bytes welcome;
+    } cases[] = {
+        {"stamped 10 s ago", Time_Stamped(NOW - 10000, Welcome(7, 2, 96, 256, "Welcome", walkers))},
+        {"no stamp", Welcome(7, 2, 96, 256, "Welcome", walkers)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game_State = GAME_STATE_CHARACTER_SELECTION;
+        server.Reply_To(MSGID_ENTERING_WORLD_REQUEST, {Send(c.welcome)});
+        Network_Mediator::Send_Entering_World_Request("Rook");
+        ASSERT_EQ(Game_State, GAME_STATE_IN_GAME);
+
+        const Remote_Player& on_target = network->other_players.at(4);
+        EXPECT_FLOAT_EQ(on_target.x, 210 - 9.5f);
+        EXPECT_FLOAT_EQ(on_target.y, 168 - 18.5f);
+        EXPECT_FALSE(on_target.Walking());
+        const Remote_Player& at_wall = network->other_players.at(5);
+        EXPECT_FLOAT_EQ(at_wall.x, 544 - 19 - 1);
+        EXPECT_FLOAT_EQ(at_wall.y, 150);
+        EXPECT_FALSE(at_wall.Walking());
+    }
 }
 
 // Only play makes a sound: the welcome opens the sound device, before the first pass of play.

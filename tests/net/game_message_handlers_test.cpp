@@ -32,10 +32,10 @@ struct Recording_Target : Game_Message_Target {
         Done();
     }
     void Remove_Remote_Player(uint8_t id) override { Note() << "remove " << int(id); Done(); }
-    void Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float tx, float ty) override
+    void Set_Remote_Walk(uint8_t id, float x, float y, float vx, float vy, float tx, float ty, uint32_t behind) override
     {
         Note() << "walk " << int(id) << " (" << x << "," << y << ") v (" << vx << "," << vy << ") to (" << tx << ","
-               << ty << ")";
+               << ty << ") " << behind << " ms behind";
         Done();
     }
     void Place_Remote_Player(uint8_t id, float x, float y) override
@@ -301,14 +301,14 @@ TEST(Game_Message_Handlers, EnteringAMapUpdatesKnownPlayersAddsNewOnesThenMovesU
     Recording_Target target;
     target.known = {1, 2};
     const Bytes message = Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(64) + F32(96) + Bytes{4, 3} +
-                          // known, walking (200, 0) since 150 ms ago: 30 px on
+                          // known, walking (200, 0) since 150 ms ago: walked once the map is loaded
                           Bytes{1, 1} + F32(100) + F32(50) + Bytes{1} + F32(200) + F32(0) + U16(400) + U16(50) +
                           // known, standing
                           Bytes{2, 1} + F32(7) + F32(8) + Bytes{0} +
                           // new and walking: built from the reported place with the stamp
                           Bytes{3, 0} + Str("Cy") + F32(1) + F32(2) + Bytes{1} + F32(0) + F32(-200) + U16(1) + U16(0);
     EXPECT_EQ(Handle(target, message, NOW - 150).report, std::nullopt);
-    EXPECT_THAT(target.calls, ElementsAre("walk 1 (130,50) v (200,0) to (400,50)", "place 2 (7,8)",
+    EXPECT_THAT(target.calls, ElementsAre("walk 1 (100,50) v (200,0) to (400,50) 150 ms behind", "place 2 (7,8)",
                                           "add 3 'Cy' (1,2) map 4 walking since 9850 v (0,-200) to (1,0)",
                                           "we enter map 4 at (64,96)"));
 }

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,44 @@ TEST_F(In_Game_Test, AWalkingKnownPlayerIsCaughtUpForTheMessagesAge)
     EXPECT_EQ(ann.vx, 200.0f);
     EXPECT_EQ(ann.move_target_x, 400.0f);
     EXPECT_EQ(ann.map_id, 0); // a known player keeps the map it had
+}
+
+// Players listed walking by a map change, known or new, are caught up on the map we enter, once
+// it is loaded, as the server walks them in 10 ms steps: however old the message (without a
+// stamp the time since is the whole clock), each ends on its target 100 px away or at the wall
+// 50 px ahead of it.
+TEST_F(In_Game_Test, WalkersListedByAMapChangeEndOnTheirTargetOrAtTheFirstWall)
+{
+    // Building 2's rows 5 (y 160..191) and 9 (y 288..319) are open from column 1 to 16; column 17
+    // (x 544) is wall. Records: id, known, [name,] x, y, walking, vx, vy, target x, target y.
+    const auto walker = [](uint8_t id, bool known, float x, float y, uint16_t target_x, uint16_t target_y) {
+        return Bytes{id, known} + (known ? Bytes{} : Str("New")) + F32(x) + F32(y) + Bytes{1} + F32(200) + F32(0) +
+               U16(target_x) + U16(target_y);
+    };
+    const Bytes entering = Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(96) + F32(200) + Bytes{2, 4} +
+                           walker(5, true, 100, 150, 210, 168) + walker(6, true, 475, 150, 700, 168) +
+                           walker(7, false, 100, 280, 210, 298) + walker(8, false, 475, 280, 700, 298);
+    const struct {
+        const char* what;
+        Bytes message;
+    } cases[] = {
+        {"stamped 10 s ago", Time_Stamped(NOW - 10000, entering)},
+        {"no stamp", entering},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        network->other_players.clear();
+        ASSERT_TRUE(Deliver({Joined(5, 0, 0, "Ann"), Joined(6, 0, 0, "Bob"), c.message}));
+        ASSERT_EQ(The_Player->map_id, 2);
+        for (const auto& [id, x, y] : {std::tuple{5, 210 - 9.5f, 168 - 18.5f}, {6, 544 - 19 - 1.0f, 150.0f},
+                                       {7, 210 - 9.5f, 298 - 18.5f}, {8, 544 - 19 - 1.0f, 280.0f}}) {
+            SCOPED_TRACE("player " + std::to_string(id));
+            const Remote_Player& player = network->other_players.at(uint8_t(id));
+            EXPECT_FLOAT_EQ(player.x, x);
+            EXPECT_FLOAT_EQ(player.y, y);
+            EXPECT_FALSE(player.Walking());
+        }
+    }
 }
 
 TEST_F(In_Game_Test, HitsMakeABurstOfFiveParticlesPerPointAndDamageTheOneHit)
