@@ -41,6 +41,8 @@ void Bullet::Start(float x_, float y_, Character* shooter, uint32_t timestamp)
 
 bool Bullet::Update()
 {
+    if (!Flies())
+        return false;
     y += Time_Step * vy;
     x += Time_Step * vx;
     if (In_Wall()) {

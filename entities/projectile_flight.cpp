@@ -31,7 +31,7 @@ uint32_t Time_On_The_Wire(uint32_t timestamp)
 
 void Catch_Up(Projectile& p, uint32_t latency)
 {
-    if (latency != 0)
+    if (latency != 0 && p.Flies())
         Sweep_Projectile(p, static_cast<int>(latency), p.vx, p.vy);
 }
 

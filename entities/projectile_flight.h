@@ -16,7 +16,8 @@ void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed);
 // clock read here, not the pass's Current_Time). 0 when the stamp is not in the past.
 uint32_t Time_On_The_Wire(uint32_t timestamp);
 
-// Replays latency ms of p's flight in 10 ms steps (stops at a wall or a character it hits).
+// Replays latency ms of p's flight in 10 ms steps (stops at a wall or a character it hits); a
+// shot that does not fly (Projectile::Flies) is left where it is.
 void Catch_Up(Projectile& p, uint32_t latency);
 
 // The rectangle lies inside the map view, edges excluded.

@@ -65,6 +65,8 @@ Rocket::Rocket(float x_, float y_, float aim_x, float aim_y, Character* shooter,
 
 bool Rocket::Update()
 {
+    if (!Flies())
+        return false;
     y += Time_Step * vy;
     x += Time_Step * vx;
     if (Strictly_On_Screen(*this)) {

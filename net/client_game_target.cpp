@@ -10,6 +10,7 @@
 #include "entities/remote_player.h"
 #include "entities/rocket.h"
 #include "gui/messages.h"
+#include "net/local_player_place.h"
 #include "net/network.h"
 #include "world/camera.h"
 #include "world/map.h"
@@ -97,10 +98,9 @@ void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_i
 {
     The_World.Remove_Transient();
     The_Player->map_id = map_id;
-    The_Player->x = x;
-    The_Player->y = y;
     The_Player->On_Moved();
     The_Map->Load_Map(map_id);
+    Place_Local_Player(x, y); // on the map it is on
     network.Catch_Up_Players();
     The_Sound_Board.Play(Sound_Effect::Door);
 }
@@ -149,8 +149,12 @@ void Client_Game_Target::Player_Missed(uint8_t id)
 void Client_Game_Target::Player_Died(uint8_t id, float respawn_x, float respawn_y)
 {
     Player* who = network.Get_Player(id);
-    who->x = respawn_x;
-    who->y = respawn_y;
+    if (who == The_Player) {
+        Place_Local_Player(respawn_x, respawn_y);
+    } else {
+        who->x = respawn_x;
+        who->y = respawn_y;
+    }
     who->Restore_Health();
     who->On_Moved();
     if (who == The_Player)

@@ -7,6 +7,7 @@
 #include "net/bit_stream.h"
 #include "net/clean_world.h"
 #include "net/client_game_target.h"
+#include "net/local_player_place.h"
 #include "net/message_catalogue.h"
 #include "net/network.h"
 #include "net/network_mediator.h"
@@ -14,23 +15,25 @@
 #include "net/waiting_screen.h"
 #include "world/map.h"
 
+#include <utility>
+
 namespace {
 uint32_t entering_world_last_dot = 0;
 
-void Welcome(const Exchange_Packet& reading, const std::string& name)
+// Answers where the welcome puts us, taken once the map is loaded.
+std::pair<float, float> Welcome(const Exchange_Packet& reading, const std::string& name)
 {
     const To_Client::Welcome_To_The_Game& welcome = reading.welcome;
     Start_From_A_Clean_World();
     // The welcome carries no name for us: ours is the one we asked to play.
     The_Player->player_id = welcome.player_id;
     The_Player->name = name;
-    The_Player->x = welcome.x;
-    The_Player->y = welcome.y;
     The_Player->map_id = welcome.map_id;
     The_Messages->Add_Chat_Text(welcome.welcome_text, 0.0f, 1.0f, 0.0f);
     Client_Game_Target target(*The_Network);
     for (const To_Client::Welcome_Player& player : welcome.players)
         target.Add_Remote_Player(Record_Of(player, welcome.map_id, reading.time_stamp));
+    return {welcome.x, welcome.y};
 }
 }
 
@@ -41,6 +44,7 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
     Send_Request(request);
 
     Waiting_Screen screen(entering_world_last_dot, "Entering World");
+    std::pair<float, float> place;
     for (;;) {
         Waiting_Screen::Clear_And_Poll();
         if (Waiting_Screen::Quit_Asked())
@@ -59,7 +63,7 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
                 return;
             }
             if (reading.kind == Exchange_Packet::WELCOME) {
-                Welcome(reading, name);
+                place = Welcome(reading, name);
                 screen.done = true;
             }
         }
@@ -67,6 +71,7 @@ void Network_Mediator::Send_Entering_World_Request(const std::string& name)
         if (screen.done) {
             The_Sound_Board.Open(); // only play makes a sound
             The_Map->Load_Map(The_Player->map_id);
+            Place_Local_Player(place.first, place.second);
             The_Network->Catch_Up_Players(); // the welcome's walkers, on the map they walk on
             Game_State = GAME_STATE_IN_GAME;
             return;

@@ -35,6 +35,13 @@ float Projectile::Distance_Flown() const
     return std::sqrt(dx * dx + dy * dy);
 }
 
+bool Projectile::Flies() const
+{
+    // In double, so that no float speed overflows on the way.
+    const double speed_squared = double(vx) * double(vx) + double(vy) * double(vy);
+    return std::isfinite(start_x) && std::isfinite(start_y) && std::isfinite(speed_squared) && speed_squared > 0.0;
+}
+
 bool Projectile::In_Wall() const
 {
     const int left = static_cast<int>(x);

@@ -41,6 +41,11 @@ public:
     // Straight-line distance flown since the start point.
     float Distance_Flown() const;
 
+    // The flight can go on: its start is a number and its speed a number above zero. Any other
+    // (a shot aimed at a point too far off to measure, a broken server's) never reaches its
+    // range, so it ends at once.
+    bool Flies() const;
+
     Character* owner = nullptr; // the shooter, not owned
     float start_x = 0, start_y = 0;
     int32_t range = 0; // pixels

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <memory>
 #include <set>
@@ -337,6 +338,36 @@ TEST_F(Weapons_Test, LeavingTheMapEndsAsAtAWall)
     // Row -1 begins where the truncated top reaches -32: the rocket was 32..37 px above the map.
     EXPECT_LE(blasts[0]->particles.front().origin_y, -32 - 200);
     EXPECT_GE(blasts[0]->particles.front().origin_y, -37 - 200);
+}
+
+// A shot that would never reach its range ends at its first update, with no sparks or blast and
+// without replaying its time on the wire: an aim too far off to measure gives no speed, a
+// velocity or a start that is not a number none that flies.
+TEST_F(Weapons_Test, AShotWithNoSpeedOrNoStartEndsAtOnce)
+{
+    const float huge = 1e20f, inf = INFINITY, nan = NAN;
+    const uint32_t sent = arena->clock.Now() - 100;
+    const struct {
+        const char* what;
+        std::function<Projectile*()> make;
+    } cases[] = {
+        {"bullet aimed at (1e20, 1e20)", [&] { return new Bullet(100, 100, huge, huge, &shooter, sent); }},
+        {"rocket aimed at (1e20, 1e20)", [&] { return new Rocket(100, 100, huge, huge, &shooter, sent); }},
+        {"bullet aimed at infinity", [&] { return new Bullet(100, 100, inf, 100, &shooter, sent); }},
+        {"bullet with no velocity", [&] { return new Bullet(&shooter, 100, 100, 0, 0, sent); }},
+        {"bullet with a NaN velocity", [&] { return new Bullet(&shooter, 100, 100, nan, 1000, sent); }},
+        {"bullet with an infinite velocity", [&] { return new Bullet(&shooter, 100, 100, inf, 0, sent); }},
+        {"bullet from a NaN start", [&] { return new Bullet(nan, 100, 900, 100, &shooter, sent); }},
+        {"rocket from an infinite start", [&] { return new Rocket(100, -inf, 100, 900, &shooter, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        The_World.Register(c.make(), 1);
+        Fly(10);
+        EXPECT_TRUE(The_World.Layer(1).empty());
+        EXPECT_TRUE(Projectiles.empty());
+        EXPECT_TRUE(The_World.Layer(0).empty()) << "no shake";
+    }
 }
 
 TEST_F(Weapons_Test, ASecondRocketImpactDuringAShakeAddsParticlesButNoShake)

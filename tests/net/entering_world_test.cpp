@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -131,6 +132,35 @@ TEST_F(Entering_World_Test, TheWelcomesWalkersEndOnTheirTargetOrAtTheFirstWall)
         EXPECT_FLOAT_EQ(at_wall.x, 544 - 19 - 1);
         EXPECT_FLOAT_EQ(at_wall.y, 150);
         EXPECT_FALSE(at_wall.Walking());
+    }
+}
+
+// A welcome that puts us off the map, or nowhere, is not taken: we stay where we were, on the
+// map, and can still walk.
+TEST_F(Entering_World_Test, AWelcomeOffTheMapLeavesUsWhereWeWereAndAbleToWalk)
+{
+    const struct {
+        const char* what;
+        float x, y;
+    } places[] = {{"NaN", NAN, 500}, {"infinite", -INFINITY, 500}, {"huge", 500, 1e20f}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        The_Player->x = 1248; // the city's plaza, open 100 px to the right
+        The_Player->y = 1040;
+        Game_State = GAME_STATE_CHARACTER_SELECTION;
+        server.Reply_To(MSGID_ENTERING_WORLD_REQUEST, {Send(Welcome(7, 0, place.x, place.y, "Welcome", {}))});
+        ::testing::internal::CaptureStdout();
+        Network_Mediator::Send_Entering_World_Request("Rook");
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(" <--- X,Y for us off the map"));
+        ASSERT_EQ(Game_State, GAME_STATE_IN_GAME);
+        EXPECT_EQ(The_Player->x, 1248.0f);
+        EXPECT_EQ(The_Player->y, 1040.0f);
+
+        ASSERT_TRUE(The_Player->Order_Walk(1248 + 9.5f + 100, 1040 + 18.5f));
+        Time_Step = 0.1f;
+        The_Player->Move_To_Target();
+        Time_Step = 0.0f;
+        EXPECT_NEAR(The_Player->x, 1268.0f, 1e-3) << "20 px in 0.1 s";
     }
 }
 

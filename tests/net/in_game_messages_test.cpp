@@ -22,10 +22,12 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -189,6 +191,43 @@ TEST_F(In_Game_Test, WalkersListedByAMapChangeEndOnTheirTargetOrAtTheFirstWall)
             EXPECT_FLOAT_EQ(player.x, x);
             EXPECT_FLOAT_EQ(player.y, y);
             EXPECT_FALSE(player.Walking());
+        }
+    }
+}
+
+// A place for us that is not a number or lies off the map is not taken, by a map change or a
+// respawn: we stay where we were, on the map, and can still walk; one console line says so.
+TEST_F(In_Game_Test, APlaceForUsOffTheMapLeavesUsWhereWeWereAndAbleToWalk)
+{
+    The_Player->player_id = 7;
+    const struct {
+        const char* what;
+        float x, y;
+    } places[] = {{"NaN", NAN, 500}, {"infinite", 500, INFINITY}, {"huge", 1e20f, 1e20f}, {"just off", 2560, 500}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        for (const auto& [road, message] :
+             {std::pair{"map change", Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(place.x) + F32(place.y) + Bytes{0, 0}},
+              {"respawn", Bytes{MSGID_PLAYER_DIED, 7} + F32(place.x) + F32(place.y)}}) {
+            SCOPED_TRACE(road);
+            The_Player->x = 1248; // the city's plaza (2560 x 1920), open 100 px to the right
+            The_Player->y = 1040;
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(Deliver({message}));
+            const std::string console = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(The_Player->x, 1248.0f);
+            EXPECT_EQ(The_Player->y, 1040.0f);
+            size_t lines = 0;
+            for (size_t at = console.find("for us off the map"); at != std::string::npos;
+                 at = console.find("for us off the map", at + 1))
+                ++lines;
+            EXPECT_EQ(lines, 1u) << console;
+
+            ASSERT_TRUE(The_Player->Order_Walk(1248 + 9.5f + 100, 1040 + 18.5f));
+            Time_Step = 0.1f;
+            The_Player->Move_To_Target();
+            Time_Step = 0.0f;
+            EXPECT_NEAR(The_Player->x, 1268.0f, 1e-3) << "20 px in 0.1 s";
         }
     }
 }
