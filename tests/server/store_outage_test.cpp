@@ -10,6 +10,7 @@
 
 #include "net/clock.h"
 #include "server/game_store.h"
+#include "server/sqlite_database.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ protected:
         return character ? character->id : 0;
     }
 
+public:
     // Walks the player from (x, y) straight up into the city's door, into the house.
     static bool Walk_Into_The_House(Test_Client& client, float x, float y)
     {
@@ -79,6 +81,7 @@ protected:
         return read && read->map_id == HOUSE;
     }
 
+protected:
     Temp_Folder folder;
     std::unique_ptr<Test_Postgres> postgres;
     std::string database;
@@ -151,6 +154,50 @@ TEST_F(Store_Outage, WhatFailedIsWrittenOnceTheDatabaseIsBackAndWhoLeftEntersAno
         heading = stayer->Next_With_Id(MSGID_CHAT_TEXT);
     ASSERT_TRUE(heading.has_value());
     EXPECT_EQ(Read_As<To_Client::Chat_Text>(*heading)->text, "In world one: 1 player");
+}
+
+TEST(Sqlite_Outage, AFileLockedByAnotherProgramIsReportedInSqlitesWordsAndTheSaveWaitsForIt)
+{
+    Temp_Folder folder;
+    Maps::Write(folder.path.string());
+    const std::string database = folder.File("zorva.db");
+    Server_Process world(database, folder.path.string());
+    Test_Client client(world.Port());
+    ASSERT_EQ(client.Create_Account("Locked", "secret"), 0);
+    ASSERT_EQ(client.Log_In("Locked", "secret"), 0);
+    ASSERT_EQ(client.Create_Character("Locked"), 0);
+    std::string error;
+    {
+        auto store = Game_Store::Open(database, error);
+        ASSERT_NE(store, nullptr) << error;
+        const int64_t account = store->Find_Account("Locked")->id;
+        ASSERT_TRUE(store->Save_Character(store->Find_Character(account, "Locked")->id,
+                                          {CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y}, 100));
+    }
+    client.Send(To_Server::Entering_World_Request{"Locked"});
+    ASSERT_TRUE(client.Next_With_Id(MSGID_WELCOME_TO_THE_GAME).has_value());
+
+    // Another program holds the file's write lock longer than the server waits for it.
+    auto other = Sqlite_Database::Open(database, error);
+    ASSERT_NE(other, nullptr) << error;
+    ASSERT_TRUE(other->Execute("BEGIN IMMEDIATE;", error)) << error;
+    ASSERT_TRUE(Store_Outage::Walk_Into_The_House(client, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y));
+    ASSERT_TRUE(world.Wait_For_Line("the database is lost (play goes on, its saves wait): database is locked", 10s));
+    client.Leave();
+    ASSERT_TRUE(world.Wait_For_Line("left the world", 10s));
+
+    ASSERT_TRUE(other->Execute("COMMIT;", error)) << error;
+    ASSERT_TRUE(world.Wait_For_Line("the database is back after", 10s));
+    ASSERT_TRUE(world.Wait_For_Line("that waited for the database are made", 10s));
+    auto store = Game_Store::Open(database, error);
+    ASSERT_NE(store, nullptr) << error;
+    const auto saved = store->Find_Character(store->Find_Account("Locked")->id, "Locked");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->place.map_id, HOUSE);
+    EXPECT_FLOAT_EQ(saved->place.x, Maps::HOUSE_ARRIVAL_X);
+    // Its lease went after the save: another world of the file may take it at once.
+    Lease_Holder holder;
+    EXPECT_EQ(store->Take_Lease(saved->id, "other", 1000, holder), Lease_Result::Taken);
 }
 
 } // namespace
