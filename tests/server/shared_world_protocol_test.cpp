@@ -161,6 +161,17 @@ protected:
         return texts;
     }
 
+    // Alice enters at (100, 100) and Bob at (300, 100) with 40 health; one rocket of hers kills him.
+    void Alice_Kills_Bob(Player& alice, Player& bob)
+    {
+        alice = Enter("Alice", CITY, 100, 100);
+        bob = Enter("Bob", CITY, 300, 100, 40);
+        Wait_Out_The_Guard();
+        Drain_All({&alice, &bob});
+        alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
+        ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
+    }
+
     Temp_Folder folder;
     std::string database;
     std::map<std::string, std::string> databases; // by the name Start was given
@@ -261,12 +272,8 @@ TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
     const std::vector<std::string> counted = {"In world main: 2 players", "Alice in The test city, 1 kill, 0 deaths",
                                               "Bob in The test city, 0 kills, 1 death"};
     {
-        Player alice = Enter("Alice", CITY, 100, 100);
-        Player bob = Enter("Bob", CITY, 300, 100, 40);
-        Wait_Out_The_Guard();
-        Drain_All({&alice, &bob});
-        alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
-        ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
+        Player alice, bob;
+        ASSERT_NO_FATAL_FAILURE(Alice_Kills_Bob(alice, bob));
         Drain_All({&alice, &bob});
         alice.client->Send(Chat_Bytes("/who"));
         EXPECT_EQ(Notices(alice), counted);
@@ -283,12 +290,8 @@ TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
 
 TEST_F(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServerKeepsThem)
 {
-    Player alice = Enter("Alice", CITY, 100, 100);
-    Player bob = Enter("Bob", CITY, 300, 100, 40);
-    Wait_Out_The_Guard();
-    Drain_All({&alice, &bob});
-    alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
-    ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
+    Player alice, bob;
+    ASSERT_NO_FATAL_FAILURE(Alice_Kills_Bob(alice, bob));
     // The target, in whole pixels, is where her middle goes: 150 px down, to (100.5, 250.5), in 0.75 s.
     alice.client->Send(Move_Bytes(100, 100, 110, 269));
     const float walked_x = 110 - CHARACTER_WIDTH / 2, walked_y = 269 - CHARACTER_HEIGHT / 2;
