@@ -64,9 +64,10 @@ public:
     // Play is saved as it goes: every player whose place, health or tally changed, every
     // SAVE_INTERVAL_MS, all in one transaction; a death or a map change at the end of its step.
     // So a world killed outright loses at most the last interval of play. 5 s: one round of 250
-    // changed players takes about 2 ms (0.4 ms of the main thread's CPU on SQLite, 0.1 ms on
-    // PostgreSQL; played_saves_bench), 0.4 ms a second, and halves what 10 s would lose; a
-    // slow disk's sync of 10 to 20 ms still holds up one step in 250 only.
+    // changed players takes about 2 ms on SQLite (0.3 ms of it the main thread's CPU, the rest
+    // the sync) and 0.8 ms on PostgreSQL (0.07 ms CPU; played_saves_bench), 0.4 ms a second at
+    // most, and halves what 10 s would lose; a slow disk's sync of 10 to 20 ms still holds up
+    // one step in 250 only.
     static constexpr uint64_t SAVE_INTERVAL_MS = 5000;
 
     // Every message to clients, and every connection's closing, goes through link.
