@@ -23,6 +23,7 @@ void Game_Server::Save_As_Played()
 
 bool Game_Server::Save_Everyone_Now()
 {
+    Write_Pending(true); // what waits goes first, or everyone waits behind it
     std::vector<Character_Save> everyone;
     players.For_Each([&](Online_Player& player) {
         everyone.push_back(Save_Of(player));
