@@ -1,8 +1,8 @@
 #include "screens/secret_service_store.h"
 
-#include "core/log.h"
 #include "screens/secret_library.h"
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -118,9 +118,10 @@ void Secret_Service_Store::Note_Failure(const char* what, bool timed_out, const 
     if (failure_logged)
         return;
     failure_logged = true;
-    Log(std::string("NO SECRET SERVICE ANSWERED (") + what + ": " +
-        (timed_out ? "no answer within " + std::to_string(bound_ms) + " ms" : reason) +
-        "), THE PASSWORD IS NOT REMEMBERED");
+    // Standard error, not the log: the log holds the game's own lines and nothing more.
+    std::cerr << "NO SECRET SERVICE ANSWERED (" << what << ": "
+              << (timed_out ? "no answer within " + std::to_string(bound_ms) + " ms" : reason)
+              << "), THE PASSWORD IS NOT REMEMBERED" << std::endl;
 }
 
 bool Secret_Service_Store::Library_Loaded(const char* what)

@@ -95,6 +95,7 @@ protected:
 TEST_F(No_Secret_Service_Test, PasswordIsNotRememberedAndNothingElseChanges)
 {
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Write_Config("USERNAME: player1 PASSWORD: none SAVEPW?: false SERVER_TO_CONNECT: h");
     Visit_And_Click_Ok(Tick_And_Type_Password());
     EXPECT_THAT(link.calls, ElementsAre(std::string("login info player1 / ") + PASSWORD, "login request"));
@@ -104,11 +105,14 @@ TEST_F(No_Secret_Service_Test, PasswordIsNotRememberedAndNothingElseChanges)
     EXPECT_THAT(link.calls, ElementsAre("login info player1 / ", "login request")) << "not remembered";
     EXPECT_EQ(Read_Config(), "USERNAME: player1 PASSWORD: none SAVEPW?: true SERVER_TO_CONNECT: h");
 
-    const std::string log = Read_Log_File();
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::string line = "THE PASSWORD IS NOT REMEMBERED";
-    const auto first = log.find(line);
+    const auto first = said.find(line);
     EXPECT_NE(first, std::string::npos);
-    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "said once: " << log;
+    EXPECT_EQ(said.find(line, first + 1), std::string::npos) << "said once: " << said;
+    EXPECT_THAT(said, Not(HasSubstr(PASSWORD)));
+    const std::string log = Read_Log_File();
+    EXPECT_THAT(log, Not(HasSubstr(line))) << "the log holds the game's own lines only";
     EXPECT_THAT(log, Not(HasSubstr(PASSWORD)));
     EXPECT_THAT(testing::internal::GetCapturedStdout(), Not(HasSubstr(PASSWORD)));
 }
