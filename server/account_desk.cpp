@@ -50,10 +50,13 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
-    // Counted before the password is hashed, so that creations in flight count too.
-    if (!session.trusted && !account_creations.Take(session.ip, Now_Ms())) {
+    // Counted before the password is hashed, so that creations in flight count too; the
+    // world-wide count holds against many addresses making a few each.
+    const bool from_address = session.trusted || account_creations.Take(session.ip, Now_Ms());
+    if (!from_address || (!session.trusted && !all_account_creations.Take(Now_Ms()))) {
         Log_About(session, Log_Level::Warning, "account creation from " + session.Who() + " refused: over " +
-                  std::to_string(options.accounts_per_hour) + " accounts an hour from that address");
+                  (from_address ? std::to_string(options.all_accounts_per_hour) + " accounts an hour from all addresses"
+                                : std::to_string(options.accounts_per_hour) + " accounts an hour from that address"));
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }

@@ -53,6 +53,7 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
     : options(options), motd(options.motd), store(store), spawns(spawns), link(link), limits(limits),
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(Throttle_Limits(limits.throttle, options)), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
+      all_account_creations(uint32_t(options.all_accounts_per_hour), 3600'000, GetTime()), // Now_Ms() starts there
       password_queue(limits.password_queue),
       dummy_hash(Hash_Password("no such account").value_or("")), clock_read(GetTime()),
       clock_ms(clock_read), outbox(link),

@@ -238,6 +238,7 @@ private:
     std::unique_ptr<Password_Worker> password_worker;
     Login_Throttle throttle;
     Address_Rate account_creations; // per address and hour
+    Rate_Bucket all_account_creations; // from every address together, an hour
     Password_Queue password_queue; // waiting for the worker, or running there
     unsigned jobs_at_worker = 0;    // handed to it and not yet taken back
     std::vector<Password_Job> held_answers; // checked, the answer waiting for the throttle's delay

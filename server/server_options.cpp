@@ -72,6 +72,7 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--reserved-slots", options.reserved_slots, 0, 254, "a number from 0 to 254");
     parser.Add_Number("--connects-per-second", options.connects_per_second, 1, 1000, "a number from 1 to 1000");
     parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
+    parser.Add_Number("--all-accounts-per-hour", options.all_accounts_per_hour, 0, 1000000, "a number from 0 to 1000000");
     parser.Add_Number("--account-checks-per-hour", options.account_checks_per_hour, 1, 100000, "a number from 1 to 100000");
     parser.Add_Text("--trusted-address", options.trusted_address);
     parser.Add_Text("--world", options.world);
@@ -133,6 +134,8 @@ std::string Server_Usage(const std::string& program)
            "                       in may hold (default 55)\n"
            "  --connects-per-second N  connection attempts a second from one address (default 5)\n"
            "  --accounts-per-hour N    accounts made an hour from one address (default 10)\n"
+           "  --all-accounts-per-hour N  accounts made an hour from all addresses together\n"
+           "                       (default 100)\n"
            "  --account-checks-per-hour N  password checks an hour on one account from\n"
            "                       addresses that failed somewhere and never logged in to\n"
            "                       it (default 30)\n"

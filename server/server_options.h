@@ -28,6 +28,7 @@ struct Server_Options {
     int reserved_slots = 55;       // of the 255, never taken by sessions that have not logged in
     int connects_per_second = 5;   // connection attempts per source address
     int accounts_per_hour = 10;    // accounts made per address
+    int all_accounts_per_hour = 100; // accounts made from every address together
     int account_checks_per_hour = 30; // password checks on one account from addresses that failed and never logged in to it
     std::string trusted_address;   // held to none of the above (bots on this machine); "" none
 };
