@@ -3,6 +3,7 @@
 #include "server/game_server.h"
 
 #include "net/bit_stream.h"
+#include "net/clock.h"
 #include "server/game_store.h"
 #include "server/name_rules.h"
 #include "server/password_hash.h"
@@ -164,7 +165,8 @@ bool Game_Server::Login_Is_Throttled(Session& session, const Login_Attempt& atte
                   (verdict.outcome == Login_Verdict::Outcome::Address_Locked
                        ? "too many failed logins from that address"
                        : "over " + std::to_string(options.account_checks_per_hour) +
-                             " checks an hour on that account from addresses that failed and never logged in to it"));
+                             " checks an hour on that account from addresses that failed and never logged in to it"),
+              attempt.account);
     return true;
 }
 
@@ -270,11 +272,11 @@ void Game_Server::Finish_Creation(Session& session, Password_Job& job)
     // The reply goes out only after the account is committed: what the client is told is on disk.
     switch (store.Create_Account(fields, job.hash)) {
     case Create_Result::Created:
-        Log_Info("account " + Quoted(fields.user_name) + " created by " + session.Who());
+        Log_About(session, Log_Level::Info, "account " + Quoted(fields.user_name) + " created by " + session.Who());
         Send(session.peer, To_Client::Account_Creation_Reply{CREATED});
         return;
     case Create_Result::Name_Taken:
-        Log_Info("account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
+        Log_About(session, Log_Level::Info, "account creation from " + session.Who() + " refused: " + Quoted(fields.user_name) + " is taken");
         break;
     default:
         Log_Error("could not store account " + Quoted(fields.user_name) + ": " + store.Last_Error());
@@ -289,8 +291,10 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
     session.pending_login.reset();
     if (!job.ok || account.id == 0) {
         Count_Refusal("password");
-        Log_Info("failed login as " + Quoted(account.user_name) + " from " + session.Who() +
-                 (locked ? "; that address must now wait" : ""));
+        Log_About(session, Log_Level::Info,
+                  "failed login as " + Quoted(account.user_name) + " from " + session.Who() +
+                      (locked ? "; that address must now wait" : ""),
+                  account.id ? account.user_name : "");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
@@ -304,7 +308,8 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
     }
     if (logged_in.count(account.id)) {
         Count_Refusal("already_in");
-        Log_Info("login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in");
+        Log_About(session, Log_Level::Info, "login as " + Quoted(account.user_name) + " from " + session.Who() + " refused: already logged in",
+                  account.user_name);
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ALREADY_IN});
         return;
     }
@@ -317,7 +322,9 @@ void Game_Server::Finish_Login(Session& session, const Password_Job& job, bool l
     session.account_id = account.id;
     session.user_name = account.user_name;
     logged_in[account.id] = session.peer;
-    Log_Info(Quoted(account.user_name) + " logged in from " + session.Who());
+    if (!session.trusted)
+        session.log_lines.Set_Account(log_allowances.For(Account_Key(account.user_name), GetTime()));
+    Log_About(session, Log_Level::Info, Quoted(account.user_name) + " logged in from " + session.Who());
     Send(session.peer, To_Client::Login_Request_Reply{LOGIN_ACCEPTED});
 }
 
@@ -331,4 +338,5 @@ void Game_Server::Log_Out(Session& session)
     session.phase = Session_Phase::Connected;
     session.account_id = 0;
     session.user_name.clear();
+    session.log_lines.Set_Account(nullptr);
 }

@@ -35,7 +35,7 @@ void Game_Server::Create_Character(Session& session, const To_Server::Character_
     }
     switch (store.Create_Character(session.account_id, request.name, *place, FULL_HEALTH)) {
     case Create_Result::Created:
-        Log_Info("character " + Quoted(request.name) + " created by " + who);
+        Log_About(session, Log_Level::Info, "character " + Quoted(request.name) + " created by " + who);
         Send(session.peer, To_Client::Character_Creation_Reply{DONE});
         return;
     case Create_Result::Name_Taken:

@@ -5,6 +5,7 @@
 #include "net/transport_wire.h"
 #include "server/client_link.h"
 #include "server/game_store.h"
+#include "server/name_rules.h"
 #include "server/password_hash.h"
 #include "server/password_worker.h"
 #include "server/server_log.h"
@@ -87,10 +88,18 @@ uint64_t Game_Server::Now_Ms() const
     return clock_ms;
 }
 
-void Game_Server::Log_About(Session& session, Log_Level level, const std::string& text)
+void Game_Server::Log_About(Session& session, Log_Level level, const std::string& text, const std::string& account)
 {
-    if (auto line = session.log_lines.Admit(text, GetTime()))
+    const uint32_t now = GetTime();
+    const std::shared_ptr<Log_Share> about =
+        account.empty() || session.trusted ? nullptr : log_allowances.For(Account_Key(account), now);
+    if (auto line = session.log_lines.Admit(text, now, about.get()))
         Server_Log(level, *line);
+}
+
+std::string Game_Server::Account_Key(const std::string& user_name)
+{
+    return "account " + Quoted(Lower_Case(user_name));
 }
 
 void Game_Server::Send(Peer_Id peer, const Bit_Stream& message)
@@ -140,6 +149,8 @@ void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
     session.ip = Ip_Of(session.address);
     session.trusted = !options.trusted_address.empty() && session.ip == Ip_Of(options.trusted_address);
     session.connected_ms = session.heard_ms = Arrival_Ms(arrived_at);
+    if (!session.trusted)
+        session.log_lines = Warning_Limit(log_allowances.For(session.address.substr(0, session.address.find(':')), GetTime()));
     session.budget = Packet_Budget(limits.budget, session.connected_ms);
     // Connections that never log in may not take the slots kept for players who did.
     const int most_not_logged_in = int(MAXIMUM_SERVER_PEERS) - options.reserved_slots;
@@ -147,29 +158,30 @@ void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
                                              [](const auto& entry) { return !entry.second.has_logged_in; });
     if (!session.trusted && not_logged_in >= most_not_logged_in &&
         !Make_Room(size_t(not_logged_in), session.connected_ms)) {
-        Log_Warning("client " + session.Who() + " refused: " + std::to_string(not_logged_in) +
+        Log_About(session, Log_Level::Warning, "client " + session.Who() + " refused: " + std::to_string(not_logged_in) +
                     " connections have not logged in; the other " + std::to_string(options.reserved_slots) +
                     " slots are kept for players");
         link.Close_Peer(peer, DISCONNECT_SERVER_FULL);
         return;
     }
-    Log_Info("client " + session.Who() + " connected");
+    Log_About(session, Log_Level::Info, "client " + session.Who() + " connected");
     sessions.emplace(peer, std::move(session));
 }
 
 bool Game_Server::Make_Room(size_t not_logged_in, uint64_t now)
 {
-    const Session* idlest = nullptr;
-    for (const auto& [peer, session] : sessions)
+    Session* idlest = nullptr;
+    for (auto& [peer, session] : sessions)
         if (!session.has_logged_in && !session.awaiting_password && (!idlest || session.heard_ms < idlest->heard_ms))
             idlest = &session;
     if (!idlest || now < idlest->heard_ms + limits.idle_before_making_room_ms)
         return false;
     const Peer_Id peer = idlest->peer;
-    Log_Info("client " + idlest->Who() + " closed to make room: idle " + std::to_string((now - idlest->heard_ms) / 1000) +
-             " s without logging in, the longest of the " + std::to_string(not_logged_in) +
-             " connections that have not; the other " + std::to_string(options.reserved_slots) +
-             " slots are kept for players");
+    Log_About(*idlest, Log_Level::Info,
+              "client " + idlest->Who() + " closed to make room: idle " + std::to_string((now - idlest->heard_ms) / 1000) +
+                  " s without logging in, the longest of the " + std::to_string(not_logged_in) +
+                  " connections that have not; the other " + std::to_string(options.reserved_slots) +
+                  " slots are kept for players");
     link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
     Forget(peer);
     return true;
@@ -194,9 +206,14 @@ void Game_Server::Keep_Limits()
         if (refused.over_cap)
             why += std::string(why.empty() ? "" : ", ") + std::to_string(refused.over_cap) + " with " +
                    std::to_string(options.sessions_per_address) + " connections from there already";
-        Log_Warning("refused " + std::to_string(refused.over_rate + refused.over_cap) + " connection attempts from " +
-                    refused.address + ": " + why);
+        Warning_Limit from_there(log_allowances.For(refused.address, GetTime()));
+        if (auto line = from_there.Admit("refused " + std::to_string(refused.over_rate + refused.over_cap) +
+                                             " connection attempts from " + refused.address + ": " + why,
+                                         GetTime()))
+            Log_Warning(*line);
     }
+    for (const std::string& summary : log_allowances.Summaries(GetTime()))
+        Log_Warning(summary);
     const uint64_t deadline_ms = uint64_t(options.login_deadline_s) * 1000;
     std::vector<Peer_Id> late;
     for (const auto& [peer, session] : sessions)
@@ -204,7 +221,7 @@ void Game_Server::Keep_Limits()
             late.push_back(peer);
     for (Peer_Id peer : late) {
         Session& session = sessions.at(peer);
-        Log_Info("client " + session.Who() + " closed: it did not log in within " +
+        Log_About(session, Log_Level::Info, "client " + session.Who() + " closed: it did not log in within " +
                  std::to_string(options.login_deadline_s) + " s");
         link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
         Forget(peer);
@@ -338,7 +355,7 @@ void Game_Server::Tick()
 
 void Game_Server::Leave(Session& session, const std::string& why)
 {
-    Log_Info("client " + session.Who() + " " + why);
+    Log_About(session, Log_Level::Info, "client " + session.Who() + " " + why);
     const Peer_Id peer = session.peer;
     Leave_World(session);
     Log_Out(session);
@@ -347,7 +364,7 @@ void Game_Server::Leave(Session& session, const std::string& why)
 
 void Game_Server::Throw_Out(Session& session, const std::string& why)
 {
-    Log_Warning("client " + session.Who() + " thrown out: " + why + session.log_lines.Take_Dropped_Note());
+    Log_About(session, Log_Level::Warning, "client " + session.Who() + " thrown out: " + why);
     Send_Away(session, DISCONNECT_REFUSED);
 }
 
@@ -369,7 +386,8 @@ void Game_Server::Forget(Peer_Id peer)
         std::fill(held.begin(), held.end(), 0); // may hold a password
     // Its waiting password check would only keep others waiting; it counts as failed.
     if (!Withdraw_Password_Jobs(peer).empty())
-        Log_Info("client " + found->second.Who() + " left before its password check was answered; the check is withdrawn");
+        Log_About(found->second, Log_Level::Info,
+                  "client " + found->second.Who() + " left before its password check was answered; the check is withdrawn");
     sessions.erase(found);
 }
 

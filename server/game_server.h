@@ -135,9 +135,10 @@ private:
     bool Shed(const Parsed_Request& parsed, uint32_t waited_ms);
     void Dispatch(Session& session, const Parsed_Request& parsed);
     void Release_Held(Session& session);
-    // A line about what the client asked for that it may cause again and again (refusals,
-    // warnings): within its share of the log.
-    void Log_About(Session& session, Log_Level level, const std::string& text);
+    // A line about a client, which it may cause again and again: within the share of the log
+    // of its address (and its account once logged in; and of the account named, if any).
+    void Log_About(Session& session, Log_Level level, const std::string& text, const std::string& account = "");
+    static std::string Account_Key(const std::string& user_name); // its share's name in the log
     // At once, after what the world has said so far, so that a client hears everything in the
     // order it was said.
     void Send(Peer_Id peer, const Bit_Stream& message);
@@ -246,6 +247,7 @@ private:
     mutable uint32_t clock_read; // GetTime() at the last Now_Ms
     mutable uint64_t clock_ms;   // Now_Ms then
 
+    Log_Allowances log_allowances; // by address and account; before the sessions that hold shares
     std::map<Peer_Id, Session> sessions;
     uint64_t limits_enforced_ms = 0;
     struct Shed_Count {

@@ -1,30 +1,26 @@
 #pragma once
-// How many warning lines one client may cause: a few at once, then one every ten seconds. What
-// goes over is counted, and the next line that goes out says how many were left out, so that the
-// log stays readable and small whatever a client sends (unlimited, one client sending nonsense
-// wrote some 450 MB a day).
-#include <cstdint>
+// One connection's share of the log: the lines it causes count against its address's share and,
+// once it has logged in, its account's (log_allowance.h), so that reconnecting buys no new lines.
+// A line goes out only when every share it counts against has room. A connection without shares
+// (the trusted address) is not limited.
+#include "server/log_allowance.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 
-struct Warning_Limit_Rules {
-    int burst = 10;            // lines at once
-    uint32_t refill_ms = 10'000; // one more line after this long
-};
-
 class Warning_Limit {
 public:
-    explicit Warning_Limit(Warning_Limit_Rules rules = {}) : rules(rules), lines(rules.burst) {}
+    Warning_Limit() = default;
+    explicit Warning_Limit(std::shared_ptr<Log_Share> address) : address(std::move(address)) {}
 
-    // The line to log now, with the count of those left out before it; nothing when this one is
-    // over the limit (it is counted).
-    std::optional<std::string> Admit(const std::string& text, uint32_t now_ms);
-    // ", N earlier warnings about this client left out" when there were any; counts them as said.
-    std::string Take_Dropped_Note();
+    void Set_Account(std::shared_ptr<Log_Share> share) { account = std::move(share); }
+
+    // The line to log now; nothing when a share it counts against is used up (it is held back
+    // there, and told in that share's summary). also: one more share the line is about (the
+    // account a login names, before it is logged in).
+    std::optional<std::string> Admit(const std::string& text, uint32_t now_ms, Log_Share* also = nullptr);
 
 private:
-    Warning_Limit_Rules rules;
-    double lines;
-    std::optional<uint32_t> last_ms;
-    uint64_t dropped = 0;
+    std::shared_ptr<Log_Share> address, account;
 };

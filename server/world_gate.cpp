@@ -138,9 +138,10 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
         other->knows.set(player->player_id);
     }
     player->log_lines = &session.log_lines;
-    Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
-             std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
-             std::to_string(neighbours.size()) + " others there");
+    Log_About(session, Log_Level::Info,
+              Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
+                  std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
+                  std::to_string(neighbours.size()) + " others there");
     world->Enter(*player);
 }
 
@@ -166,6 +167,6 @@ void Game_Server::Leave_World(Session& session, Leaving how)
         if (other != player)
             Send(other->peer, gone);
     }
-    Log_Info(Quoted(player->name) + " (player " + std::to_string(id) + ") left the world");
+    Log_About(session, Log_Level::Info, Quoted(player->name) + " (player " + std::to_string(id) + ") left the world");
     players.Remove(id);
 }

@@ -60,7 +60,10 @@ TEST_F(Attacks, AccountsMadeFromOneAddressAreLimitedPerHour)
     EXPECT_EQ(client->Log_In("second", "secret"), 0);
 }
 
-TEST_F(Attacks, WarningsOfOneClientAreRateLimitedAndWhatWasLeftOutIsCounted)
+// The lines one address causes share one allowance (30 at once, then one every 10 s): a client
+// sending warning after warning uses it up, and even its being thrown out is held back then
+// (the count of what was held back follows a minute later, reconnect_log_test.cpp).
+TEST_F(Attacks, WarningsOfOneClientAreHeldToItsAddresssShareOfTheLog)
 {
     Start();
     auto client = Logged_In("jumper");
@@ -69,7 +72,7 @@ TEST_F(Attacks, WarningsOfOneClientAreRateLimitedAndWhatWasLeftOutIsCounted)
     ASSERT_TRUE(client->Next_With_Id(71).has_value());
 
     // Every one a jump across the map, each one a warning.
-    constexpr int JUMPS = 30;
+    constexpr int JUMPS = 40;
     for (int i = 0; i < JUMPS; ++i) {
         Bit_Stream stream;
         std::string error;
@@ -77,9 +80,14 @@ TEST_F(Attacks, WarningsOfOneClientAreRateLimitedAndWhatWasLeftOutIsCounted)
         client->Send(stream.Bytes());
     }
     client->Send(Bytes{49}); // then a message that is not one, to be thrown out
-    ASSERT_TRUE(server->Wait_For_Line("thrown out"));
-    EXPECT_EQ(Lines_With(*server, "relayed from the server's position"), 10u);
-    EXPECT_TRUE(server->Wait_For_Line("(20 earlier warnings about this client left out)"));
+    ASSERT_TRUE(client->Next_With_Id(ID_CONNECTION_LOST).has_value());
+    // A line from another address comes after whatever the server said about this one.
+    Raw_Peer other(server->Port(), Address(0).c_str());
+    ASSERT_TRUE(server->Wait_For_Line("client 127.0.0.2:"));
+    const size_t relayed = Lines_With(*server, "relayed from the server's position");
+    EXPECT_GT(relayed, 0u);
+    EXPECT_LT(relayed, size_t(JUMPS));
+    EXPECT_EQ(Lines_With(*server, "thrown out"), 0u);
 }
 
 // Logins from connections that leave at once: the checks still waiting are taken back instead
