@@ -201,12 +201,15 @@ private:
     bool Write_Saves(const std::vector<Character_Save>& saves);
     // Gives the character's lease up (after its save), or keeps the release waiting.
     void Release_Lease(int64_t character_id, const std::string& name);
-    // What waits is written again once a PENDING_RETRY_MS (at once: now); a line when all went.
+    // What waits is written again after pending_retry_ms (at once: now); a line when all went.
+    // The wait doubles from PENDING_RETRY_MS to PENDING_RETRY_MOST_MS while nothing goes through,
+    // since a locked SQLite file holds each try for its busy timeout (2 s); the database coming
+    // back (Watch_Store) tries at once.
     void Write_Pending(bool at_once);
     // One line when the store is lost, in its own words, and one when it is back.
     void Watch_Store();
     void Log_Not_Held(const std::vector<int64_t>& characters);
-    static constexpr uint64_t PENDING_RETRY_MS = 1000;
+    static constexpr uint64_t PENDING_RETRY_MS = 1000, PENDING_RETRY_MOST_MS = 16000;
 
     // world_leases.cpp
     void Tend_Leases();
@@ -259,6 +262,7 @@ private:
     uint64_t saves_round_at = 0;          // server clock, ms: the last round of Save_As_Played
     Pending_Writes pending;               // what the store did not take, to be written again
     uint64_t pending_tried_at = 0;        // server clock, ms
+    uint64_t pending_retry_ms = PENDING_RETRY_MS;
     size_t pending_written = 0;           // of what waited, since the last time nothing did
     std::optional<uint64_t> store_lost_at; // server clock, ms: since the "lost" line
     Player_Registry players;

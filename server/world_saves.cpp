@@ -5,6 +5,8 @@
 #include "server/game_store.h"
 #include "server/server_log.h"
 
+#include <algorithm>
+
 void Game_Server::Save_As_Played()
 {
     const uint64_t now = Now_Ms();
@@ -71,11 +73,13 @@ void Game_Server::Release_Lease(int64_t character_id, const std::string& name)
 void Game_Server::Write_Pending(bool at_once)
 {
     const uint64_t now = Now_Ms();
-    if (pending.Empty() || (!at_once && now - pending_tried_at < PENDING_RETRY_MS))
+    if (pending.Empty() || (!at_once && now - pending_tried_at < pending_retry_ms))
         return;
     pending_tried_at = now;
     std::vector<int64_t> not_held;
-    pending_written += pending.Write(store, options.world, not_held);
+    const size_t written = pending.Write(store, options.world, not_held);
+    pending_written += written;
+    pending_retry_ms = written ? PENDING_RETRY_MS : std::min(pending_retry_ms * 2, PENDING_RETRY_MOST_MS);
     Log_Not_Held(not_held);
     if (pending.Empty()) {
         Log_Info("the " + std::to_string(pending_written) +
@@ -94,6 +98,7 @@ void Game_Server::Watch_Store()
         Log_Info("the database is back after " + std::to_string((Now_Ms() - *store_lost_at + 500) / 1000) + " s; " +
                  std::to_string(pending.Count()) + " saves and lease releases wait to be made");
         store_lost_at.reset();
+        Write_Pending(true);
     }
 }
 

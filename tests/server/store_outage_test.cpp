@@ -187,8 +187,9 @@ TEST(Sqlite_Outage, AFileLockedByAnotherProgramIsReportedInSqlitesWordsAndTheSav
     ASSERT_TRUE(world.Wait_For_Line("left the world", 10s));
 
     ASSERT_TRUE(other->Execute("COMMIT;", error)) << error;
-    ASSERT_TRUE(world.Wait_For_Line("the database is back after", 10s));
-    ASSERT_TRUE(world.Wait_For_Line("that waited for the database are made", 10s));
+    // The next try is at most 16 s away.
+    ASSERT_TRUE(world.Wait_For_Line("the database is back after", 30s));
+    ASSERT_TRUE(world.Wait_For_Line("that waited for the database are made", 30s));
     auto store = Game_Store::Open(database, error);
     ASSERT_NE(store, nullptr) << error;
     const auto saved = store->Find_Character(store->Find_Account("Locked")->id, "Locked");
