@@ -153,14 +153,7 @@ TEST_F(Entering_World_Test, AWelcomeOffTheMapLeavesUsWhereWeWereAndAbleToWalk)
         Network_Mediator::Send_Entering_World_Request("Rook");
         EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(" <--- X,Y for us off the map"));
         ASSERT_EQ(Game_State, GAME_STATE_IN_GAME);
-        EXPECT_EQ(The_Player->x, 1248.0f);
-        EXPECT_EQ(The_Player->y, 1040.0f);
-
-        ASSERT_TRUE(The_Player->Order_Walk(1248 + 9.5f + 100, 1040 + 18.5f));
-        Time_Step = 0.1f;
-        The_Player->Move_To_Target();
-        Time_Step = 0.0f;
-        EXPECT_NEAR(The_Player->x, 1268.0f, 1e-3) << "20 px in 0.1 s";
+        Expect_Local_Player_To_Walk_From(1248, 1040);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "world/world.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -120,4 +121,15 @@ Bytes Str(const std::string& text)
 Bytes Joined(uint8_t id, float x, float y, const std::string& name)
 {
     return Bytes{MSGID_NEW_PLAYER_JOINED, id} + F32(x) + F32(y) + Str(name);
+}
+
+void In_Game_Test::Expect_Local_Player_To_Walk_From(float x, float y)
+{
+    EXPECT_EQ(The_Player->x, x);
+    EXPECT_EQ(The_Player->y, y);
+    ASSERT_TRUE(The_Player->Order_Walk(x + The_Player->width * 0.5f + 100, y + The_Player->height * 0.5f));
+    Time_Step = 0.1f;
+    The_Player->Move_To_Target();
+    Time_Step = 0.0f;
+    EXPECT_NEAR(The_Player->x, x + 20, 1e-3) << "20 px in 0.1 s";
 }

@@ -30,6 +30,9 @@ protected:
 
     // Texts of the chat window's lines, joined.
     static std::string Chat_Window_Text();
+    // The local player stands at (x, y), open floor for 100 px to its right, and walks there:
+    // 20 px in 0.1 s.
+    static void Expect_Local_Player_To_Walk_From(float x, float y);
 
     Manual_Clock clock{NOW};
     Scripted_Server server;

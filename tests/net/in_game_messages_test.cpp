@@ -215,19 +215,12 @@ TEST_F(In_Game_Test, APlaceForUsOffTheMapLeavesUsWhereWeWereAndAbleToWalk)
             ::testing::internal::CaptureStdout();
             ASSERT_TRUE(Deliver({message}));
             const std::string console = ::testing::internal::GetCapturedStdout();
-            EXPECT_EQ(The_Player->x, 1248.0f);
-            EXPECT_EQ(The_Player->y, 1040.0f);
             size_t lines = 0;
             for (size_t at = console.find("for us off the map"); at != std::string::npos;
                  at = console.find("for us off the map", at + 1))
                 ++lines;
             EXPECT_EQ(lines, 1u) << console;
-
-            ASSERT_TRUE(The_Player->Order_Walk(1248 + 9.5f + 100, 1040 + 18.5f));
-            Time_Step = 0.1f;
-            The_Player->Move_To_Target();
-            Time_Step = 0.0f;
-            EXPECT_NEAR(The_Player->x, 1268.0f, 1e-3) << "20 px in 0.1 s";
+            Expect_Local_Player_To_Walk_From(1248, 1040);
         }
     }
 }
