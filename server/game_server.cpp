@@ -33,6 +33,12 @@ std::string Version_Text(const uint8_t* data, size_t length)
     return text.substr(0, text.find('\0'));
 }
 
+Input_Budget_Limits Input_Limits_Of(const Server_Options& options)
+{
+    return {uint32_t(options.moves_per_second), uint32_t(options.shots_per_second),
+            uint32_t(options.chat_lines_per_second), uint32_t(options.fan_out_per_second)};
+}
+
 Login_Throttle_Limits Throttle_Limits(Login_Throttle_Limits limits, const Server_Options& options)
 {
     limits.checks_per_account_hour = uint32_t(options.account_checks_per_hour);
@@ -152,6 +158,7 @@ void Game_Server::Connect(Peer_Id peer, uint32_t arrived_at)
     if (!session.trusted)
         session.log_lines = Warning_Limit(log_allowances.For(session.address.substr(0, session.address.find(':')), GetTime()));
     session.budget = Packet_Budget(limits.budget, session.connected_ms);
+    session.input = Input_Budget(Input_Limits_Of(options), session.connected_ms);
     // Connections that never log in may not take the slots kept for players who did.
     const int most_not_logged_in = int(MAXIMUM_SERVER_PEERS) - options.reserved_slots;
     const auto not_logged_in = std::count_if(sessions.begin(), sessions.end(),

@@ -75,6 +75,10 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--all-accounts-per-hour", options.all_accounts_per_hour, 0, 1000000, "a number from 0 to 1000000");
     parser.Add_Number("--account-checks-per-hour", options.account_checks_per_hour, 1, 100000, "a number from 1 to 100000");
     parser.Add_Text("--trusted-address", options.trusted_address);
+    parser.Add_Number("--moves-per-second", options.moves_per_second, 1, 1000, "a number from 1 to 1000");
+    parser.Add_Number("--shots-per-second", options.shots_per_second, 1, 1000, "a number from 1 to 1000");
+    parser.Add_Number("--chat-lines-per-second", options.chat_lines_per_second, 1, 1000, "a number from 1 to 1000");
+    parser.Add_Number("--fan-out-per-second", options.fan_out_per_second, 1, 1000000, "a number from 1 to 1000000");
     parser.Add_Text("--world", options.world);
     parser.Add_Number("--max-players", options.max_players, 1, 254, "a number from 1 to 254");
     parser.Add_Text("--control-socket", options.control_socket);
@@ -141,6 +145,11 @@ std::string Server_Usage(const std::string& program)
            "                       it (default 30)\n"
            "  --trusted-address A  an address held to none of the limits per address, nor to\n"
            "                       the reserved slots (bots on this machine; default none)\n"
+           "  --moves-per-second N  move orders a second from one player (default 10)\n"
+           "  --shots-per-second N  shots a second from one player (default 6)\n"
+           "  --chat-lines-per-second N  chat lines a second from one player (default 3)\n"
+           "  --fan-out-per-second N  messages to others one player's input may cause a\n"
+           "                       second (default 2000)\n"
            "  --max-players N      players in the world at once, 1 to 254 (default 254)\n"
            "  --control-socket PATH  a Unix socket for zorva-server-ctl's commands (default none)\n"
            "  --copy-store-to FILE|URI  copy the accounts, characters and bans of --database into\n"

@@ -31,6 +31,12 @@ struct Server_Options {
     int all_accounts_per_hour = 100; // accounts made from every address together
     int account_checks_per_hour = 30; // password checks on one account from addresses that failed and never logged in to it
     std::string trusted_address;   // held to none of the above (bots on this machine); "" none
+
+    // What one player's input may be worth a second (input_budget.h); everyone is held to them.
+    int moves_per_second = 10;
+    int shots_per_second = 6;
+    int chat_lines_per_second = 3;
+    int fan_out_per_second = 2000; // messages to others that one player's input causes
 };
 
 struct Parsed_Options {

@@ -3,6 +3,7 @@
 // a few short strings, a handful of held packets, and the player it controls (owned by the
 // Player_Registry).
 #include "net/packet.h"
+#include "server/input_budget.h"
 #include "server/packet_budget.h"
 #include "server/store_records.h"
 #include "server/warning_limit.h"
@@ -55,6 +56,7 @@ struct Session {
     std::optional<Entering> entering;
 
     Packet_Budget budget;
+    Input_Budget input; // In_World: its moves, shots and chat lines
     Warning_Limit log_lines; // refusals and warnings it causes, repeatable at will
 
 

@@ -35,6 +35,7 @@ void World_Outbox::Post(std::span<const Peer_Id> to, const Bit_Stream& message, 
     if (to.empty())
         return;
     posted.Add(to, message.Data(), message.Length_In_Bytes());
+    deliveries_posted += to.size();
     const uint32_t now = GetTime();
     for (Peer_Id peer : to) {
         Waiting& peer_waiting = waiting.try_emplace(peer, Waiting{false, now}).first->second;

@@ -35,6 +35,9 @@ public:
     // Everything posted, now (before a message that goes to a peer another way).
     void Deliver();
     size_t Posted() const { return posted.messages.size(); }
+    // Messages times their recipients, posted since the outbox was made: the fan-out of what the
+    // world was told between two readings.
+    uint64_t Deliveries_Posted() const { return deliveries_posted; }
 
 private:
     struct Posted_Message {
@@ -58,6 +61,7 @@ private:
 
     Client_Sender& clients;
     Posts posted;
+    uint64_t deliveries_posted = 0;
     std::unordered_map<Peer_Id, Waiting> waiting;
     // Kept to reuse their memory.
     Posts due, kept;
