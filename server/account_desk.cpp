@@ -225,15 +225,8 @@ std::vector<Password_Job> Game_Server::Withdraw_Password_Jobs(Peer_Id peer)
         Settle_Password_Job(job, false);
     std::vector<Password_Job> at_worker = password_worker->Withdraw(peer);
     jobs_at_worker -= unsigned(at_worker.size());
-    for (auto it = held_answers.begin(); it != held_answers.end();) {
-        if (it->session != peer) {
-            ++it;
-            continue;
-        }
-        Wipe(it->hash);
-        at_worker.push_back(std::move(*it));
-        it = held_answers.erase(it);
-    }
+    for (Password_Job& job : Take_Jobs_Of(held_answers, peer))
+        at_worker.push_back(std::move(job));
     for (Password_Job& job : at_worker) {
         Settle_Password_Job(job, true);
         withdrawn.push_back(std::move(job));

@@ -1,7 +1,5 @@
 #include "server/password_queue.h"
 
-#include "server/password_hash.h"
-
 #include <algorithm>
 
 Password_Queue::Admission Password_Queue::Room_For(uint32_t address, bool unbounded) const
@@ -55,15 +53,9 @@ std::vector<Password_Job> Password_Queue::Withdraw(uint64_t session)
     std::vector<Password_Job> withdrawn;
     for (auto line = lines.begin(); line != lines.end();) {
         std::deque<Password_Job>& jobs = line->second;
-        for (auto job = jobs.begin(); job != jobs.end();) {
-            if (job->session != session) {
-                ++job;
-                continue;
-            }
-            Wipe(job->password);
-            Done(job->address);
-            withdrawn.push_back(std::move(*job));
-            job = jobs.erase(job);
+        for (Password_Job& job : Take_Jobs_Of(jobs, session)) {
+            Done(job.address);
+            withdrawn.push_back(std::move(job));
         }
         if (jobs.empty()) {
             turns.erase(std::remove(turns.begin(), turns.end(), line->first), turns.end());

@@ -44,17 +44,7 @@ std::vector<Password_Job> Password_Worker::Take_Finished()
 std::vector<Password_Job> Password_Worker::Withdraw(uint64_t session)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<Password_Job> withdrawn;
-    for (auto it = waiting.begin(); it != waiting.end();) {
-        if (it->session != session) {
-            ++it;
-            continue;
-        }
-        Wipe(it->password);
-        withdrawn.push_back(std::move(*it));
-        it = waiting.erase(it);
-    }
-    return withdrawn;
+    return Take_Jobs_Of(waiting, session);
 }
 
 size_t Password_Worker::Pending() const

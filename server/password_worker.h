@@ -3,6 +3,8 @@
 // stall every other player for a tenth of a second. Jobs go in from the main thread; finished
 // ones are collected by the main thread with Take_Finished. Few threads, since each job
 // holds 64 MiB while it runs.
+#include "server/password_hash.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +24,24 @@ struct Password_Job {
     bool vouched = false;  // Verify: the account has logged in from this address before
     uint64_t answer_at_ms = 0; // Verify: the answer waits until then (the throttle's delay)
 };
+
+// Moves the session's jobs out of jobs (a deque or vector of them), in order, their passwords
+// and hashes wiped.
+template <typename Jobs> std::vector<Password_Job> Take_Jobs_Of(Jobs& jobs, uint64_t session)
+{
+    std::vector<Password_Job> taken;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        if (it->session != session) {
+            ++it;
+            continue;
+        }
+        Wipe(it->password);
+        Wipe(it->hash);
+        taken.push_back(std::move(*it));
+        it = jobs.erase(it);
+    }
+    return taken;
+}
 
 class Password_Worker {
 public:
