@@ -1,5 +1,7 @@
 #include "tests/server/server_ctl.h"
 
+#include "tests/server/child_program.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -19,19 +21,7 @@ Ctl_Run Run_Program(std::vector<std::string> args)
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t pid = Start_Program(std::move(args), -1, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     Ctl_Run run;

@@ -1,5 +1,7 @@
 #include "tests/server/server_process.h"
 
+#include "tests/server/child_program.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -20,24 +22,7 @@ Server_Process::Server_Process(const std::string& database, const std::string& d
     int out[2], in[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        close(in[0]);
-        close(in[1]);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(out[1], STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid = Start_Program(std::move(args), in[0], out[1], out[1]);
     close(out[1]);
     close(in[0]);
     input = in[1];
