@@ -23,6 +23,18 @@ bool Rate_Bucket::Take(uint64_t now_ms)
     return true;
 }
 
+bool Address_Rate::Can_Take(uint32_t address, uint64_t now_ms) const
+{
+    auto found = buckets.find(address);
+    return found == buckets.end() ? per_span >= 1 : found->second.Can_Take(now_ms);
+}
+
+bool Address_Rate::Unused(uint32_t address, uint64_t now_ms) const
+{
+    auto found = buckets.find(address);
+    return found == buckets.end() || found->second.Full(now_ms);
+}
+
 Address_Rate::Address_Rate(uint32_t per_span, uint64_t span_ms, size_t max_addresses)
     : per_span(per_span), span_ms(span_ms), max_addresses(std::max<size_t>(max_addresses, 1))
 {

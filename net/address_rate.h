@@ -15,6 +15,8 @@ public:
 
     // One event now; false when the bucket is empty (the event is over the rate).
     bool Take(uint64_t now_ms);
+    // Whether Take would succeed now.
+    bool Can_Take(uint64_t now_ms) const { return Left(now_ms) >= 1.0; }
     // Whether it is full again (a table may forget it).
     bool Full(uint64_t now_ms) const { return Left(now_ms) >= per_span; }
     uint64_t Last_Ms() const { return at_ms; }
@@ -34,6 +36,9 @@ public:
 
     // One event from address now; false when its bucket is empty (the event is over the rate).
     bool Take(uint32_t address, uint64_t now_ms);
+    // Whether Take would succeed now; whether the address has used none of its bucket lately.
+    bool Can_Take(uint32_t address, uint64_t now_ms) const;
+    bool Unused(uint32_t address, uint64_t now_ms) const;
     size_t Tracked() const { return buckets.size(); }
 
 private:

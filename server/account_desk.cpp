@@ -61,7 +61,7 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
-    if (!Password_Queue_Has_Room(session, "account creation as " + Quoted(fields.user_name))) {
+    if (!Password_Queue_Has_Room(session, "account creation as " + Quoted(fields.user_name), Password_Job::Kind::Hash)) {
         Send(session.peer, To_Client::Account_Creation_Reply{NAME_TAKEN});
         return;
     }
@@ -90,7 +90,7 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
     }
-    if (!Password_Queue_Has_Room(session, "login as " + Quoted(request.user_name))) {
+    if (!Password_Queue_Has_Room(session, "login as " + Quoted(request.user_name), Password_Job::Kind::Verify)) {
         Count_Refusal("queue_full");
         Send(session.peer, To_Client::Login_Request_Reply{LOGIN_INVALID});
         return;
@@ -106,17 +106,20 @@ void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
     Submit_Password_Job(session, std::move(job));
 }
 
-bool Game_Server::Password_Queue_Has_Room(Session& session, const std::string& what)
+bool Game_Server::Password_Queue_Has_Room(Session& session, const std::string& what, Password_Job::Kind kind)
 {
-    const Password_Queue::Admission room = password_queue.Room_For(session.ip, session.trusted);
+    const Password_Queue::Admission room = password_queue.Room_For(session.ip, session.trusted, Now_Ms(), kind);
     if (room == Password_Queue::Admission::Queued)
         return true;
-    Log_About(session, Log_Level::Warning,
-              what + " from " + session.Who() + " refused unchecked: " +
-                  (room == Password_Queue::Admission::Address_Full
-                       ? std::to_string(password_queue.From_Address(session.ip)) +
-                             " password checks from that address are waiting"
-                       : "the password queue is full (" + std::to_string(password_queue.In_All()) + " waiting)"));
+    std::string why;
+    if (room == Password_Queue::Admission::Address_Full)
+        why = std::to_string(password_queue.From_Address(session.ip)) + " password checks from that address are waiting";
+    else if (room == Password_Queue::Admission::Over_Budget)
+        why = "that address has had its " + std::to_string(password_queue.Checks_Per_Address_Minute()) +
+              " password checks a minute";
+    else
+        why = "the password queue is full (" + std::to_string(password_queue.In_All()) + " waiting)";
+    Log_About(session, Log_Level::Warning, what + " from " + session.Who() + " refused unchecked: " + why);
     return false;
 }
 
@@ -125,7 +128,7 @@ void Game_Server::Submit_Password_Job(Session& session, Password_Job job)
     job.session = session.peer;
     job.address = session.ip;
     session.awaiting_password = true;
-    password_queue.Add(std::move(job));
+    password_queue.Add(std::move(job), Now_Ms(), session.trusted);
     Feed_Password_Worker();
 }
 

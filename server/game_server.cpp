@@ -39,6 +39,12 @@ Input_Budget_Limits Input_Limits_Of(const Server_Options& options)
             uint32_t(options.chat_lines_per_second), uint32_t(options.fan_out_per_second)};
 }
 
+Password_Queue_Limits Queue_Limits(Password_Queue_Limits limits, const Server_Options& options)
+{
+    limits.checks_per_address_minute = uint32_t(options.password_checks_per_minute);
+    return limits;
+}
+
 Login_Throttle_Limits Throttle_Limits(Login_Throttle_Limits limits, const Server_Options& options)
 {
     limits.checks_per_account_hour = uint32_t(options.account_checks_per_hour);
@@ -61,7 +67,7 @@ Game_Server::Game_Server(const Server_Options& options, Game_Store& store, Spawn
       password_worker(std::make_unique<Password_Worker>(limits.password_threads)),
       throttle(Throttle_Limits(limits.throttle, options)), account_creations(uint32_t(options.accounts_per_hour), 3600'000),
       all_account_creations(uint32_t(options.all_accounts_per_hour), 3600'000, GetTime()), // Now_Ms() starts there
-      password_queue(limits.password_queue),
+      password_queue(Queue_Limits(limits.password_queue, options)),
       dummy_hash(Hash_Password("no such account").value_or("")), clock_read(GetTime()),
       clock_ms(clock_read), outbox(link),
       world(std::make_unique<Shared_World>(World_Maps::Load(options.data_dir), players, outbox,

@@ -158,7 +158,7 @@ private:
     void Create_Account(Session& session, To_Server::Account_Creation_Request& request);
     void Log_In(Session& session, To_Server::Login_Request& request);
     // Room in the password queue for one more job of the session's; a line about it when none.
-    bool Password_Queue_Has_Room(Session& session, const std::string& what);
+    bool Password_Queue_Has_Room(Session& session, const std::string& what, Password_Job::Kind kind);
     void Submit_Password_Job(Session& session, Password_Job job);
     // Hands the queue's jobs to the worker in turn, as long as a thread is free for them.
     void Feed_Password_Worker();

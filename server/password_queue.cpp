@@ -2,22 +2,31 @@
 
 #include <algorithm>
 
-Password_Queue::Admission Password_Queue::Room_For(uint32_t address, bool unbounded) const
+Password_Queue::Admission Password_Queue::Room_For(uint32_t address, bool unbounded, uint64_t now_ms,
+                                                  Password_Job::Kind kind) const
 {
     if (unbounded)
         return Admission::Queued;
     if (From_Address(address) >= limits.per_address)
         return Admission::Address_Full;
-    if (in_all >= limits.in_all)
+    if (kind == Password_Job::Kind::Verify && !checks.Can_Take(address, now_ms))
+        return Admission::Over_Budget;
+    const int places = checks.Unused(address, now_ms) ? limits.in_all : limits.in_all - limits.kept_for_fresh;
+    if (in_all >= places)
         return Admission::Queue_Full;
     return Admission::Queued;
 }
 
-void Password_Queue::Add(Password_Job job)
+void Password_Queue::Add(Password_Job job, uint64_t now_ms, bool unbounded)
 {
     const uint32_t address = job.address;
+    const bool fresh = !unbounded && checks.Unused(address, now_ms);
+    if (!unbounded && job.kind == Password_Job::Kind::Verify)
+        checks.Take(address, now_ms);
     std::deque<Password_Job>& line = lines[address];
-    if (line.empty())
+    if (line.empty() && fresh)
+        turns.push_front(address);
+    else if (line.empty())
         turns.push_back(address);
     line.push_back(std::move(job));
     ++counted[address];

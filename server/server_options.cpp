@@ -74,6 +74,8 @@ Parsed_Options Parse_Server_Options(const std::vector<std::string>& args,
     parser.Add_Number("--accounts-per-hour", options.accounts_per_hour, 0, 100000, "a number from 0 to 100000");
     parser.Add_Number("--all-accounts-per-hour", options.all_accounts_per_hour, 0, 1000000, "a number from 0 to 1000000");
     parser.Add_Number("--account-checks-per-hour", options.account_checks_per_hour, 1, 100000, "a number from 1 to 100000");
+    parser.Add_Number("--password-checks-per-minute", options.password_checks_per_minute, 1, 100000,
+                      "a number from 1 to 100000");
     parser.Add_Text("--trusted-address", options.trusted_address);
     parser.Add_Number("--moves-per-second", options.moves_per_second, 1, 1000, "a number from 1 to 1000");
     parser.Add_Number("--shots-per-second", options.shots_per_second, 1, 1000, "a number from 1 to 1000");
@@ -143,6 +145,8 @@ std::string Server_Usage(const std::string& program)
            "  --account-checks-per-hour N  password checks an hour on one account from\n"
            "                       addresses that failed somewhere and never logged in to\n"
            "                       it (default 30)\n"
+           "  --password-checks-per-minute N  password checks a minute from one address,\n"
+           "                       logins that succeed included (default 20)\n"
            "  --trusted-address A  an address held to none of the limits per address, nor to\n"
            "                       the reserved slots (bots on this machine; default none)\n"
            "  --moves-per-second N  move orders a second from one player (default 10)\n"

@@ -30,6 +30,7 @@ struct Server_Options {
     int accounts_per_hour = 10;    // accounts made per address
     int all_accounts_per_hour = 100; // accounts made from every address together
     int account_checks_per_hour = 30; // password checks on one account from addresses that failed and never logged in to it
+    int password_checks_per_minute = 20; // per address, logins that succeed included
     std::string trusted_address;   // held to none of the above (bots on this machine); "" none
 
     // What one player's input may be worth a second (input_budget.h); everyone is held to them.
