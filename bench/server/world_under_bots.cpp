@@ -15,6 +15,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -219,7 +220,9 @@ void World_Under_Bots::Probe_Loop()
                 sender->Connection().Send(move.data(), move.size(), PLAYER_MOVING_DELIVERY.priority,
                                           PLAYER_MOVING_DELIVERY.reliability, PLAYER_MOVING_DELIVERY.channel);
                 ++probe_moves;
-                next_probe += Probe_Interval(random);
+                // A thread that woke late (a loaded machine) takes up the pace from now: catching up
+                // would send a burst over the server's 60 packets a second and get the probe thrown out.
+                next_probe = std::max(next_probe, at) + Probe_Interval(random);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -278,7 +281,7 @@ void World_Under_Bots::Echo_Loop(uint16_t port)
             enet_peer_send(peer, APPLICATION_CHANNEL, enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
             enet_host_flush(client);
             sent = Clock::now();
-            next += Probe_Interval(random);
+            next = std::max(next, *sent) + Probe_Interval(random); // late: from now, as the probe
         }
         if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
             if (sent && now_probing) {
