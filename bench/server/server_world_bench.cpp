@@ -1,6 +1,6 @@
 // The server under full worlds (world_under_bots.h): one world of 250 bots; four such worlds at
 // once on one machine, sharing one PostgreSQL store or each with an SQLite file of its own; and one
-// world of 255 players for a minute. Each world's server and its CPU floor take turns in the same
+// full world (254 players, the most the server takes) for a minute. Each world's server and its CPU floor take turns in the same
 // minutes; the probes time the relay of a move beside a bare ENet echo in the server's turns.
 //   ZORVA_BENCH_SETUP  the most seconds the bots may take to get in (default 180)
 //   ZORVA_BENCH_FULL_SECONDS  the full world's play (default 60)
@@ -10,6 +10,7 @@
 #include "world_under_bots.h"
 
 #include "net/transport_wire.h"
+#include "server/server_options.h"
 #include "server/world_maps.h"
 #include "server/world_step.h"
 #include "tests/server/temp_folder.h"
@@ -212,14 +213,15 @@ void Four_Worlds(benchmark::State& state, bool postgresql)
     Worlds_Under_Bots(state, 4, postgresql);
 }
 
-// 255 players for a minute without a stop: who is thrown out, and the server's memory every 10 s.
+// A full world for a minute without a stop (as many players as the server takes in its world by
+// default, the probes among them): who is thrown out, and the server's memory every 10 s.
 void Full_World(benchmark::State& state)
 {
     Set_Collision_Diagnostics(false);
     Temp_Folder folder;
     const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
     std::vector<World_Settings> settings = Worlds_Of(folder, 1, "");
-    settings.front().bots = int(MAXIMUM_SERVER_PEERS) - 2;
+    settings.front().bots = Server_Options{}.max_players - 2;
     settings.front().floor = false;
     auto worlds = Start_Worlds(state, maps, settings);
     if (worlds.empty())
