@@ -110,19 +110,23 @@ void Send_Step(ENetHost* host, std::vector<Floor_Peer>& peers, enet_uint32 now, 
     const double owed_datagrams =
         sending.server.datagrams_per_s * seconds - double(host->totalSentPackets - sending.datagrams_before);
     const double owed_packets = sending.server.packets_per_s * seconds - double(sending.packets - sending.packets_before);
+    // Whole packets only: what is left of one stays owed to the next step.
+    const size_t packets = size_t(std::max(0.0, std::floor(owed_packets)));
     size_t sends = size_t(std::clamp(owed_datagrams, 0.0, double(peers.size())));
-    sends = std::min(sends, size_t(std::max(0.0, owed_packets))); // a datagram carries a packet at least
+    sends = std::min(sends, packets); // a datagram carries a packet at least
     if (sends > 0) {
-        const size_t each = size_t(std::ceil(owed_packets / double(sends)));
+        // The first `more` peers sent to get one packet more than the others.
+        const size_t each = packets / sends, more = packets % sends;
         const size_t size = size_t(std::lround(sending.server.bytes_per_packet));
         std::vector<ENetPacket*> step_packets;
-        for (size_t i = 0; i < each; ++i)
+        for (size_t i = 0; i < each + (more > 0 ? 1 : 0); ++i)
             if (ENetPacket* packet = enet_packet_create(bytes.data(), size, ENET_PACKET_FLAG_RELIABLE))
                 step_packets.push_back(packet);
         for (size_t sent = 0; sent < sends; ++sent) {
             ENetPeer* peer = peers[sending.turn++ % peers.size()].peer;
-            for (ENetPacket* packet : step_packets)
-                if (enet_peer_send(peer, APPLICATION_CHANNEL, packet) == 0)
+            const size_t given = std::min(step_packets.size(), each + (sent < more ? 1 : 0));
+            for (size_t i = 0; i < given; ++i)
+                if (enet_peer_send(peer, APPLICATION_CHANNEL, step_packets[i]) == 0)
                     ++sending.packets;
         }
         for (ENetPacket* packet : step_packets)
