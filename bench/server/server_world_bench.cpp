@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 // The turns in which the server and its floor are measured side by side; the probes stop a little
 // before a turn ends, so that their last relay is in before the figures are taken.
 constexpr double TURN_SECONDS = 5, PROBE_SECONDS = 4.7;
-constexpr int MOST_TURNS = 12;
+constexpr int MOST_TURNS = 14;
 
 int Environment_Number(const char* name, int fallback)
 {

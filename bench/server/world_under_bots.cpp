@@ -10,6 +10,7 @@
 #include "rules/character_rules.h"
 #include "server/game_store.h"
 #include "server/password_hash.h"
+#include "server/sight_area.h"
 #include "server/world_maps.h"
 #include "server/world_step.h"
 
@@ -27,9 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const char* const PASSWORD = "benchpass";
 
+// 120 to 180 ms: never more than 9 moves in a second, within the 10 a second the server allows a
+// player, and at every point of its 20 ms step.
 Clock::duration Probe_Interval(std::minstd_rand& random)
 {
-    return std::chrono::milliseconds(std::uniform_int_distribution<int>(80, 120)(random));
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(120, 180)(random));
 }
 
 double Milliseconds_Since(Clock::time_point start)
@@ -213,7 +216,8 @@ void World_Under_Bots::Probe_Loop()
             // so that the server's track of it stays within reach of what it reports.
             float x = 0, y = 0;
             const auto at = Clock::now();
-            if (probing && probe_moves < PROBE_MOVES && at >= next_probe && at < probe_until && sender->Position(x, y)) {
+            if (probing && probe_moves < PROBE_MOVES && at >= next_probe && at < probe_until && sender->Position(x, y) &&
+                In_Receivers_View(x, y)) {
                 const uint16_t target_x = uint16_t(x + float(sequence++ % 32));
                 const std::vector<uint8_t> move = Probe_Move(x, y, target_x, y);
                 moves_sent[target_x] = at;
@@ -227,6 +231,17 @@ void World_Under_Bots::Probe_Loop()
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+}
+
+// A move is relayed to those who see its walker: one who died stands again on a spawn point far
+// from everyone, out of the other probe's sight, and its moves then are not sent (nor counted).
+bool World_Under_Bots::In_Receivers_View(float x, float y) const
+{
+    float receiver_x = 0, receiver_y = 0;
+    const World_Map* map = maps.Find(receiver->Map_Id());
+    if (!map || sender->Map_Id() != receiver->Map_Id() || !receiver->Position(receiver_x, receiver_y))
+        return false;
+    return Inside(View_Around(receiver_x, receiver_y, int(map->Pixel_Width()), int(map->Pixel_Height()), 0), x, y);
 }
 
 std::string World_Under_Bots::Wait_Until_In(std::chrono::seconds limit)

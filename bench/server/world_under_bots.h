@@ -11,7 +11,7 @@
 // same moments, each with the other's beside it. (Stopping one side while the other is measured
 // does not work: a world whose server and bots were stopped for 3 s came back with its bots out of
 // reach of where the server had them, thousands of warnings, and the server's CPU going from 18 to
-// 86 % and then to 4 % as the bots fell away.) In each turn probe A moves every 80 to 120 ms (so
+// 86 % and then to 4 % as the bots fell away.) In each turn probe A moves every 120 to 180 ms (so
 // that the moves fall at every point of the server's step) until 200 moves are sent, probe B,
 // among the bots, times their relay, and the echo prober times a bare ENet echo at the same pace.
 #include "child_process.h"
@@ -99,6 +99,7 @@ private:
     std::optional<std::pair<uint64_t, uint64_t>> Received_By_Players();
     std::optional<std::pair<uint64_t, uint64_t>> Floor_Report();
     void Start_Probes();
+    bool In_Receivers_View(float x, float y) const;
     void Probe_Loop();
     void Echo_Loop(uint16_t port);
 
