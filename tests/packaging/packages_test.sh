@@ -122,6 +122,16 @@ install)
     grep -qx "$setting" "$unit" || Fail "the unit lacks $setting"
   done
   template=$root/lib/systemd/system/zorva-server@.service
+  # Both units keep one world to its measured share and their exposure at 1.8 or below.
+  for u in "$unit" "$e2e_root/units/zorva-server@east.service"; do
+    for setting in MemoryMax=512M TasksMax=32 CPUQuota=300% ProtectProc=invisible ProcSubset=pid \
+                   LogRateLimitIntervalSec=30s LogRateLimitBurst=5000; do
+      grep -qx "$setting" "$u" || Fail "$(basename "$u") lacks $setting"
+    done
+    exposure=$(systemd-analyze security --offline=yes "$u" 2>&1 | sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+    [[ -n $exposure ]] || Fail "systemd-analyze security gave no exposure for $(basename "$u")"
+    awk -v e="$exposure" 'BEGIN { exit !(e <= 1.8) }' || Fail "$(basename "$u") is exposed at $exposure, above 1.8"
+  done
   for setting in Type=notify EnvironmentFile=/etc/zorva-server/%i.conf StateDirectory=zorva-%i \
                  LoadCredential=pgpass:/etc/zorva-server/%i.pgpass Environment=PGPASSFILE=%d/pgpass; do
     grep -qx "$setting" "$template" || Fail "the template unit lacks $setting"
