@@ -276,16 +276,19 @@ void Game_Server::Receive(Session& session, const uint8_t* data, size_t length, 
         Throw_Out(session, "unparsable packet: " + parsed.problem);
         return;
     }
-    if (Shed(parsed, waited_ms))
+    if (Shed(session, parsed, waited_ms))
         return;
     Dispatch(session, parsed);
 }
 
-bool Game_Server::Shed(const Parsed_Request& parsed, uint32_t waited_ms)
+bool Game_Server::Shed(const Session& session, const Parsed_Request& parsed, uint32_t waited_ms)
 {
     const bool move = std::holds_alternative<To_Server::Player_Moving>(*parsed.request);
     const bool chat = std::holds_alternative<To_Server::Chat_Text>(*parsed.request);
-    if (!(move && waited_ms >= limits.shed_moves_after_ms) && !(chat && waited_ms >= limits.shed_chat_after_ms))
+    const bool heavy = waited_ms >= limits.shed_heavy_after_ms &&
+                       2 * session.input.Fan_Out_Used(session.heard_ms) > session.input.Fan_Out_Per_Second();
+    if (!((move || chat) && heavy) && !(move && waited_ms >= limits.shed_moves_after_ms) &&
+        !(chat && waited_ms >= limits.shed_chat_after_ms))
         return false;
     ++(move ? shed.moves : shed.chat);
     shed.longest_wait_ms = std::max(shed.longest_wait_ms, waited_ms);

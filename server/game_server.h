@@ -49,6 +49,10 @@ struct Game_Server_Limits {
     // never what changes an account, a character or a fight.
     uint32_t shed_moves_after_ms = 250;
     uint32_t shed_chat_after_ms = 1000;
+    // Sooner, the moves and chat lines of the players who cost the most: those whose input
+    // reached others more than half their fan-out budget in the last second. A crowd of
+    // listeners then keeps being sent to, and the heavy senders are shed before the rest.
+    uint32_t shed_heavy_after_ms = 100;
     // When the connections that have not logged in fill their share, the longest idle of them
     // makes room for a newcomer, if it has been idle this long (else the newcomer is refused):
     // a flood of newcomers cannot sweep away someone still at the account form.
@@ -132,7 +136,7 @@ private:
     // arrived_at: GetTime() when the transport took it in; the budget is charged as of then.
     void Receive(Session& session, const uint8_t* data, size_t length, uint32_t arrived_at);
     // True when the request is one to drop, this long after it arrived; counted for the log.
-    bool Shed(const Parsed_Request& parsed, uint32_t waited_ms);
+    bool Shed(const Session& session, const Parsed_Request& parsed, uint32_t waited_ms);
     void Dispatch(Session& session, const Parsed_Request& parsed);
     void Release_Held(Session& session);
     // A line about a client, which it may cause again and again: within the share of the log

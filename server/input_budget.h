@@ -40,6 +40,8 @@ public:
     void Charge_Fan_Out(uint64_t deliveries, uint64_t now_ms);
     uint32_t Per_Second(Input_Kind kind) const;
     uint32_t Fan_Out_Per_Second() const { return limits.fan_out_per_second; }
+    // How much of its fan-out budget its input has used lately (what has not refilled yet).
+    double Fan_Out_Used(uint64_t now_ms) const { return limits.fan_out_per_second - Fan_Out_Left(now_ms); }
 
 private:
     struct Kind_Budget {

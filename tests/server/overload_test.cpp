@@ -78,4 +78,37 @@ TEST(Overload, MovesAreShedBeforeChatAndChatBeforeWhatChangesState)
     EXPECT_EQ(world.link.closed[hero], 3u);
 }
 
+// Behind, the server sheds first the moves of those whose input reaches the most others: the
+// heavy mover's late move is dropped, a player who costs little is still relayed as late.
+TEST(Overload, TheHeaviestSendersAreShedFirst)
+{
+    In_Process_Server world({}, 20, {"--fan-out-per-second", "40"});
+    const std::string hash = Hash_Password("secret").value_or("");
+    std::vector<Peer_Id> peers;
+    for (const std::string name : {"loud", "ear", "near", "one", "two", "six", "ten"}) {
+        world.store->Create_Account({name, "", "", ""}, hash);
+        world.store->Create_Character(world.store->Find_Account(name)->id, name + "_", {0, 320, 224}, 100);
+        peers.push_back(world.Player_In_World(name, name + "_"));
+    }
+    const Peer_Id loud = peers[0], ear = peers[1], near = peers[2];
+    world.server->Tick();
+    world.link.Drain();
+    auto move = [](uint16_t target_x) { return Bytes_Of(To_Server::Player_Moving{320, 224, target_x, 224}); };
+    // Five moves, each seen by the six others: 30 of its 40, more than half.
+    for (uint16_t i = 0; i < 5; ++i)
+        world.Deliver(loud, move(uint16_t(300 + i)));
+    world.server->Tick();
+    world.link.Drain();
+
+    const uint32_t late = GetTime() - 150;
+    world.Deliver(loud, move(333), late);
+    world.Deliver(ear, move(350), late);
+    world.server->Tick();
+    std::vector<uint16_t> heard;
+    while (auto relayed = world.link.Next_Of<To_Client::Player_Moving>(near))
+        heard.push_back(relayed->target_x);
+    EXPECT_EQ(heard, std::vector<uint16_t>{350});
+    EXPECT_EQ(world.link.closed.count(loud), 0u); // shed, not thrown out
+}
+
 } // namespace
