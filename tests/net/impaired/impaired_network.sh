@@ -81,9 +81,10 @@ ip netns exec "$bots_ns" ping -c 10 -i 0.2 -q 10.213.7.1 | tail -n 2 || true
 set +e
 
 # The walker says a line every 150 ms, faster than anyone types, so that many lines are on the
-# impaired link at once; the chat budget is raised to let them all through.
+# impaired link at once, and a loss holds them back to arrive together: the chat budget is above
+# all of its 40 lines, so that none is dropped however they bunch.
 ip netns exec "$server_ns" "$server_program" --address 10.213.7.1 --port 50000 --trusted-address 10.213.7.2 \
-  --chat-lines-per-second 10 \
+  --chat-lines-per-second 50 \
   --database "$work/world.db" --data-dir "$data_dir" </dev/null >"$work/server.log" 2>&1 &
 server_pid=$!
 for attempt in $(seq 1 100); do
