@@ -85,9 +85,15 @@ std::string Limits_Of(const Server_Options& options)
            std::to_string(options.sessions_per_address) + " connections and " +
            std::to_string(options.connects_per_second) + " connection attempts a second per address, " +
            std::to_string(options.reserved_slots) + " slots kept for players who logged in, " +
-           std::to_string(options.accounts_per_hour) + " accounts an hour per address, a login within " +
+           std::to_string(options.accounts_per_hour) + " accounts an hour per address and " +
+           std::to_string(options.all_accounts_per_hour) + " in all, " +
+           std::to_string(options.password_checks_per_minute) + " password checks a minute per address, " +
+           std::to_string(options.account_checks_per_hour) + " an hour per account from strangers, a login within " +
            std::to_string(options.login_deadline_s) + " s, leases of " + std::to_string(options.lease_seconds) +
-           " s" + (options.trusted_address.empty() ? "" : ", " + options.trusted_address + " trusted");
+           " s; a player's " + std::to_string(options.moves_per_second) + " moves, " +
+           std::to_string(options.shots_per_second) + " shots, " + std::to_string(options.chat_lines_per_second) +
+           " chat lines and " + std::to_string(options.fan_out_per_second) + " messages to others a second" +
+           (options.trusted_address.empty() ? "" : ", " + options.trusted_address + " trusted");
 }
 
 // --copy-store-to: the whole store into an empty one; the exit status.

@@ -43,7 +43,10 @@ TEST_F(Start_Up, TheFirstLinesNameTheProgramTheWorldAndTheLimits)
     EXPECT_NE(lines[0].find("INFO  zorva-server 0.488 (package 0.488+"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("pid " + std::to_string(server->Pid())), std::string::npos) << lines[0];
     for (const char* part : {"INFO  world 'main' (", " on database ", "listening on 127.0.0.1 port ",
-                             "; limits: at most 254 players, 8 connections", "leases of 30 s"})
+                             "; limits: at most 254 players, 8 connections", "leases of 30 s",
+                             "20 password checks a minute per address", "30 an hour per account from strangers",
+                             "10 accounts an hour per address and 100 in all",
+                             "a player's 10 moves, 6 shots, 3 chat lines and 2000 messages to others a second"})
         EXPECT_NE(lines[1].find(part), std::string::npos) << part << " in " << lines[1];
     // A new store takes every schema step; a restart none, and drops what a killed run left.
     EXPECT_NE(lines[2].find("INFO  schema 0 -> "), std::string::npos) << lines[2];
