@@ -1,4 +1,5 @@
 #include "bench/client/gl_recorder.h"
+#include "bench/client/font_lists.h"
 
 #include <GL/gl.h>
 
@@ -104,24 +105,7 @@ void Make_Gl_Objects(const Gl_Objects& objects)
     }
     if (objects.font_lists == 0)
         return;
-    // The font's glyph cells: one quad each, then the pen's advance of 14 pixels.
-    glBindTexture(GL_TEXTURE_2D, objects.font_texture);
-    for (GLuint g = 0; g < 256; ++g) {
-        const float cx = float(g % 16) / 16.0f, cy = float(g / 16) / 16.0f, cell = 1.0f / 16.0f;
-        glNewList(objects.font_lists + g, GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(cx, cy + cell);
-        glVertex2i(0, 16);
-        glTexCoord2f(cx + cell, cy + cell);
-        glVertex2i(16, 16);
-        glTexCoord2f(cx + cell, cy);
-        glVertex2i(16, 0);
-        glTexCoord2f(cx, cy);
-        glVertex2i(0, 0);
-        glEnd();
-        glTranslated(14, 0, 0);
-        glEndList();
-    }
+    Compile_Font_Lists(objects.font_lists, objects.font_texture);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 // game objects, no script engine, none of the other libraries the client links. The paths and
 // texts are the client's, repeated here because a floor must not link the client.
 #include "bench/client/client_window.h"
+#include "bench/client/font_lists.h"
 #include "core/whole_file.h"
 
 #include <SDL/SDL_image.h>
@@ -70,29 +71,10 @@ bool Load(Picture& p)
     return true;
 }
 
-// 256 lists, each one cell's quad and the pen's move, over the font texture.
+// 256 lists over the font texture, as the client builds them.
 void Build_Font(GLuint texture)
 {
-    const GLuint lists = glGenLists(256);
-    const float cell = 1.0f / 16.0f;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    for (int g = 0; g < 256; ++g) {
-        const float cx = float(g % 16) / 16.0f;
-        const float cy = float(g / 16) / 16.0f;
-        glNewList(lists + GLuint(g), GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(cx, cy + cell);
-        glVertex2i(0, 16);
-        glTexCoord2f(cx + cell, cy + cell);
-        glVertex2i(16, 16);
-        glTexCoord2f(cx + cell, cy);
-        glVertex2i(16, 0);
-        glTexCoord2f(cx, cy);
-        glVertex2i(0, 0);
-        glEnd();
-        glTranslated(14, 0, 0);
-        glEndList();
-    }
+    Compile_Font_Lists(glGenLists(256), texture);
 }
 
 void Draw(const Picture& p)
