@@ -230,6 +230,9 @@ install)
   mkdir -p "$root/etc/zorva-server" "$root/var/lib/private/zorva-east"
   echo 'ZORVA_SERVER_OPTIONS="--address 127.0.0.2"' >"$root/etc/zorva-server/east.conf"
   Start_Installed() { # as the unit runs it: its database, its options file
+    # Emptied here, not by the background start's own redirection, which may come after the wait
+    # below has already read the stopped server's 'listening on'.
+    : >"$server_log"
     ( source "$root/etc/default/zorva-server"
       exec "$root/usr/bin/zorva-server" --database "$root/var/lib/zorva/zorva.db" --address "$server_address" \
         --control-socket "$e2e_root/control" "--motd=$ZORVA_SERVER_MOTD" ) >"$server_log" 2>&1 &
