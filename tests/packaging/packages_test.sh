@@ -182,6 +182,7 @@ install)
   for attempt in 1 2 3 4 5; do
     server_address=127.$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1)).1
     # No --data-dir: the installed server finds its maps in /usr/share/zorva-server of its root.
+    : >"$server_log" # an earlier run's log is no sign of this server
     "$root/usr/bin/zorva-server" --address "$server_address" --database "$e2e_root/zorva.db" >"$server_log" 2>&1 &
     server_pid=$!
     Wait_For 15 grep -qs 'listening on' "$server_log" && break
