@@ -112,6 +112,9 @@ TEST_F(Store_Outage, WhatFailedIsWrittenOnceTheDatabaseIsBackAndWhoLeftEntersAno
     ASSERT_TRUE(postgres->Restart(why)) << why;
     ASSERT_TRUE(one->Wait_For_Line("the database is back after", 10s));
     ASSERT_TRUE(one->Wait_For_Line("that waited for the database are made", 10s));
+    // World two lost its connection too and takes it up again on its own (at most once a second):
+    // a login before that is refused as any login the database cannot answer.
+    ASSERT_TRUE(two->Wait_For_Line("the database is back after", 10s));
 
     // The database's own words, never a made-up "out of memory".
     for (const std::string& line : one->Lines()) {
