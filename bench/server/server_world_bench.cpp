@@ -11,7 +11,7 @@
 
 #include "net/transport_wire.h"
 #include "server/server_options.h"
-#include "server/world_maps.h"
+#include "server/common/world_maps.h"
 #include "server/world_step.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"

@@ -8,10 +8,10 @@
 #include "net/message_catalogue.h"
 #include "net/transport_wire.h"
 #include "rules/character_rules.h"
-#include "server/game_store.h"
-#include "server/password_hash.h"
-#include "server/sight_area.h"
-#include "server/world_maps.h"
+#include "server/store/game_store.h"
+#include "server/store/password_hash.h"
+#include "server/world/sight_area.h"
+#include "server/common/world_maps.h"
 #include "server/world_step.h"
 
 #include <enet/enet.h>

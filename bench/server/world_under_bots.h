@@ -16,7 +16,7 @@
 // among the bots, times their relay, and the echo prober times a bare ENet echo at the same pace.
 #include "child_process.h"
 
-#include "server/bot.h"
+#include "bot/bot.h"
 #include "tests/server/server_process.h"
 
 #include <atomic>

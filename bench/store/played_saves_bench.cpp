@@ -6,9 +6,9 @@
 // players as arrays) and the same connection settings (WAL with full syncs; the same PostgreSQL
 // server), through sqlite3 / libpq directly, with the same parameter text built each round.
 #include "bench/cannot_measure.h"
-#include "server/game_store.h"
-#include "server/postgres_store.h"
-#include "server/sqlite_store.h"
+#include "server/store/game_store.h"
+#include "server/store/postgres_store.h"
+#include "server/store/sqlite_store.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
 

@@ -10,7 +10,7 @@
 // no page writes nothing to the log and waits for no disk. Repetitions that started again from the
 // same places rewrote the previous repetition's rows unchanged and measured no disk at all.
 #include "bench/cannot_measure.h"
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
 

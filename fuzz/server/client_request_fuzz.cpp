@@ -1,7 +1,7 @@
 // Any bytes as a packet from a client: the server's reader must neither crash nor read out of
 // bounds, and what it accepts must be exactly what the catalogue's writer makes of it.
 #include "net/bit_stream.h"
-#include "server/client_requests.h"
+#include "server/desks/client_requests.h"
 
 #include <cstddef>
 #include <cstdint>

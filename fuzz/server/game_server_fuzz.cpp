@@ -11,7 +11,7 @@
 // left out, with a time stamp in front or not: their argon2 checks would make every run take a
 // tenth of a second, and the stranger's failed logins would lock the address the player shares
 // with it, so that a later run's player could no longer log in.
-#include "server/client_requests.h"
+#include "server/desks/client_requests.h"
 #include "tests/server/in_process_server.h"
 
 #include <sodium.h>

@@ -1,5 +1,5 @@
 // zorva-bot's command line, read by the same parser as the server's.
-#include "server/bot_options.h"
+#include "bot/bot_options.h"
 
 #include <gtest/gtest.h>
 

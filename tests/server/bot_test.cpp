@@ -5,8 +5,8 @@
 #include "tests/server/world_test_maps.h"
 
 #include "net/clock.h"
-#include "server/bot.h"
-#include "server/world_maps.h"
+#include "bot/bot.h"
+#include "server/common/world_maps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/claimed_track.h"
+#include "server/world/claimed_track.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/default_data_dir.h"
+#include "server/common/default_data_dir.h"
 #include "tests/server/temp_folder.h"
 
 #include <gtest/gtest.h>

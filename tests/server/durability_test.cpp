@@ -2,7 +2,7 @@
 // whose reply went out is there, and the database is intact.
 #include "tests/server/protocol_fixture.h"
 
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "server/flying_shot.h"
+#include "server/common/flying_shot.h"
 
 #include "world/collision_world.h"
 

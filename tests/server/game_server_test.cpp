@@ -4,9 +4,9 @@
 // for it are awaited.
 #include "net/packet.h"
 #include "net/transport_wire.h"
-#include "server/game_server.h"
-#include "server/game_store.h"
-#include "server/spawn_source.h"
+#include "server/desks/game_server.h"
+#include "server/store/game_store.h"
+#include "server/desks/spawn_source.h"
 #include "tests/server/recording_link.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/world_test_maps.h"

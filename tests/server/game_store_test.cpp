@@ -1,5 +1,5 @@
-#include "server/game_store.h"
-#include "server/store_copy.h"
+#include "server/store/game_store.h"
+#include "server/store/store_copy.h"
 
 #include "tests/server/test_database.h"
 

@@ -2,10 +2,10 @@
 // The real game server run in the test's own process over a Recording_Link: packets go in with
 // the arrival time the test chooses, and what the server sends is read back from the link.
 #include "net/clock.h"
-#include "server/game_server.h"
-#include "server/game_store.h"
-#include "server/map_spawns.h"
-#include "server/password_hash.h"
+#include "server/desks/game_server.h"
+#include "server/store/game_store.h"
+#include "server/desks/map_spawns.h"
+#include "server/store/password_hash.h"
 #include "tests/server/recording_link.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_client.h"

@@ -2,7 +2,7 @@
 // or moves, as its listener hears it, and thrown out when it goes on; a client a little over a
 // budget (a person clicking fast) is only cut; the others play on. The server runs in-process on
 // the game's clock, which the test moves packet by packet.
-#include "server/input_budget.h"
+#include "server/desks/input_budget.h"
 #include "tests/server/in_process_server.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "server/map_spawns.h"
+#include "server/desks/map_spawns.h"
 
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_maps.h"

@@ -1,6 +1,6 @@
-#include "server/name_rules.h"
+#include "server/world/name_rules.h"
 
-#include "server/store_records.h"
+#include "server/store/store_records.h"
 
 #include <gtest/gtest.h>
 

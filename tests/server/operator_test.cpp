@@ -3,7 +3,7 @@
 #include "tests/server/server_ctl.h"
 
 #include "net/packet.h"
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 
 #include <csignal>
 #include <filesystem>

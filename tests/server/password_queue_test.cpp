@@ -1,4 +1,4 @@
-#include "server/password_queue.h"
+#include "server/store/password_queue.h"
 
 #include <gtest/gtest.h>
 

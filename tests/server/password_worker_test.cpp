@@ -1,4 +1,4 @@
-#include "server/password_worker.h"
+#include "server/store/password_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
-#include "server/client_link.h"
+#include "server/world/client_link.h"
 
 #include <cstdint>
 #include <deque>

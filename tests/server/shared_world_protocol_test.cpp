@@ -9,7 +9,7 @@
 #include "tests/server/world_test_maps.h"
 
 #include "net/clock.h"
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The look at who sees whom over all player ids at once: the answers by id, packed into words,
 // are the ones asked one by one.
-#include "server/sight_lanes.h"
+#include "server/world/sight_lanes.h"
 
 #include "rules/character_rules.h"
 

@@ -1,4 +1,4 @@
-#include "server/status_report.h"
+#include "server/desks/status_report.h"
 
 #include <gtest/gtest.h>
 

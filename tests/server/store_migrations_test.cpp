@@ -1,6 +1,6 @@
-#include "server/game_store.h"
-#include "server/sqlite_database.h"
-#include "server/store_migrations.h"
+#include "server/store/game_store.h"
+#include "server/store/sqlite_database.h"
+#include "server/store/store_migrations.h"
 
 #include "tests/server/temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include "tests/server/world_test_maps.h"
 
 #include "net/clock.h"
-#include "server/game_store.h"
-#include "server/sqlite_database.h"
+#include "server/store/game_store.h"
+#include "server/store/sqlite_database.h"
 
 #include <gtest/gtest.h>
 

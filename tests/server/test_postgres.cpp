@@ -1,6 +1,6 @@
 #include "tests/server/test_postgres.h"
 
-#include "server/postgres_connection.h"
+#include "server/store/postgres_connection.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "server/warning_limit.h"
+#include "server/world/warning_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // (world_test_maps.h) or others. What the world posts is delivered at the end of each step, as
 // the server delivers it, and before the test looks at what a client was sent.
 #include "net/clock.h"
-#include "server/player_registry.h"
-#include "server/shared_world.h"
-#include "server/world_outbox.h"
+#include "server/world/player_registry.h"
+#include "server/world/shared_world.h"
+#include "server/world/world_outbox.h"
 #include "tests/server/recording_link.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/world_test_maps.h"

@@ -1,7 +1,7 @@
 #include "tests/server/protocol_fixture.h"
 
 #include "net/packet.h"
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 
 #include <csignal>
 #include <sys/wait.h>

@@ -2,8 +2,8 @@
 // of a player from what it was sent: where it shows the player must be where the server has it.
 #include "tests/server/world_fixture.h"
 
-#include "server/sight_area.h"
-#include "server/walker.h"
+#include "server/world/sight_area.h"
+#include "server/common/walker.h"
 #include "world/collision_world.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "tests/server/test_maps.h"
 
 #include "net/packet.h"
-#include "server/game_store.h"
+#include "server/store/game_store.h"
 
 #include <csignal>
 

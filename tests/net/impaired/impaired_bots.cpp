@@ -13,7 +13,7 @@
 #include "net/message_catalogue.h"
 #include "net/packet.h"
 #include "net/transport_host.h"
-#include "server/walker.h"
+#include "server/common/walker.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,0 +1,68 @@
+// Where a player is put down (entering, standing again): never onto another player, whom neither
+// could then walk away from, nor into a wall.
+#include "server/world/shared_world.h"
+
+#include "rules/character_rules.h"
+#include "server/world/player_registry.h"
+#include "world/character.h"
+#include "world/collision.h"
+#include "world/tile.h"
+
+#include <cmath>
+
+namespace {
+
+// Candidate spots lie on a grid a body apart, in rings around the wanted spot.
+constexpr float STEP_X = CHARACTER_WIDTH - BODY_LEFT + 2;
+constexpr float STEP_Y = CHARACTER_HEIGHT - BODY_TOP + 2;
+constexpr int RINGS = 12;
+
+bool Foot_In_A_Wall(const Character& c)
+{
+    const int left = int(std::floor(c.x / TILE_SIZE)), right = int(std::floor((c.x + c.width) / TILE_SIZE));
+    const int top = int(std::floor((c.y + FOOT_TOP) / TILE_SIZE));
+    const int bottom = int(std::floor((c.y + c.height) / TILE_SIZE));
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            if (c.World().Tile_Flags(column, row) & TILE_SOLID)
+                return true;
+    return false;
+}
+
+bool Touches_Anyone(const Character& c, const Character* self)
+{
+    for (const Character* other : c.World().characters)
+        if (other != &c && other != self && other->map_id == c.map_id && Bodies_Overlap(*other, c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Map_Point Shared_World::Free_Spot(uint8_t map_id, float x, float y, const Character* self)
+{
+    Character probe(World_Of(map_id));
+    probe.map_id = map_id;
+    probe.width = CHARACTER_WIDTH;
+    probe.height = CHARACTER_HEIGHT;
+    for (int ring = 0; ring <= RINGS; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::abs(dx) != ring && std::abs(dy) != ring)
+                    continue; // inside: an earlier ring
+                probe.x = x + float(dx) * STEP_X;
+                probe.y = y + float(dy) * STEP_Y;
+                if (!Touches_Anyone(probe, self) && (ring == 0 || !Foot_In_A_Wall(probe)))
+                    return {probe.x, probe.y};
+            }
+        }
+    }
+    return {x, y}; // a crowd this large around one spot: keep the wanted one
+}
+
+void Shared_World::Put_On_A_Free_Spot(Online_Player& player)
+{
+    const Map_Point spot = Free_Spot(player.map_id, player.x, player.y, nullptr);
+    player.x = spot.x;
+    player.y = spot.y;
+}
