@@ -28,10 +28,7 @@ bool Game_Server::Version_Is_Accepted(Session& session)
 
 void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_Request& request)
 {
-    struct Wipe_On_Exit {
-        std::string& secret;
-        ~Wipe_On_Exit() { Wipe(secret); }
-    } wipe{request.password};
+    const Wiped_On_Exit wipe(request.password);
 
     if (!Version_Is_Accepted(session))
         return;
@@ -74,10 +71,7 @@ void Game_Server::Create_Account(Session& session, To_Server::Account_Creation_R
 
 void Game_Server::Log_In(Session& session, To_Server::Login_Request& request)
 {
-    struct Wipe_On_Exit {
-        std::string& secret;
-        ~Wipe_On_Exit() { Wipe(secret); }
-    } wipe{request.password};
+    const Wiped_On_Exit wipe(request.password);
 
     if (!Version_Is_Accepted(session))
         return;

@@ -12,3 +12,15 @@ bool Verify_Password(const std::string& hash, const std::string& password);
 
 // Overwrites the text's bytes before it is freed.
 void Wipe(std::string& secret);
+
+// Wipes the secret when the scope it guards ends, on every way out of it.
+class Wiped_On_Exit {
+public:
+    explicit Wiped_On_Exit(std::string& secret) : secret(secret) {}
+    ~Wiped_On_Exit() { Wipe(secret); }
+    Wiped_On_Exit(const Wiped_On_Exit&) = delete;
+    Wiped_On_Exit& operator=(const Wiped_On_Exit&) = delete;
+
+private:
+    std::string& secret;
+};
