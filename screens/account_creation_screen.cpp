@@ -16,16 +16,8 @@ constexpr uint32_t ERROR_SHOWN_MS = 10000;
 void Messages::Do_Account_Creation_Screen()
 {
     Front_End_Link& link = Current_Front_End_Link();
-    if (!link.Is_Connected()) {
-        link.Connect_To_Server();
-        const Connect_Outcome outcome = Show_Connecting(link);
-        if (outcome == Connect_Outcome::QUIT)
-            return;
-        if (outcome == Connect_Outcome::TIMED_OUT) {
-            Show_Connection_Failure();
-            return;
-        }
-    }
+    if (!Connect_Unless_Connected(link))
+        return;
 
     Text_Box user_name(50, 100, 200, 50, "Username*", false, 1.0f);
     Text_Box password(300, 100, 200, 50, "Password*", true, 1.0f);

@@ -51,3 +51,14 @@ void Show_Connection_Failure()
         End_Screen_Frame();
     }
 }
+
+bool Connect_Unless_Connected(Front_End_Link& link)
+{
+    if (link.Is_Connected())
+        return true;
+    link.Connect_To_Server();
+    const Connect_Outcome outcome = Show_Connecting(link);
+    if (outcome == Connect_Outcome::TIMED_OUT)
+        Show_Connection_Failure();
+    return outcome == Connect_Outcome::CONNECTED;
+}

@@ -13,3 +13,7 @@ Connect_Outcome Show_Connecting(Front_End_Link& link);
 // "Failed to connect. Server is down." until OK is clicked (the quit flag does not close it);
 // then Game_State is the main menu.
 void Show_Connection_Failure();
+
+// Connects the link unless it is open (kept from an earlier visit), showing "Connecting" and, when
+// that times out, the failure notice. True when the link is connected and the screen goes on.
+bool Connect_Unless_Connected(Front_End_Link& link);

@@ -88,16 +88,8 @@ void Messages::Do_Login_Screen()
 
     Front_End_Link& link = Current_Front_End_Link();
     // An open connection (kept from an earlier visit) goes straight to the request.
-    if (!link.Is_Connected()) {
-        link.Connect_To_Server();
-        const Connect_Outcome outcome = Show_Connecting(link);
-        if (outcome == Connect_Outcome::QUIT)
-            return;
-        if (outcome == Connect_Outcome::TIMED_OUT) {
-            Show_Connection_Failure();
-            return;
-        }
-    }
+    if (!Connect_Unless_Connected(link))
+        return;
     link.Set_Login_Info(user_name.Get_Text(), password.Get_Text());
     link.Send_Login_Request();
 }
