@@ -3,7 +3,8 @@
 # artefact folder and read by shot_check). Sourced by the end-to-end scripts; every wait is bounded.
 #
 # The scripts get their programs from the environment: ZORVA_CLIENT, ZORVA_SERVER, SHOT_CHECK,
-# ZORVA_DATA (the game's data folder) and E2E_ARTEFACTS (a folder kept after the run).
+# ZORVA_DATA (the game's data folder) and E2E_ARTEFACTS (a folder kept after the run); those
+# that play against scripted_game_server, SCRIPTED_SERVER too.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/game_window.sh"
 
@@ -98,27 +99,46 @@ Secrets_On_Bus() {
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
 }
 
-# Starts zorva-server on a loopback address of the run's own (the client always connects to port
-# 50000, so parallel runs each take another 127.x.y.1); sets server_address.
-Start_Server() {
-  local attempt
+# Starts COMMAND... on a loopback address of the run's own, each "{address}" among its arguments
+# standing for it (the client always connects to port 50000, so parallel runs each take another
+# 127.x.y.1), until it says 'listening on' in LOG; tries five addresses. Sets server_address and
+# server_pid (the program itself, started here).
+Start_Listening() {
+  local log=$1 attempt
+  shift
   for attempt in 1 2 3 4 5; do
     server_address=127.$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1)).1
-    local log=$E2E_ARTEFACTS/server.log
-    # The clients and bots of the run connect from 127.0.0.1: no limit per address for them.
-    "$ZORVA_SERVER" --address "$server_address" --port 50000 --database "$e2e_root/zorva.db" \
-      --data-dir "$ZORVA_DATA" --trusted-address 127.0.0.1 "$@" >"$log" 2>&1 &
-    local pid=$!
-    if Wait_For 15 grep -qs 'listening on' "$log"; then
-      e2e_pids+=("$pid")
-      Say "server listening on $server_address port 50000"
+    "${@//\{address\}/$server_address}" >"$log" 2>&1 &
+    server_pid=$!
+    Wait_For 15 Listening_Or_Ended "$log" "$server_pid"
+    if grep -qs 'listening on' "$log"; then
+      e2e_pids+=("$server_pid")
+      Say "$(basename "$1") listening on $server_address port 50000"
       return 0
     fi
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    Say "server did not start on $server_address (attempt $attempt): $(tail -n 1 "$log")"
+    kill -KILL "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    Say "$(basename "$1") did not start on $server_address (attempt $attempt): $(tail -n 1 "$log")"
   done
-  Fail "zorva-server did not start"
+  return 1
+}
+
+Listening_Or_Ended() { grep -qs 'listening on' "$1" || ! kill -0 "$2" 2>/dev/null; }
+
+# Starts zorva-server; sets server_address.
+Start_Server() {
+  # The clients and bots of the run connect from 127.0.0.1: no limit per address for them.
+  Start_Listening "$E2E_ARTEFACTS/server.log" "$ZORVA_SERVER" --address {address} --port 50000 \
+    --database "$e2e_root/zorva.db" --data-dir "$ZORVA_DATA" --trusted-address 127.0.0.1 "$@" ||
+    Fail "zorva-server did not start"
+}
+
+# Starts scripted_game_server playing SCENE (see scripted_game_server.cpp); sets server_address
+# and server_pid.
+Start_Scripted_Server() {
+  : "${SCRIPTED_SERVER:?}"
+  Start_Listening "$E2E_ARTEFACTS/scripted-server-$1.log" "$SCRIPTED_SERVER" {address} "$1" ||
+    Fail "scripted_game_server did not start"
 }
 
 # A working directory for the client NAME: the game's data linked in, config.cfg at our server.

@@ -126,3 +126,17 @@ Enter_World() {
   Click "$name" 290 475
   Wait_For_Screen "$name" in-game 20 "no game view with its panel" In_Game_Shown
 }
+
+# From the main menu, against scripted_game_server: logs in (it takes any name and password)
+# and enters the world with the one character it lists.
+Into_The_Scripted_World() {
+  local name=$1
+  Wait_For_Screen "$name" main-menu 15 "no main menu" Main_Menu_Shown
+  Click "$name" 375 350
+  Wait_For_Screen "$name" login 15 "no login screen" Login_Screen_Shown
+  Click "$name" 375 225; Type "$name" scout
+  Click "$name" 375 325; Type "$name" secret1
+  Click "$name" 260 525
+  Wait_For_Screen "$name" characters 20 "the scripted character is not listed" Character_Listed 0
+  Enter_World "$name" 0
+}

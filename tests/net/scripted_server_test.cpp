@@ -1,5 +1,6 @@
 // The scripted stand-in server that the client's tests talk to: what it records of the client
 // and what it plays back, over the real transport on 127.0.0.1.
+#include "net/clock.h"
 #include "net/message_ids.h"
 #include "net/packet.h"
 #include "net/transport_client.h"
@@ -104,6 +105,27 @@ TEST(Scripted_Server, PlaysScriptsInOrderWithPausesAndDropsTheClientLast)
     EXPECT_GE(std::chrono::steady_clock::now() - before_second, 150ms);
     EXPECT_EQ(client.Next(), Bytes{ID_DISCONNECTION_NOTIFICATION});
     EXPECT_TRUE(server.Wait_Until_Played());
+}
+
+// The stamp is taken when the step plays, after the pause before it, not when the script is given.
+TEST(Scripted_Server, StampsAMessageTheGivenTimeBeforeItLeaves)
+{
+    Scripted_Server server;
+    Client client;
+    ASSERT_TRUE(Connect_Client(client.transport, server));
+    const uint32_t given = GetTime();
+    server.Play({Pause(300), Send_Stamped_Ago(1000, {MSGID_MISSED, 1})});
+    const Bytes received = client.Next();
+    const uint32_t arrived = GetTime();
+
+    ASSERT_EQ(received.size(), 7u);
+    EXPECT_EQ(received[0], ID_TIMESTAMP);
+    EXPECT_EQ(Bytes(received.begin() + 5, received.end()), (Bytes{MSGID_MISSED, 1}));
+    const uint32_t stamp = uint32_t(received[1]) | uint32_t(received[2]) << 8 | uint32_t(received[3]) << 16 |
+                           uint32_t(received[4]) << 24;
+    // A clock pong may leave the offset estimate a few milliseconds off zero.
+    EXPECT_GE(int32_t(stamp - (given + 300 - 1000)), -5);
+    EXPECT_LE(int32_t(stamp - (arrived - 1000)), 5);
 }
 
 TEST(Scripted_Server, HandBuiltFieldsAreLittleEndian)

@@ -1,5 +1,6 @@
 #include "tests/support/scripted_server.h"
 
+#include "net/clock.h"
 #include "net/packet.h"
 #include "net/transport_client.h"
 #include "net/transport_server.h"
@@ -27,6 +28,11 @@ Server_Step Send(Bytes bytes)
     return {Server_Step::SEND, std::move(bytes), 0};
 }
 
+Server_Step Send_Stamped_Ago(uint32_t ms, Bytes message)
+{
+    return {Server_Step::SEND_STAMPED_AGO, std::move(message), ms};
+}
+
 Server_Step Pause(uint32_t ms)
 {
     return {Server_Step::PAUSE, {}, ms};
@@ -37,10 +43,13 @@ Server_Step Drop_Client()
     return {Server_Step::DROP_CLIENT, {}, 0};
 }
 
-Scripted_Server::Scripted_Server() : transport(std::make_unique<Transport_Server>())
+Scripted_Server::Scripted_Server() : Scripted_Server("127.0.0.1", 0) {}
+
+Scripted_Server::Scripted_Server(const std::string& address, uint16_t port)
+    : transport(std::make_unique<Transport_Server>())
 {
-    if (!transport->Start("127.0.0.1", 0, 1))
-        throw std::runtime_error("scripted server: cannot listen on 127.0.0.1");
+    if (!transport->Start(address, port, 1))
+        throw std::runtime_error("scripted server: cannot listen on " + address + " port " + std::to_string(port));
     thread = std::thread([this] { Run(); });
 }
 
@@ -170,6 +179,9 @@ void Scripted_Server::Play_Next_Step()
         Server_Step step = std::move(steps_to_play.front());
         steps_to_play.pop_front();
         switch (step.kind) {
+        case Server_Step::SEND_STAMPED_AGO:
+            step.bytes = Time_Stamped(GetTime() - step.ms, step.bytes);
+            [[fallthrough]];
         case Server_Step::SEND:
             transport->Send(step.bytes.data(), step.bytes.size(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
                             client);

@@ -12,7 +12,8 @@
 //   EXPECT_EQ(server.Received()[0][0], MSGID_LOGIN_REQUEST);
 //
 // Steps run in order: Send puts bytes on the wire exactly as given (reliable, ordered, channel
-// 0; a time-stamped message is just bytes starting with 23), Pause waits, Drop_Client closes the
+// 0; a time-stamped message is just bytes starting with 23), Send_Stamped_Ago sends a message
+// stamped a given time before the moment it leaves, Pause waits, Drop_Client closes the
 // connection on purpose (the client sees 21 once what was sent before has arrived).
 #include <chrono>
 #include <condition_variable>
@@ -31,12 +32,13 @@ class Transport_Server;
 using Bytes = std::vector<uint8_t>;
 
 struct Server_Step {
-    enum Kind { SEND, PAUSE, DROP_CLIENT };
+    enum Kind { SEND, SEND_STAMPED_AGO, PAUSE, DROP_CLIENT };
     Kind kind = SEND;
-    Bytes bytes;      // SEND
-    uint32_t ms = 0;  // PAUSE
+    Bytes bytes;      // SEND, SEND_STAMPED_AGO (the message after the stamp)
+    uint32_t ms = 0;  // PAUSE; SEND_STAMPED_AGO: how long before sending the stamp lies
 };
 Server_Step Send(Bytes bytes);
+Server_Step Send_Stamped_Ago(uint32_t ms, Bytes message);
 Server_Step Pause(uint32_t ms);
 Server_Step Drop_Client();
 
@@ -44,6 +46,8 @@ class Scripted_Server {
 public:
     // Listening (127.0.0.1, a free port) and serving from now on.
     Scripted_Server();
+    // The same on address:port, where a client that always connects to one port finds it.
+    Scripted_Server(const std::string& address, uint16_t port);
     // Stops the thread, then the transport (a client still connected sees 21).
     ~Scripted_Server();
     Scripted_Server(const Scripted_Server&) = delete;
