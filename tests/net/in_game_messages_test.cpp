@@ -225,6 +225,41 @@ TEST_F(In_Game_Test, APlaceForUsOffTheMapLeavesUsWhereWeWereAndAbleToWalk)
     }
 }
 
+// A change to a smaller map with a place for us off it: where we were on the larger map lies off
+// the new one too, so we stand on the new map's open cell nearest to it, and can walk.
+TEST_F(In_Game_Test, AMapChangeOffTheSmallerMapPutsUsOnItsNearestOpenCell)
+{
+    // The library (map 1) is 16 x 12 cells of 32 px, walled round; its cells 1 to 14 of row 10
+    // are open floor.
+    const struct {
+        const char* what;
+        float were_x, were_y; // on the city
+        float place_x, place_y;
+    } cases[] = {{"from the city's far corner, no place", 2400, 1800, NAN, NAN},
+                 {"from the plaza, a place off the library", 1248, 1040, 600, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        The_Map->Load_Map(0);
+        The_Player->map_id = 0;
+        The_Player->x = c.were_x;
+        The_Player->y = c.were_y;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(Deliver({Bytes{MSGID_YOUR_ENTERING_A_MAP} + F32(c.place_x) + F32(c.place_y) + Bytes{1, 0}}));
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(" <--- X,Y for us off the map"));
+        ASSERT_EQ(The_Map->columns, 16);
+        // The open cell nearest the far corner (15, 11): (14, 10), the feet in its middle.
+        EXPECT_EQ(The_Player->x, 14 * 32 + 6.5f);
+        EXPECT_EQ(The_Player->y, 10 * 32 + 7.5f - 20);
+
+        const float from_x = The_Player->x;
+        ASSERT_TRUE(The_Player->Order_Walk(from_x - 100, The_Player->y + The_Player->height * 0.5f));
+        Time_Step = 0.1f;
+        The_Player->Move_To_Target();
+        Time_Step = 0.0f;
+        EXPECT_NEAR(The_Player->x, from_x - 20, 1e-3) << "20 px in 0.1 s along the open row";
+    }
+}
+
 TEST_F(In_Game_Test, HitsMakeABurstOfFiveParticlesPerPointAndDamageTheOneHit)
 {
     The_Player->player_id = 7;
