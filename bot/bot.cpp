@@ -115,7 +115,7 @@ template <typename Message> void Bot::Send(const Message& message)
 {
     Bit_Stream stream;
     Write_Message(stream, message);
-    client.Send(stream, REQUEST_DELIVERY.priority, REQUEST_DELIVERY.reliability, REQUEST_DELIVERY.channel);
+    client.Send(stream, Message::DELIVERY.priority, Message::DELIVERY.reliability, Message::DELIVERY.channel);
 }
 
 uint32_t Bot::Pause(uint32_t mean_ms)
@@ -176,7 +176,6 @@ void Bot::Handle(const uint8_t* data, size_t length, uint32_t now)
 
 void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
 {
-    uint8_t result = 0;
     switch (id) {
     case MSGID_STATIC_DATA:
         Give_Up("the server wants another client version");
@@ -185,16 +184,18 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
         Send(To_Server::Login_Request{settings.user, settings.password});
         state = State::Logging_In;
         return;
-    case MSGID_LOGIN_REQUEST_REPLY:
+    case MSGID_LOGIN_REQUEST_REPLY: {
         // 1 is also the answer of a server too busy to check it, or holding this address back
         // for a while; 2, this account logged in already, perhaps by a bot that just left.
-        if (!in.Read_U8(result) || result != 0)
-            return Try_Again(result == 2 ? "its account is logged in already"
-                                         : "login refused as an invalid user name or password",
+        To_Client::Login_Request_Reply reply;
+        if (!Read_Message(in, reply) || reply.result != 0)
+            return Try_Again(reply.result == 2 ? "its account is logged in already"
+                                               : "login refused as an invalid user name or password",
                              now);
         Send(To_Server::Character_Selection_Request{});
         state = State::Listing;
         return;
+    }
     case MSGID_CHARACTER_SELECTION_REPLY: {
         To_Client::Character_Selection_Reply reply;
         if (!Read_Message(in, reply) || reply.result != 0)
@@ -210,12 +211,14 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
         state = State::Creating_Character;
         return;
     }
-    case MSGID_CHARACTER_CREATION_REPLY:
-        if (!in.Read_U8(result) || result != 0)
-            return Give_Up("character " + settings.character + " refused (" + std::to_string(result) + ")");
+    case MSGID_CHARACTER_CREATION_REPLY: {
+        To_Client::Character_Creation_Reply reply;
+        if (!Read_Message(in, reply) || reply.result != 0)
+            return Give_Up("character " + settings.character + " refused (" + std::to_string(reply.result) + ")");
         Send(To_Server::Entering_World_Request{settings.character});
         state = State::Entering;
         return;
+    }
     case MSGID_WELCOME_TO_THE_GAME: {
         To_Client::Welcome_To_The_Game welcome;
         if (!Read_Message(in, welcome))
