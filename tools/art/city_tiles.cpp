@@ -12,8 +12,6 @@ constexpr Colour PLASTER{222, 206, 170, 255};
 constexpr Colour PLASTER_SHADE{188, 170, 134, 255};
 constexpr Colour GLASS{120, 168, 200, 255};
 constexpr Colour SAND{206, 184, 132, 255};
-constexpr Colour LEAF{58, 112, 48, 255};
-constexpr Colour LEAF_LIGHT{96, 152, 70, 255};
 constexpr Colour SLATE{84, 96, 118, 255};
 constexpr Colour SLATE_DARK{56, 64, 82, 255};
 

@@ -33,6 +33,8 @@ constexpr Colour NPC_HAIR{200, 200, 196, 255};
 // World
 constexpr Colour GRASS{86, 140, 62, 255};
 constexpr Colour GRASS_DARK{62, 108, 46, 255};
+constexpr Colour LEAF{58, 112, 48, 255};
+constexpr Colour LEAF_LIGHT{96, 152, 70, 255};
 constexpr Colour DIRT{150, 118, 78, 255};
 constexpr Colour STONE{138, 136, 128, 255};
 constexpr Colour STONE_DARK{96, 94, 90, 255};

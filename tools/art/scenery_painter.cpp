@@ -10,8 +10,6 @@ using namespace Palette;
 
 namespace {
 
-constexpr Colour LEAF{58, 112, 48, 255};
-constexpr Colour LEAF_LIGHT{96, 152, 70, 255};
 constexpr Colour LEAF_DARK{38, 80, 36, 255};
 constexpr Colour BARK{96, 64, 40, 255};
 
