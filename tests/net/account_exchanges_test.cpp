@@ -136,7 +136,7 @@ TEST_F(Account_Exchange_Test, LoginReplyZeroLeavesWithoutOkOrSuccessText)
 
     EXPECT_EQ(Game_State, GAME_STATE_CHARACTER_SELECTION);
     ASSERT_EQ(Requests().size(), 1u);
-    EXPECT_EQ(Requests()[0], Bytes{MSGID_LOGIN_REQUEST} + String_Field("ann") + String_Field("secret"));
+    EXPECT_EQ(Requests()[0], Bytes{MSGID_LOGIN_REQUEST} + Str("ann") + Str("secret"));
     for (const Shown_Frame& frame : frames) {
         EXPECT_EQ(frame.status, WAITING);
         EXPECT_FALSE(frame.answered);
@@ -196,7 +196,7 @@ TEST_P(Out_Of_Date_Test, TheFileNameGoesIntoPatchinfoExactly)
         older << "an older and much longer patch file name\n";
     }
     const std::string file_name = "zorva_0_489.zip"; // 15 characters
-    server.Reply_To(GetParam().request_id, {Send(Bytes{MSGID_STATIC_DATA} + String_Field(file_name))});
+    server.Reply_To(GetParam().request_id, {Send(Bytes{MSGID_STATIC_DATA} + Str(file_name))});
     GetParam().exchange();
 
     EXPECT_EQ(Game_State, GAME_STATE_OUT_OF_DATE);

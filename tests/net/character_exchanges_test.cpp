@@ -23,7 +23,7 @@ Bytes Selection_Reply(const std::vector<std::string>& names)
 {
     Bytes reply{MSGID_CHARACTER_SELECTION_REPLY, 0, uint8_t(names.size())};
     for (const std::string& name : names)
-        reply = reply + String_Field(name);
+        reply = reply + Str(name);
     return reply;
 }
 
@@ -93,7 +93,7 @@ TEST_F(Character_Exchange_Test, CreationSucceedsAtOnceWithoutOk)
     Game_State = GAME_STATE_CHARACTER_CREATION;
     Network_Mediator::Send_Character_Creation_Request("Rook");
     EXPECT_EQ(Game_State, GAME_STATE_CHARACTER_SELECTION);
-    EXPECT_EQ(Requests(), std::vector<Bytes>{Bytes{MSGID_CHARACTER_CREATION_REQUEST} + String_Field("Rook")});
+    EXPECT_EQ(Requests(), std::vector<Bytes>{Bytes{MSGID_CHARACTER_CREATION_REQUEST} + Str("Rook")});
     for (const Shown_Frame& frame : frames)
         EXPECT_FALSE(frame.answered);
 }
@@ -117,7 +117,7 @@ TEST_F(Character_Exchange_Test, DeletionNeverShowsOkAndKeepsWaitingAfterARefusal
                     {Send({MSGID_CHARACTER_DELETION_REPLY, 1}), Pause(300), Send({MSGID_CHARACTER_DELETION_REPLY, 0})});
     Network_Mediator::Send_Character_Deletion_Request("Vela");
     EXPECT_EQ(Game_State, GAME_STATE_CHARACTER_SELECTION);
-    EXPECT_EQ(Requests(), std::vector<Bytes>{Bytes{MSGID_CHARACTER_DELETION_REQUEST} + String_Field("Vela")});
+    EXPECT_EQ(Requests(), std::vector<Bytes>{Bytes{MSGID_CHARACTER_DELETION_REQUEST} + Str("Vela")});
     ASSERT_GE(frames.size(), 2u); // it waited through the refusal
     for (const Shown_Frame& frame : frames) {
         EXPECT_FALSE(frame.answered);
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "TRYING TO READ() TOO MUCH INSIDE Network_Mediator::Send_Character_Deletion_Request()!!"},
         // The out-of-date notice belongs to the account exchanges only.
         Fatal_Case{"StaticDataDuringSelection", Select, MSGID_CHARACTER_SELECTION_REQUEST,
-                   Bytes{MSGID_STATIC_DATA} + String_Field("x"),
+                   Bytes{MSGID_STATIC_DATA} + Str("x"),
                    "UNHANDLED MESSAGE INSIDE PROCESS_SYSTEM_MESSAGE()! MSGID = 78 Bits In Packet: 32"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -73,15 +73,3 @@ std::optional<std::string> Read_File(const std::string& path)
     return text.str();
 }
 
-Bytes String_Field(const std::string& text)
-{
-    Bytes bytes;
-    Append_String(bytes, text);
-    return bytes;
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}

@@ -40,7 +40,3 @@ public:
 
 // The text of a file, or nullopt when it cannot be read.
 std::optional<std::string> Read_File(const std::string& path);
-// A string field as the catalogue writes it (u16 length, the bytes).
-Bytes String_Field(const std::string& text);
-// a followed by b.
-Bytes operator+(Bytes a, const Bytes& b);

@@ -120,29 +120,6 @@ Handled Handle(Recording_Target& target, const Bytes& message, uint32_t time_sta
     return {report, stream.Unread_Bytes()};
 }
 
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes F32(float v)
-{
-    Bytes b;
-    Append_F32(b, v);
-    return b;
-}
-Bytes U16(uint16_t v)
-{
-    Bytes b;
-    Append_U16(b, v);
-    return b;
-}
-Bytes Str(const std::string& text)
-{
-    Bytes b;
-    Append_String(b, text);
-    return b;
-}
 
 // Every handler with its fields cut short and with one byte too many.
 struct Bad_Message {

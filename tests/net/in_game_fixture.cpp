@@ -91,33 +91,6 @@ std::string In_Game_Test::Chat_Window_Text()
     return text;
 }
 
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes F32(float value)
-{
-    Bytes bytes;
-    Append_F32(bytes, value);
-    return bytes;
-}
-
-Bytes U16(uint16_t value)
-{
-    Bytes bytes;
-    Append_U16(bytes, value);
-    return bytes;
-}
-
-Bytes Str(const std::string& text)
-{
-    Bytes bytes;
-    Append_String(bytes, text);
-    return bytes;
-}
-
 Bytes Joined(uint8_t id, float x, float y, const std::string& name)
 {
     return Bytes{MSGID_NEW_PLAYER_JOINED, id} + F32(x) + F32(y) + Str(name);

@@ -40,9 +40,5 @@ protected:
     int deliveries = 0;
 };
 
-// Message builders, little-endian as on the wire.
-Bytes operator+(Bytes a, const Bytes& b);
-Bytes F32(float value);
-Bytes U16(uint16_t value);
-Bytes Str(const std::string& text);
+// A new player's message (its id, place and name).
 Bytes Joined(uint8_t id, float x, float y, const std::string& name);

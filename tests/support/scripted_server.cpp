@@ -247,3 +247,30 @@ Bytes Time_Stamped(uint32_t time, const Bytes& message)
     bytes.insert(bytes.end(), message.begin(), message.end());
     return bytes;
 }
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes U16(uint16_t value)
+{
+    Bytes bytes;
+    Append_U16(bytes, value);
+    return bytes;
+}
+
+Bytes F32(float value)
+{
+    Bytes bytes;
+    Append_F32(bytes, value);
+    return bytes;
+}
+
+Bytes Str(const std::string& text)
+{
+    Bytes bytes;
+    Append_String(bytes, text);
+    return bytes;
+}

@@ -109,3 +109,8 @@ void Append_U32(Bytes& bytes, uint32_t value);
 void Append_F32(Bytes& bytes, float value);
 void Append_String(Bytes& bytes, const std::string& text); // u16 length, then the text
 Bytes Time_Stamped(uint32_t time, const Bytes& message);   // 23, u32 time, then the message
+// The same as values, to join with +: Bytes{id} + F32(x) + Str(name).
+Bytes operator+(Bytes a, const Bytes& b);
+Bytes U16(uint16_t value);
+Bytes F32(float value);
+Bytes Str(const std::string& text);
