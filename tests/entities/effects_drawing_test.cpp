@@ -116,18 +116,6 @@ TEST_F(Effects_Drawing_Test, AShakeDeletedWhileRunningGivesTheMatrixBack)
     EXPECT_EQ(Modelview_Depth(), depth_before);
 }
 
-// Whether anything was drawn inside the rectangle (screen pixels, right and bottom excluded).
-bool Anything_Drawn(int left, int top, int right, int bottom)
-{
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const Rgba p = Read_Pixel(x, y);
-            if (p.r != 0 || p.g != 0 || p.b != 0)
-                return true;
-        }
-    return false;
-}
-
 TEST_F(Effects_Drawing_Test, MissRisesAndFadesOverTheSpotOfTheMiss)
 {
     Messages messages;

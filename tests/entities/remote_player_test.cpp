@@ -204,17 +204,6 @@ int Red_Run(int y, int x0, int x1)
     return count;
 }
 
-bool Anything_Drawn(int left, int top, int right, int bottom)
-{
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const Rgba p = Read_Pixel(x, y);
-            if (p.r != 0 || p.g != 0 || p.b != 0)
-                return true;
-        }
-    return false;
-}
-
 TEST_F(Remote_Player_Test, DrawnOnlyOnOurMapAndInViewWithItsHealthBar)
 {
     Camera_X = 1000;

@@ -88,6 +88,17 @@ Rgba Read_Pixel(int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+bool Anything_Drawn(int left, int top, int right, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const Rgba p = Read_Pixel(x, y);
+            if (p.r != 0 || p.g != 0 || p.b != 0)
+                return true;
+        }
+    return false;
+}
+
 std::vector<uint8_t> Read_Screen_Pixels()
 {
     std::vector<uint8_t> screen(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4);

@@ -40,6 +40,9 @@ std::ostream& operator<<(std::ostream& out, const Rgba& c);
 Rgba Read_Pixel(int x, int y);
 // The whole back buffer, RGBA, bottom row first as GL reads it.
 std::vector<uint8_t> Read_Screen_Pixels();
+// Whether anything but black is in the rectangle of the back buffer (screen pixels, right and
+// bottom excluded).
+bool Anything_Drawn(int left, int top, int right, int bottom);
 
 // Clears colour and depth to black.
 void Clear_Screen();
