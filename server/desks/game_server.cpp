@@ -318,7 +318,7 @@ void Game_Server::Dispatch(Session& session, const Parsed_Request& parsed)
     } else if (std::holds_alternative<To_Server::Chat_Text>(request) ||
                std::holds_alternative<To_Server::Weapon_Fired>(request) ||
                std::holds_alternative<To_Server::Player_Moving>(request)) {
-        Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        World_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
         if (phase != Session_Phase::In_World || !player)
             return out_of_order("game message before entering the world");
         Handle_World_Message(session, *player, parsed);

@@ -224,7 +224,7 @@ private:
     static constexpr uint64_t LEASE_RETRY_MS = 50; // how often a held character is tried again
 
     // world_messages.cpp
-    void Handle_World_Message(Session& session, Online_Player& player, const Parsed_Request& parsed);
+    void Handle_World_Message(Session& session, World_Player& player, const Parsed_Request& parsed);
 
     // operator_desk.cpp
     // The sessions of the character or account named name (any letter case).

@@ -60,7 +60,7 @@ std::vector<Peer_Id> Game_Server::Sessions_Named(const std::string& name)
     const std::string wanted = Lower_Case(name);
     std::vector<Peer_Id> found;
     for (const auto& [peer, session] : sessions) {
-        const Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        const World_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
         if ((player && Lower_Case(player->name) == wanted) ||
             (session.phase != Session_Phase::Connected && Lower_Case(session.user_name) == wanted))
             found.push_back(peer);
@@ -70,7 +70,7 @@ std::vector<Peer_Id> Game_Server::Sessions_Named(const std::string& name)
 
 void Game_Server::Remove(Session& session, const std::string& why)
 {
-    if (Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr) {
+    if (World_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr) {
         world->Announce(*player, why);
         outbox.Deliver(); // before the goodbye
     }
@@ -90,10 +90,10 @@ Operator_Reply Game_Server::Who()
     const uint64_t now = Now_Ms();
     std::string text = std::to_string(players.Count()) + " players in world " + options.world;
     for (const auto& [peer, session] : sessions) {
-        const Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        const World_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
         if (!player)
             continue;
-        text += "\n" + player->name + "  account " + session.user_name + "  map " + world->Map_Title(player->map_id) +
+        text += "\n" + player->name + "  account " + session.user_name + "  map " + world->Map_Title(player->Map_Id()) +
                 "  address " + session.address + "  online " + Duration_Of(now - session.entered_ms) + "  kills " +
                 std::to_string(player->tally.kills) + "  deaths " + std::to_string(player->tally.deaths);
     }

@@ -14,17 +14,18 @@
 namespace {
 
 // The walk only of those in sight: the others stand where they are, as its client will keep them.
-To_Client::Welcome_Player Listing_Of(const Online_Player& player, bool in_sight)
+To_Client::Welcome_Player Listing_Of(const World_Player& player, bool in_sight)
 {
+    const Listed_Walk walk = Walk_Of(player, in_sight);
     To_Client::Welcome_Player listed;
     listed.player_id = player.player_id;
-    listed.x = player.x;
-    listed.y = player.y;
-    listed.walking = player.walking && in_sight;
-    listed.vx = player.vx;
-    listed.vy = player.vy;
-    listed.target_x = player.target_x;
-    listed.target_y = player.target_y;
+    listed.x = walk.x;
+    listed.y = walk.y;
+    listed.walking = walk.walking;
+    listed.vx = walk.vx;
+    listed.vy = walk.vy;
+    listed.target_x = walk.target_x;
+    listed.target_y = walk.target_y;
     listed.name = player.name;
     return listed;
 }
@@ -84,7 +85,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
 
 void Game_Server::Admit(Session& session, const Character_Record& character)
 {
-    Online_Player* player = players.Add();
+    World_Player* player = players.Add();
     if (!player) {
         Release_Lease(character.id, character.name);
         Throw_Out(session, "no free player id");
@@ -95,11 +96,7 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     player->account_id = session.account_id;
     player->character_id = character.id;
     player->name = character.name;
-    player->map_id = character.place.map_id;
-    player->x = character.place.x;
-    player->y = character.place.y;
-    world->Put_On_A_Free_Spot(*player);
-    player->moved_at = now;
+    world->Place(*player, character.place);
     player->health = character.health;
     player->tally = character.tally;
     player->saved = Character_Save{character.id, character.place, character.health, character.tally};
@@ -112,13 +109,13 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
     // stamp of now lets the client walk the walking ones on from there.
     To_Client::Welcome_To_The_Game welcome;
     welcome.player_id = player->player_id;
-    welcome.map_id = player->map_id;
-    welcome.x = player->x;
-    welcome.y = player->y;
+    welcome.map_id = player->Map_Id();
+    welcome.x = player->X();
+    welcome.y = player->Y();
     welcome.welcome_text = "Welcome to ZORVA, " + player->name + "!";
-    const std::vector<Online_Player*> neighbours = players.On_Map(player->map_id, player);
+    const std::vector<World_Player*> neighbours = players.On_Map(player->Map_Id(), player);
     bool anyone_walks = false;
-    for (const Online_Player* other : neighbours) {
+    for (const World_Player* other : neighbours) {
         welcome.players.push_back(Listing_Of(*other, world->In_Sight(*player, *other)));
         anyone_walks = anyone_walks || welcome.players.back().walking;
         player->knows.set(other->player_id);
@@ -132,17 +129,17 @@ void Game_Server::Admit(Session& session, const Character_Record& character)
         Send(session.peer, To_Client::Server_Text{motd});
 
     Bit_Stream joined;
-    Write_Message(joined, To_Client::New_Player_Joined{player->player_id, player->x, player->y, player->name});
-    for (Online_Player* other : neighbours) {
+    Write_Message(joined, To_Client::New_Player_Joined{player->player_id, player->X(), player->Y(), player->name});
+    for (World_Player* other : neighbours) {
         Send(other->peer, joined);
         other->knows.set(player->player_id);
     }
     player->log_lines = &session.log_lines;
     Log_About(session, Log_Level::Info,
               Quoted(player->name) + " of " + Quoted(session.user_name) + " entered the world as player " +
-                  std::to_string(player->player_id) + " on map " + std::to_string(player->map_id) + " with " +
+                  std::to_string(player->player_id) + " on map " + std::to_string(player->Map_Id()) + " with " +
                   std::to_string(neighbours.size()) + " others there");
-    world->Enter(*player);
+    world->Enter(*player, now);
 }
 
 void Game_Server::Leave_World(Session& session, Leaving how)
@@ -152,7 +149,7 @@ void Game_Server::Leave_World(Session& session, Leaving how)
     const uint8_t id = *session.player_id;
     session.player_id.reset();
     session.phase = Session_Phase::Logged_In;
-    Online_Player* player = players.Find(id);
+    World_Player* player = players.Find(id);
     if (!player)
         return;
     world->Leave(*player);
@@ -163,7 +160,7 @@ void Game_Server::Leave_World(Session& session, Leaving how)
         Release_Lease(player->character_id, player->name);
     Bit_Stream gone;
     Write_Message(gone, To_Client::Player_Disconnected{id});
-    for (Online_Player* other : players.Knowing(id)) {
+    for (World_Player* other : players.Knowing(id)) {
         if (other != player)
             Send(other->peer, gone);
     }

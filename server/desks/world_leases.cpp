@@ -65,7 +65,7 @@ void Game_Server::Give_Up_Character(const Release_Ask& ask)
     for (auto& [peer, session] : sessions) {
         if (!session.player_id)
             continue;
-        const Online_Player* player = players.Find(*session.player_id);
+        const World_Player* player = players.Find(*session.player_id);
         if (!player || player->character_id != ask.character_id)
             continue;
         Log_Info(Quoted(player->name) + " of " + Quoted(session.user_name) + " is entering world " +
@@ -82,7 +82,7 @@ void Game_Server::Renew_Leases()
 {
     // Only the leases of the players here: one whose release failed is not renewed for ever.
     std::vector<int64_t> online;
-    players.For_Each([&](const Online_Player& player) { online.push_back(player.character_id); });
+    players.For_Each([&](const World_Player& player) { online.push_back(player.character_id); });
     const auto asked = std::chrono::steady_clock::now();
     const std::optional<std::vector<int64_t>> held = store.Renew_Leases(options.world, Lease_Ms(), online);
     store_latency_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
@@ -96,7 +96,7 @@ void Game_Server::Renew_Leases()
     const std::set<int64_t> kept(held->begin(), held->end());
     std::vector<Peer_Id> lost;
     for (const auto& [peer, session] : sessions) {
-        const Online_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
+        const World_Player* player = session.player_id ? players.Find(*session.player_id) : nullptr;
         if (player && !kept.count(player->character_id))
             lost.push_back(peer);
     }

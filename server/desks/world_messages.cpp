@@ -2,6 +2,7 @@
 // the shared world's rules (shared_world.h), within the player's input budget (input_budget.h).
 #include "server/desks/game_server.h"
 
+#include "net/clock.h"
 #include "server/world/shared_world.h"
 
 namespace {
@@ -13,7 +14,7 @@ const char* Kind_Name(Input_Kind kind)
 
 } // namespace
 
-void Game_Server::Handle_World_Message(Session& session, Online_Player& player, const Parsed_Request& parsed)
+void Game_Server::Handle_World_Message(Session& session, World_Player& player, const Parsed_Request& parsed)
 {
     const std::optional<uint32_t> stamp =
         parsed.header.time_stamped ? std::optional<uint32_t>(parsed.header.time_stamp) : std::nullopt;
@@ -45,9 +46,9 @@ void Game_Server::Handle_World_Message(Session& session, Online_Player& player, 
     }
     const uint64_t before = outbox.Deliveries_Posted();
     if (move)
-        world->Move(player, stamp, *move);
+        world->Move(player, GetTime(), stamp, *move);
     else if (shot)
-        world->Fire(player, stamp, *shot);
+        world->Fire(player, GetTime(), stamp, *shot);
     else
         world->Say(player, chat->text);
     session.input.Charge_Fan_Out(outbox.Deliveries_Posted() - before, session.heard_ms);

@@ -14,7 +14,7 @@ void Game_Server::Save_As_Played()
     if (round)
         saves_round_at = now;
     std::vector<Character_Save> due;
-    players.For_Each([&](Online_Player& player) {
+    players.For_Each([&](World_Player& player) {
         if (player.save_now || (round && !(Save_Of(player) == player.saved)))
             due.push_back(Save_Of(player));
         player.save_now = false;
@@ -27,7 +27,7 @@ bool Game_Server::Save_Everyone_Now()
 {
     Write_Pending(true); // what waits goes first, or everyone waits behind it
     std::vector<Character_Save> everyone;
-    players.For_Each([&](Online_Player& player) {
+    players.For_Each([&](World_Player& player) {
         everyone.push_back(Save_Of(player));
         player.save_now = false;
     });
@@ -51,7 +51,7 @@ bool Game_Server::Write_Saves(const std::vector<Character_Save>& saves)
     std::map<int64_t, const Character_Save*> by_character;
     for (const Character_Save& save : saves)
         by_character[save.character_id] = &save;
-    players.For_Each([&](Online_Player& player) {
+    players.For_Each([&](World_Player& player) {
         const auto found = by_character.find(player.character_id);
         if (found != by_character.end())
             player.saved = *found->second;

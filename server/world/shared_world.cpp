@@ -17,15 +17,10 @@ constexpr int LONGEST_STEP_MS = 250; // a stalled server does not warp everyone 
 // A message's stamp counts for at most this much catching up: older ones are treated as this old.
 constexpr uint32_t MAX_LAG_MS = 1000;
 
-uint16_t Wire_Target(float target)
-{
-    return target <= 0 ? 0 : target >= 65535 ? 65535 : uint16_t(target);
-}
-
-const std::vector<Peer_Id>& Peers_Of(const std::vector<Online_Player*>& to, std::vector<Peer_Id>& peers)
+const std::vector<Peer_Id>& Peers_Of(const std::vector<World_Player*>& to, std::vector<Peer_Id>& peers)
 {
     peers.clear();
-    for (const Online_Player* player : to)
+    for (const World_Player* player : to)
         peers.push_back(player->peer);
     return peers;
 }
@@ -40,35 +35,31 @@ Shared_World::Shared_World(World_Maps maps, Player_Registry& players, World_Outb
 Shared_World::~Shared_World()
 {
     shots.clear();
+    players.For_Each([](World_Player& player) { player.body.reset(); });
 }
 
-Walker* Shared_World::Body_Of(const Online_Player& player)
-{
-    return bodies[player.player_id].get();
-}
-
-void Shared_World::Warn(Online_Player& player, const std::string& text)
+void Shared_World::Warn(World_Player& player, uint32_t now, const std::string& text)
 {
     if (!player.log_lines)
         Log_Warning(text);
-    else if (auto line = player.log_lines->Admit(text, GetTime()))
+    else if (auto line = player.log_lines->Admit(text, now))
         Log_Warning(*line);
 }
 
-Online_Player* Shared_World::Player_Named(const std::string& name)
+World_Player* Shared_World::Player_Named(const std::string& name)
 {
     const std::string wanted = Lower_Case(name);
-    for (Online_Player* player : players.All()) {
+    for (World_Player* player : players.All()) {
         if (Lower_Case(player->name) == wanted)
             return player;
     }
     return nullptr;
 }
 
-uint32_t Shared_World::Stamp_Time(const Online_Player& player, std::optional<uint32_t> stamp, uint32_t now)
+uint32_t Shared_World::Stamp_Time(World_Player& player, std::optional<uint32_t> stamp, uint32_t now)
 {
     const uint32_t lag = !stamp || int32_t(now - *stamp) <= 0 ? 0 : std::min(now - *stamp, MAX_LAG_MS);
-    uint32_t& latest = client_clock[player.player_id];
+    uint32_t& latest = player.client_clock;
     if (int32_t(now - lag - latest) > 0)
         latest = now - lag;
     return latest;
@@ -86,61 +77,49 @@ Collision_World& Shared_World::World_Of(uint8_t map_id)
     return *world;
 }
 
-void Shared_World::Sync(Online_Player& player, const Walker& body)
+std::vector<World_Player*> Shared_World::Audience(uint8_t map_id, uint8_t player_id)
 {
-    player.x = body.x;
-    player.y = body.y;
-    player.walking = body.Walking();
-    player.vx = player.walking ? body.vx : 0;
-    player.vy = player.walking ? body.vy : 0;
-    player.target_x = player.walking ? Wire_Target(body.move_target_x) : 65535;
-    player.target_y = player.walking ? Wire_Target(body.move_target_y) : 65535;
-    player.moved_at = GetTime();
-}
-
-std::vector<Online_Player*> Shared_World::Audience(uint8_t map_id, uint8_t player_id)
-{
-    std::vector<Online_Player*> audience;
+    std::vector<World_Player*> audience;
     Audience(map_id, player_id, audience);
     return audience;
 }
 
-void Shared_World::Audience(uint8_t map_id, uint8_t player_id, std::vector<Online_Player*>& into)
+void Shared_World::Audience(uint8_t map_id, uint8_t player_id, std::vector<World_Player*>& into)
 {
     into.clear();
-    players.For_Each([&](Online_Player& other) {
-        if (other.map_id == map_id && (other.player_id == player_id || other.knows.test(player_id)))
+    players.For_Each([&](World_Player& other) {
+        if (other.Map_Id() == map_id && (other.player_id == player_id || other.knows.test(player_id)))
             into.push_back(&other);
     });
 }
 
-void Shared_World::Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message)
+void Shared_World::Send_To(const std::vector<World_Player*>& to, const Bit_Stream& message)
 {
     outbox.Post(Peers_Of(to, near_peers), message);
 }
 
-void Shared_World::Send_Later(const std::vector<Online_Player*>& to, const Bit_Stream& message)
+void Shared_World::Send_Later(const std::vector<World_Player*>& to, const Bit_Stream& message)
 {
     outbox.Post_Later(Peers_Of(to, far_peers), message);
 }
 
-void Shared_World::Send_To(const Online_Player& to, const Bit_Stream& message)
+void Shared_World::Send_To(const World_Player& to, const Bit_Stream& message)
 {
     outbox.Post(std::span<const Peer_Id>(&to.peer, 1), message);
 }
 
-void Shared_World::Send_Later(const Online_Player& to, const Bit_Stream& message)
+void Shared_World::Send_Later(const World_Player& to, const Bit_Stream& message)
 {
     outbox.Post_Later(std::span<const Peer_Id>(&to.peer, 1), message);
 }
 
-void Shared_World::Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,
+void Shared_World::Send_Near(const World_Player& about, const std::vector<World_Player*>& to, const Bit_Stream& message,
                              const std::bitset<MAX_PLAYER_IDS>& also_at_once)
 {
     near_peers.clear();
     far_peers.clear();
-    for (const Online_Player* player : to) {
-        const bool sees = player == &about || in_sight[player->player_id].test(about.player_id) ||
+    for (const World_Player* player : to) {
+        const bool sees = player == &about || player->in_sight.test(about.player_id) ||
                           also_at_once.test(player->player_id);
         (sees ? near_peers : far_peers).push_back(player->peer);
     }
@@ -148,45 +127,34 @@ void Shared_World::Send_Near(const Online_Player& about, const std::vector<Onlin
     outbox.Post_Later(far_peers, message);
 }
 
-void Shared_World::Enter(Online_Player& player)
+void Shared_World::Enter(World_Player& player, uint32_t now)
 {
-    auto body = std::make_unique<Walker>(player.player_id, World_Of(player.map_id));
-    body->map_id = player.map_id;
-    body->x = player.x;
-    body->y = player.y;
-    Sync(player, *body);
-    tracks[player.player_id] = Claimed_Track{}; // nothing of the spare or slack an earlier holder of the id used
-    tracks[player.player_id].Restart(player.x, player.y, GetTime());
-    bodies[player.player_id] = std::move(body);
-    last_shot[player.player_id] = {};
-    client_clock[player.player_id] = GetTime();
-    guarded_until[player.player_id] = GetTime() + rules.guard_ms;
+    player.track.Restart(player.X(), player.Y(), now);
+    player.client_clock = now;
+    player.guarded_until = now + rules.guard_ms;
     player.arrival = ++arrivals;
-    if (!maps.Find(player.map_id))
-        Log_Warning(Quoted(player.name) + " is on map " + std::to_string(player.map_id) +
+    if (!maps.Find(player.Map_Id()))
+        Log_Warning(Quoted(player.name) + " is on map " + std::to_string(player.Map_Id()) +
                     ", which is not in the world: it cannot walk there");
 
     // Its welcome listed the players of its map, and they were told of it standing where it is.
-    for (Online_Player* other : players.On_Map(player.map_id, &player)) {
+    for (World_Player* other : players.On_Map(player.Map_Id(), &player)) {
         Told_Of(player, *other);
         Told_Of(*other, player);
     }
 
-    std::vector<Online_Player*> others = players.All();
+    std::vector<World_Player*> others = players.All();
     std::erase(others, &player);
     Notice(others, CHAT_NOTICE, player.name + " entered the world.");
 }
 
-void Shared_World::Leave(Online_Player& player)
+void Shared_World::Leave(World_Player& player)
 {
-    if (Walker* body = Body_Of(player))
-        Forget_Shots_Of(*body);
-    bodies[player.player_id].reset();
-    last_shot[player.player_id] = {};
+    Forget_Shots_Of(*player.body);
 
     // To those who were told of the arrival: everyone who was in the world before.
-    std::vector<Online_Player*> earlier = players.All();
-    std::erase_if(earlier, [&](const Online_Player* other) { return other == &player || other->arrival >= player.arrival; });
+    std::vector<World_Player*> earlier = players.All();
+    std::erase_if(earlier, [&](const World_Player* other) { return other == &player || other->arrival >= player.arrival; });
     Notice(earlier, CHAT_NOTICE, player.name + " left the world.");
 }
 
@@ -201,49 +169,53 @@ void Shared_World::Step(uint32_t now)
         return;
     last_step = now;
     const int ms = std::min<int>(elapsed, LONGEST_STEP_MS);
-    players.For_Each([&](Online_Player& player) {
-        Walker* body = Body_Of(player);
-        if (body && body->Walking())
-            Walk(player, *body, ms);
+    players.For_Each([&](World_Player& player) {
+        if (player.Walking())
+            Walk(player, ms, now);
     });
-    Fly_Shots(ms);
+    Fly_Shots(ms, now);
     Tell_Far_Places(uint32_t(std::min<int32_t>(elapsed, int32_t(FAR_PICTURE_MS))));
     if (!last_look || int32_t(now - *last_look) >= int32_t(SIGHT_LOOK_MS)) {
-        Look_Around();
+        Look_Around(now);
         last_look = now;
     }
 }
 
-void Shared_World::Walk(Online_Player& player, Walker& body, int ms)
+void Shared_World::Walk(World_Player& player, int ms, uint32_t now)
 {
-    const World_Map* map = maps.Find(body.map_id);
-    if (!map)
+    if (!maps.Find(player.Map_Id()))
         return;
-    body.Walk(ms);
-    Sync(player, body);
-    if (const Map_Portal* portal = map->Portal_Under(body.x, body.y, body.width, body.height))
-        Change_Map(player, body, *portal);
+    player.body->Walk(ms);
+    Take_Portal(player, now);
 }
 
-void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move)
+void Shared_World::Take_Portal(World_Player& player, uint32_t now)
 {
-    Walker* body = Body_Of(player);
-    const World_Map* map = maps.Find(player.map_id);
-    if (!body || !map)
+    const Walker& body = *player.body;
+    if (const World_Map* map = maps.Find(body.map_id))
+        if (const Map_Portal* portal = map->Portal_Under(body.x, body.y, body.width, body.height))
+            Change_Map(player, *portal, now);
+}
+
+void Shared_World::Move(World_Player& player, uint32_t now, std::optional<uint32_t> stamp,
+                        const To_Server::Player_Moving& move)
+{
+    Walker* body = player.body.get();
+    const World_Map* map = maps.Find(player.Map_Id());
+    if (!map)
         return;
-    const uint32_t now = GetTime();
     const uint32_t reported_at = Stamp_Time(player, stamp, now);
     const uint32_t lag = now - reported_at;
 
     float target_x = move.target_x, target_y = move.target_y;
     if (target_x >= map->Pixel_Width() || target_y >= map->Pixel_Height()) {
-        Warn(player, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") aimed a move at " +
+        Warn(player, now, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") aimed a move at " +
                     Shown_Point(target_x, target_y) + ", outside map " + std::to_string(map->id) + "; kept inside");
         target_x = std::min(target_x, map->Pixel_Width() - 1);
         target_y = std::min(target_y, map->Pixel_Height() - 1);
     }
 
-    Claimed_Track& track = tracks[player.player_id];
+    Claimed_Track& track = player.track;
     const bool near = track.Allows(move.x, move.y, reported_at);
     const bool plausible = near && map->Clear_Path(track.x, track.y, move.x, move.y, body->width, body->height);
     uint32_t relayed_stamp = reported_at;
@@ -254,7 +226,7 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
         track.Restart(move.x, move.y, reported_at, target_x, target_y);
     } else {
         // The server keeps where it has the player; the others see the walk start from there.
-        Warn(player, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
+        Warn(player, now, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
                     Shown_Point(move.x, move.y) + (near ? " behind a wall from " : " out of its reach from ") +
                     Shown_Point(track.x, track.y) + "; relayed from the server's position " + Shown_Point(body->x, body->y));
         body->Order(body->x, body->y, target_x, target_y);
@@ -274,51 +246,48 @@ void Shared_World::Move(Online_Player& player, std::optional<uint32_t> stamp, co
     Watchers_Of(player, listeners);
     Send_To(listeners, stream);
 
-    Sync(player, *body);
-    if (const Map_Portal* portal = map->Portal_Under(body->x, body->y, body->width, body->height))
-        Change_Map(player, *body, *portal);
+    Take_Portal(player, now);
 }
 
-void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Portal& portal)
+void Shared_World::Change_Map(World_Player& player, const Map_Portal& portal, uint32_t now)
 {
-    const uint8_t from = player.map_id, to = portal.target_map;
+    Walker& body = *player.body;
+    const uint8_t from = body.map_id, to = portal.target_map;
     body.map_id = to;
     body.Move_To_World(World_Of(to));
-    player.map_id = to;
     player.save_now = true;
     body.x = portal.arrival_x;
     body.y = portal.arrival_y;
     body.On_Moved();
-    Sync(player, body);
-    tracks[player.player_id].Restart(body.x, body.y, GetTime());
+    player.track.Restart(body.x, body.y, now);
 
     Bit_Stream leaving;
     Write_Message(leaving, To_Client::Player_Leaving_Your_Map{player.player_id, to});
-    std::vector<Online_Player*> old_audience = Audience(from, player.player_id);
+    std::vector<World_Player*> old_audience = Audience(from, player.player_id);
     std::erase(old_audience, &player);
     Send_To(old_audience, leaving);
 
-    const uint32_t now = GetTime();
-    const std::vector<Online_Player*> there = players.On_Map(to, &player);
+    const std::vector<World_Player*> there = players.On_Map(to, &player);
     To_Client::Your_Entering_A_Map entering;
     entering.x = body.x;
     entering.y = body.y;
     entering.map_id = to;
     bool anyone_walks = false;
-    for (Online_Player* other : there) {
+    for (World_Player* other : there) {
         To_Client::Map_Player listed;
         listed.player_id = other->player_id;
         listed.known = player.knows.test(other->player_id);
         if (!listed.known)
             listed.name = other->name;
-        listed.x = other->x;
-        listed.y = other->y;
         // Out of sight it stands where it is, for its walk will not be followed.
-        listed.walking = other->walking && In_Sight(player, *other);
-        listed.vx = other->vx;
-        listed.vy = other->vy;
-        listed.target_x = other->target_x;
-        listed.target_y = other->target_y;
+        const Listed_Walk walk = Walk_Of(*other, In_Sight(player, *other));
+        listed.x = walk.x;
+        listed.y = walk.y;
+        listed.walking = walk.walking;
+        listed.vx = walk.vx;
+        listed.vy = walk.vy;
+        listed.target_x = walk.target_x;
+        listed.target_y = walk.target_y;
         anyone_walks = anyone_walks || listed.walking;
         entering.players.push_back(listed);
         player.knows.set(other->player_id);
@@ -330,7 +299,7 @@ void Shared_World::Change_Map(Online_Player& player, Walker& body, const Map_Por
     Write_Message(stream, entering);
     Send_To(player, stream);
 
-    for (Online_Player* other : there) {
+    for (World_Player* other : there) {
         To_Client::Player_Entering_Your_Map arriving;
         arriving.player_id = player.player_id;
         arriving.known = other->knows.test(player.player_id);

@@ -11,11 +11,9 @@
 // the operator's rights), world_sight.cpp (who sees whom).
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
-#include "server/world/claimed_track.h"
-#include "server/world/online_player.h"
-#include "server/world/sight_lanes.h"
-#include "server/common/walker.h"
 #include "server/common/world_maps.h"
+#include "server/world/world_player.h"
+#include "server/world/sight_lanes.h"
 
 #include <array>
 #include <bitset>
@@ -60,26 +58,28 @@ public:
     Shared_World(const Shared_World&) = delete;
     Shared_World& operator=(const Shared_World&) = delete;
 
-    // Moves a player about to enter off anyone standing where it would appear, to the nearest
-    // free spot (world_places.cpp). Before the welcome, which tells the place.
-    void Put_On_A_Free_Spot(Online_Player& player);
+    // Gives a player about to enter its body at the place, moved off anyone standing there to
+    // the nearest free spot (world_places.cpp). Before the welcome, which tells the place.
+    void Place(World_Player& player, const Character_Place& place);
 
-    // A player has been welcomed into the world / is about to leave it.
-    void Enter(Online_Player& player);
-    void Leave(Online_Player& player);
+    // A player has been welcomed into the world / is about to leave it. Its body stays until the
+    // registry drops the player.
+    void Enter(World_Player& player, uint32_t now);
+    void Leave(World_Player& player);
 
-    // The three messages of a player in the world; stamp is the message's time stamp on the
-    // server's clock, nothing when it had none.
-    void Move(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move);
-    void Fire(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Weapon_Fired& shot);
-    void Say(Online_Player& player, const std::string& text);
+    // The three messages of a player in the world, handled at now (server clock); stamp is the
+    // message's time stamp on the server's clock, nothing when it had none.
+    void Move(World_Player& player, uint32_t now, std::optional<uint32_t> stamp, const To_Server::Player_Moving& move);
+    void Fire(World_Player& player, uint32_t now, std::optional<uint32_t> stamp, const To_Server::Weapon_Fired& shot);
+    void Say(World_Player& player, const std::string& text);
 
-    // Walks everyone and flies the shots up to now (server clock). Call often.
+    // Walks everyone and flies the shots up to now (server clock), the one time of everything the
+    // step does. Call often.
     void Step(uint32_t now);
 
     // A notice of the server (type 1) to every player in the world, or to one.
     void Announce(const std::string& text);
-    void Announce(Online_Player& listener, const std::string& text);
+    void Announce(World_Player& listener, const std::string& text);
     // The title of the map (the second header line of its file), or "map N".
     std::string Map_Title(uint8_t map_id) const;
 
@@ -89,135 +89,124 @@ public:
 
     // The watcher's client follows other's walk: other is on its map and touches its view grown by
     // SIGHT_MARGIN. The welcome lists the walk of those only, the others standing where they are.
-    bool In_Sight(const Online_Player& watcher, const Online_Player& other) const;
+    bool In_Sight(const World_Player& watcher, const World_Player& other) const;
 
     const World_Maps& Maps() const { return maps; }
     size_t Shots_In_Flight() const { return shots.size(); }
 
 private:
-    Walker* Body_Of(const Online_Player& player);
-    // A warning about what the player's client did, within its share of the log.
-    void Warn(Online_Player& player, const std::string& text);
-    Online_Player* Player_Named(const std::string& name);
+    // A warning about what the player's client did at now, within its share of the log.
+    void Warn(World_Player& player, uint32_t now, const std::string& text);
+    World_Player* Player_Named(const std::string& name);
     // When the player's message happened on the server's clock: its stamp, at most a second old
     // and never in the future, and never before the player's last stamped message (nor its
     // entering the world). So a client cannot claim one message late and the next on time to
     // walk or fire faster than real time allows; the second of lag is an allowance used once.
-    uint32_t Stamp_Time(const Online_Player& player, std::optional<uint32_t> stamp, uint32_t now);
+    uint32_t Stamp_Time(World_Player& player, std::optional<uint32_t> stamp, uint32_t now);
     // The collision world of the map, made when first needed (all solid when the map is not loaded).
     Collision_World& World_Of(uint8_t map_id);
-    // Copies the walker's state into the registry's record, which the welcome lists read.
-    void Sync(Online_Player& player, const Walker& body);
-    void Walk(Online_Player& player, Walker& body, int ms);
-    void Change_Map(Online_Player& player, Walker& body, const Map_Portal& portal);
+    void Walk(World_Player& player, int ms, uint32_t now);
+    // Through the portal the player stands on, if any.
+    void Take_Portal(World_Player& player, uint32_t now);
+    void Change_Map(World_Player& player, const Map_Portal& portal, uint32_t now);
 
     // The nearest spot to (x, y) on the map where a character touches no other (self aside) and,
     // away from (x, y) itself, no wall; (x, y) when it is free.
     Map_Point Free_Spot(uint8_t map_id, float x, float y, const Character* self);
 
     // world_combat.cpp
-    void Fly_Shots(int ms);
-    void Fly(Flying_Shot& shot, int ms); // marks it done when it ends
-    void Hit(Flying_Shot& shot, Online_Player& victim);
+    void Fly_Shots(int ms, uint32_t now);
+    void Fly(Flying_Shot& shot, int ms, uint32_t now); // marks it done when it ends
+    void Hit(Flying_Shot& shot, World_Player& victim, uint32_t now);
     void Forget_Shots_Of(const Walker& body);
-    bool Guarded(const Online_Player& player, uint32_t at) const; // at: server clock
+    static bool Guarded(const World_Player& player, uint32_t at); // at: server clock
 
     // world_deaths.cpp. killer: nullptr when the shooter has left the world.
-    void Die(Online_Player& victim, Walker& body, Online_Player* killer, uint8_t weapon_kind);
-    void Tell_Death(Online_Player& victim, Online_Player* killer, uint8_t weapon_kind);
+    void Die(World_Player& victim, World_Player* killer, uint8_t weapon_kind, uint32_t now);
+    void Tell_Death(World_Player& victim, World_Player* killer, uint8_t weapon_kind);
     // The spawn point of the map farthest from every other player on it; nullptr for none.
-    const Map_Point* Safest_Spawn(const World_Map& map, const Online_Player& victim);
+    const Map_Point* Safest_Spawn(const World_Map& map, const World_Player& victim);
 
     // world_chat.cpp
-    void Whisper(Online_Player& speaker, const std::string& line);
-    void Shout(Online_Player& speaker, const std::string& text);
-    void Chat_To(const std::vector<Online_Player*>& listeners, Online_Player& speaker, uint8_t chat_type,
+    void Whisper(World_Player& speaker, const std::string& line);
+    void Shout(World_Player& speaker, const std::string& text);
+    void Chat_To(const std::vector<World_Player*>& listeners, World_Player& speaker, uint8_t chat_type,
                  const std::string& text);
-    void Notice(Online_Player& listener, uint8_t chat_type, const std::string& text);
-    void Notice(const std::vector<Online_Player*>& listeners, uint8_t chat_type, const std::string& text); // one packet
-    void Tell_Who_Is_Online(Online_Player& asker);
-    void Tell_Commands(Online_Player& asker);
+    void Notice(World_Player& listener, uint8_t chat_type, const std::string& text);
+    void Notice(const std::vector<World_Player*>& listeners, uint8_t chat_type, const std::string& text); // one packet
+    void Tell_Who_Is_Online(World_Player& asker);
+    void Tell_Commands(World_Player& asker);
 
     // world_sight.cpp
     // The watcher's client has just been told where other is, and how it walks when in sight.
-    void Told_Of(const Online_Player& watcher, const Online_Player& other);
+    void Told_Of(World_Player& watcher, const World_Player& other) const;
     // Who came into or went out of each player's sight since the last look: their clients are
     // told where those players are.
-    void Look_Around();
-    void Look_Around(const World_Map& map, std::span<Online_Player* const> there);
-    // Tells the watcher's client where other is and how it walks; other is in its sight from now.
-    void Tell_Truth(const Online_Player& watcher, const Online_Player& other);
+    void Look_Around(uint32_t now);
+    void Look_Around(const World_Map& map, std::span<World_Player* const> there, uint32_t now);
+    // Tells the watcher's client where other is and how it walks as of now; other is in its sight
+    // from now.
+    void Tell_Truth(World_Player& watcher, const World_Player& other, uint32_t now);
     // Tells the watcher's client that other stands where it is; out of its sight from now.
-    void Tell_Standing(const Online_Player& watcher, const Online_Player& other);
+    void Tell_Standing(World_Player& watcher, const World_Player& other);
     // The watchers whose turn falls in the next ms of the FAR_PICTURE_MS round are told where the
     // far players of their map now stand, those gone FAR_PICTURE_SLACK from where they were told.
     void Tell_Far_Places(uint32_t ms);
-    void Tell_Far_Places(const Online_Player& watcher);
+    void Tell_Far_Places(World_Player& watcher);
     // Those of the audience (the player left out) whose clients follow the player's walk, into into.
-    void Watchers_Of(const Online_Player& player, std::vector<Online_Player*>& into);
+    void Watchers_Of(const World_Player& player, std::vector<World_Player*>& into);
     // Those of the audience (the shooter left out) who follow the shooter's walk, or into whose
     // view the shot from (x, y) with velocity (vx, vy) may fly, into into.
-    void Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx, float vy,
-                       std::vector<Online_Player*>& into);
+    void Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx, float vy,
+                       std::vector<World_Player*>& into);
 
     // Posted to the outbox, which the server delivers at the end of each step.
-    void Send_To(const std::vector<Online_Player*>& to, const Bit_Stream& message);
-    void Send_To(const Online_Player& to, const Bit_Stream& message);
+    void Send_To(const std::vector<World_Player*>& to, const Bit_Stream& message);
+    void Send_To(const World_Player& to, const Bit_Stream& message);
     // News that may wait for the listeners' next datagram (World_Outbox::Post_Later).
-    void Send_Later(const Online_Player& to, const Bit_Stream& message);
-    void Send_Later(const std::vector<Online_Player*>& to, const Bit_Stream& message);
+    void Send_Later(const World_Player& to, const Bit_Stream& message);
+    void Send_Later(const std::vector<World_Player*>& to, const Bit_Stream& message);
     // At once to the player itself, to those who see it and to those of also_at_once (by
     // player id); later to the rest, who cannot see it.
-    void Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Bit_Stream& message,
+    void Send_Near(const World_Player& about, const std::vector<World_Player*>& to, const Bit_Stream& message,
                    const std::bitset<MAX_PLAYER_IDS>& also_at_once = {});
     template <typename Message>
-    void Send_Near(const Online_Player& about, const std::vector<Online_Player*>& to, const Message& message,
+    void Send_Near(const World_Player& about, const std::vector<World_Player*>& to, const Message& message,
                    const std::bitset<MAX_PLAYER_IDS>& also_at_once = {})
     {
         Bit_Stream stream;
         Write_Message(stream, message);
         Send_Near(about, to, stream, also_at_once);
     }
-    template <typename Message> void Send_To(const std::vector<Online_Player*>& to, const Message& message)
+    template <typename Message> void Send_To(const std::vector<World_Player*>& to, const Message& message)
     {
         Bit_Stream stream;
         Write_Message(stream, message);
         Send_To(to, stream);
     }
     // The players on map_id whose clients know about player_id (and the player itself), in id order.
-    std::vector<Online_Player*> Audience(uint8_t map_id, uint8_t player_id);
-    void Audience(uint8_t map_id, uint8_t player_id, std::vector<Online_Player*>& into);
+    std::vector<World_Player*> Audience(uint8_t map_id, uint8_t player_id);
+    void Audience(uint8_t map_id, uint8_t player_id, std::vector<World_Player*>& into);
 
     World_Maps maps;
     Player_Registry& players;
     World_Outbox& outbox;
     const World_Rules rules;
 
-    // One per map; declared before the bodies and shots in them, so it outlives them.
+    // One per map; declared before the shots in them, so it outlives them. The players' bodies
+    // are in them too: the registry may outlive the world, which takes them out as it ends.
     std::map<uint8_t, std::unique_ptr<Collision_World>> worlds;
-    std::array<std::unique_ptr<Walker>, 255> bodies;
-    std::array<Claimed_Track, 255> tracks; // where each client can be by its own reports
-    // Last shot time of each weapon kind of each player (server clock); nothing before the first.
-    std::array<std::array<std::optional<uint32_t>, 3>, 255> last_shot;
-    std::array<uint32_t, 255> client_clock{}; // the latest stamp taken of each player (Stamp_Time)
     std::vector<std::unique_ptr<Flying_Shot>> shots;
-    std::array<uint32_t, 255> guarded_until{}; // server clock; see World_Rules::guard_ms
-    // [watcher][other]: the watcher's client follows other's walk (its moves and shots are relayed).
-    std::array<std::bitset<MAX_PLAYER_IDS>, MAX_PLAYER_IDS> in_sight;
-    // [watcher * ID_LANES + other]: where the watcher's client has other standing while not in
-    // sight, x and y apart, so that a watcher's row is read as whole lanes (sight_lanes.h).
-    std::vector<float> told_x = std::vector<float>(MAX_PLAYER_IDS * ID_LANES);
-    std::vector<float> told_y = std::vector<float>(MAX_PLAYER_IDS * ID_LANES);
     // Look_Around's positions of the map's walkers by player id (NaN for the rest), and the walkers.
     std::array<float, ID_LANES> lane_x{}, lane_y{};
-    std::array<Online_Player*, ID_LANES> lane_player{};
+    std::array<World_Player*, ID_LANES> lane_player{};
     // Kept to reuse their memory. listeners: of a move, a shot, a hit or a line, filled and sent
     // within one call (never held across another that fills it); knowing_speaker: Chat_To's; the
     // peers: of one post to the outbox.
-    std::vector<Online_Player*> walkers, listeners, knowing_speaker;
+    std::vector<World_Player*> walkers, listeners, knowing_speaker;
     std::vector<Peer_Id> near_peers, far_peers;
     uint32_t far_round_ms = 0; // where Tell_Far_Places is in its round
-    uint64_t arrivals = 0;                      // players that have entered, for Online_Player::arrival
+    uint64_t arrivals = 0;                      // players that have entered, for World_Player::arrival
     std::set<std::string> operators; // lower-case character names
     std::optional<uint32_t> last_step, last_look;
     std::minstd_rand random{std::random_device{}()};

@@ -4,7 +4,7 @@
 // by side (x and y apart), one byte of answer per id, then the answers packed into bits, where
 // whole words of the watcher's sight and known flags meet them. The compiler turns the per-id
 // loop into vector instructions.
-#include "server/world/online_player.h"
+#include "server/world/player_ids.h"
 #include "server/world/sight_area.h"
 
 #include <array>

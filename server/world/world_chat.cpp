@@ -42,7 +42,7 @@ std::string Fit(std::string text)
 
 } // namespace
 
-void Shared_World::Say(Online_Player& speaker, const std::string& line)
+void Shared_World::Say(World_Player& speaker, const std::string& line)
 {
     if (line.empty())
         return;
@@ -66,17 +66,17 @@ void Shared_World::Say(Online_Player& speaker, const std::string& line)
         Log_Info("operator " + Quoted(speaker.name) + " sent the reliability test to " +
                  std::to_string(players.Count()) + " players");
     } else {
-        Audience(speaker.map_id, speaker.player_id, listeners);
+        Audience(speaker.Map_Id(), speaker.player_id, listeners);
         Chat_To(listeners, speaker, CHAT_SAID, line);
     }
 }
 
-void Shared_World::Whisper(Online_Player& speaker, const std::string& rest)
+void Shared_World::Whisper(World_Player& speaker, const std::string& rest)
 {
     const size_t space = rest.find(' ');
     const std::string name = rest.substr(0, space);
     const std::string text = space == std::string::npos ? "" : rest.substr(space + 1);
-    Online_Player* listener = name.empty() ? nullptr : Player_Named(name);
+    World_Player* listener = name.empty() ? nullptr : Player_Named(name);
     if (!listener) {
         Notice(speaker, CHAT_INFORMATION, Fit("Nobody called " + name + " is in the world."));
         return;
@@ -88,22 +88,22 @@ void Shared_World::Whisper(Online_Player& speaker, const std::string& rest)
         Chat_To({&speaker}, speaker, CHAT_WHISPER, text);
 }
 
-void Shared_World::Shout(Online_Player& speaker, const std::string& text)
+void Shared_World::Shout(World_Player& speaker, const std::string& text)
 {
     if (text.empty())
         return;
     Chat_To(players.All(), speaker, CHAT_SHOUT, text);
 }
 
-void Shared_World::Chat_To(const std::vector<Online_Player*>& listeners, Online_Player& speaker, uint8_t chat_type,
+void Shared_World::Chat_To(const std::vector<World_Player*>& listeners, World_Player& speaker, uint8_t chat_type,
                            const std::string& text)
 {
     // A client looks the speaker's name up among the players it knows, and cannot go on without
     // it: to one that never heard of the speaker, the line comes as a notice with the name in it.
     // The others share one packet.
-    std::vector<Online_Player*>& knowing = knowing_speaker;
+    std::vector<World_Player*>& knowing = knowing_speaker;
     knowing.clear();
-    for (Online_Player* listener : listeners) {
+    for (World_Player* listener : listeners) {
         if (listener == &speaker || listener->knows.test(speaker.player_id))
             knowing.push_back(listener);
         else
@@ -114,12 +114,12 @@ void Shared_World::Chat_To(const std::vector<Online_Player*>& listeners, Online_
     Send_Later(knowing, stream);
 }
 
-void Shared_World::Notice(Online_Player& listener, uint8_t chat_type, const std::string& text)
+void Shared_World::Notice(World_Player& listener, uint8_t chat_type, const std::string& text)
 {
-    Notice(std::vector<Online_Player*>{&listener}, chat_type, text);
+    Notice(std::vector<World_Player*>{&listener}, chat_type, text);
 }
 
-void Shared_World::Notice(const std::vector<Online_Player*>& listeners, uint8_t chat_type, const std::string& text)
+void Shared_World::Notice(const std::vector<World_Player*>& listeners, uint8_t chat_type, const std::string& text)
 {
     Bit_Stream stream;
     Write_Message(stream, To_Client::Chat_Text{chat_type, 0, Fit(text)});
@@ -131,22 +131,22 @@ void Shared_World::Announce(const std::string& text)
     Notice(players.All(), CHAT_NOTICE, text);
 }
 
-void Shared_World::Announce(Online_Player& listener, const std::string& text)
+void Shared_World::Announce(World_Player& listener, const std::string& text)
 {
     Notice(listener, CHAT_NOTICE, text);
 }
 
-void Shared_World::Tell_Who_Is_Online(Online_Player& asker)
+void Shared_World::Tell_Who_Is_Online(World_Player& asker)
 {
-    const std::vector<Online_Player*> online = players.All();
+    const std::vector<World_Player*> online = players.All();
     Notice(asker, CHAT_INFORMATION, "In world " + rules.world_name + ": " + Count_Of(int32_t(online.size()), "player"));
-    for (const Online_Player* player : online)
+    for (const World_Player* player : online)
         Notice(asker, CHAT_INFORMATION,
-               Fit(player->name + " in " + Map_Title(player->map_id) + ", " + Count_Of(player->tally.kills, "kill") +
+               Fit(player->name + " in " + Map_Title(player->Map_Id()) + ", " + Count_Of(player->tally.kills, "kill") +
                    ", " + Count_Of(player->tally.deaths, "death")));
 }
 
-void Shared_World::Tell_Commands(Online_Player& asker)
+void Shared_World::Tell_Commands(World_Player& asker)
 {
     static const char* const lines[] = {
         "/who: who is in the world, where, and their kills and deaths",

@@ -2,7 +2,6 @@
 // the map, and flown by the server against the walls and the other players; hits, misses, deaths.
 #include "server/world/shared_world.h"
 
-#include "net/clock.h"
 #include "rules/character_rules.h"
 #include "rules/weapon_rules.h"
 #include "server/common/flying_shot.h"
@@ -18,30 +17,27 @@ namespace {
 // The clocks of client and server drift by the estimate's error between two pongs.
 constexpr uint32_t INTERVAL_TOLERANCE_MS = 50;
 
-std::string Who(const Online_Player& player)
+std::string Who(const World_Player& player)
 {
     return Quoted(player.name) + " (player " + std::to_string(player.player_id) + ")";
 }
 
 } // namespace
 
-void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, const To_Server::Weapon_Fired& shot)
+void Shared_World::Fire(World_Player& player, uint32_t now, std::optional<uint32_t> stamp,
+                        const To_Server::Weapon_Fired& shot)
 {
-    Walker* body = Body_Of(player);
-    if (!body)
-        return;
     const Weapon_Rule* weapon = Weapon_Rule_Of(shot.kind);
     if (!weapon) {
-        Warn(player, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
+        Warn(player, now, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + ", which does not exist");
         return;
     }
-    const uint32_t now = GetTime();
     const uint32_t fired_at = Stamp_Time(player, stamp, now);
     const uint32_t lag = now - fired_at;
 
-    std::optional<uint32_t>& last = last_shot[player.player_id][shot.kind];
+    std::optional<uint32_t>& last = player.last_shot[shot.kind];
     if (last && int32_t(fired_at - *last) < int32_t(weapon->interval_ms - INTERVAL_TOLERANCE_MS)) {
-        Warn(player, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
+        Warn(player, now, Who(player) + " fired weapon kind " + std::to_string(shot.kind) + " " +
                     std::to_string(int32_t(fired_at - *last)) + " ms after its last shot; not relayed");
         return;
     }
@@ -51,24 +47,24 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
     const bool aimed = Aim_Shot(weapon->shot->speed, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y, vx, vy) &&
                        std::isfinite(vx) && std::isfinite(vy) && (vx != 0 || vy != 0);
     const bool from_shooter =
-        tracks[player.player_id].Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
-    const World_Map* map = maps.Find(player.map_id);
+        player.track.Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
+    const World_Map* map = maps.Find(player.Map_Id());
     if (map && std::isfinite(shot.aim_x) && std::isfinite(shot.aim_y) &&
         !Inside(Aimable_Area(int(map->Pixel_Width()), int(map->Pixel_Height())), shot.aim_x, shot.aim_y)) {
-        Warn(player, Who(player) + " aimed weapon kind " + std::to_string(shot.kind) + " at " +
+        Warn(player, now, Who(player) + " aimed weapon kind " + std::to_string(shot.kind) + " at " +
                          Shown_Point(shot.aim_x, shot.aim_y) + ", outside map " + std::to_string(map->id) +
                          "; not relayed");
         return;
     }
     if (!aimed) {
         // A shot with no direction would end every client that is told of it.
-        Warn(player, Who(player) + " fired at its own spawn point " + Shown_Point(shot.spawn_x, shot.spawn_y) +
+        Warn(player, now, Who(player) + " fired at its own spawn point " + Shown_Point(shot.spawn_x, shot.spawn_y) +
                          " or at no number; not relayed");
         return;
     }
     if (!from_shooter) {
-        const Claimed_Track& track = tracks[player.player_id];
-        Warn(player, Who(player) + " fired from " + Shown_Point(shot.spawn_x, shot.spawn_y) +
+        const Claimed_Track& track = player.track;
+        Warn(player, now, Who(player) + " fired from " + Shown_Point(shot.spawn_x, shot.spawn_y) +
                     ", out of its reach from " + Shown_Point(track.x, track.y) + " " +
                     std::to_string(int32_t(fired_at - track.at)) + " ms before; not relayed");
         return;
@@ -87,43 +83,43 @@ void Shared_World::Fire(Online_Player& player, std::optional<uint32_t> stamp, co
         const float ahead = SHOT_SPACING_SECONDS * float(i);
         auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), shot.spawn_x + vx * ahead,
                                                     shot.spawn_y + vy * ahead, vx, vy,
-                                                    player.map_id, player.player_id, World_Of(player.map_id));
-        flying->owner = body;
+                                                    player.Map_Id(), player.player_id, World_Of(player.Map_Id()));
+        flying->owner = player.body.get();
         flying->fired_at = fired_at;
-        Fly(*flying, int(lag));
+        Fly(*flying, int(lag), now);
         shots.push_back(std::move(flying));
     }
 }
 
-void Shared_World::Shot_Watchers(const Online_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx,
-                                 float vy, std::vector<Online_Player*>& watchers)
+void Shared_World::Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx,
+                                 float vy, std::vector<World_Player*>& watchers)
 {
-    Audience(shooter.map_id, shooter.player_id, watchers);
-    const World_Map* map = maps.Find(shooter.map_id);
+    Audience(shooter.Map_Id(), shooter.player_id, watchers);
+    const World_Map* map = maps.Find(shooter.Map_Id());
     if (!map)
         return;
     // The burst's last bullet starts farthest ahead.
     const float length = float(weapon.shot->range) + weapon.shot->speed * SHOT_SPACING_SECONDS * float(weapon.shots - 1);
     const int width = int(map->Pixel_Width()), height = int(map->Pixel_Height());
-    std::erase_if(watchers, [&](const Online_Player* watcher) {
+    std::erase_if(watchers, [&](const World_Player* watcher) {
         if (watcher == &shooter)
             return true;
-        if (in_sight[watcher->player_id].test(shooter.player_id))
+        if (watcher->in_sight.test(shooter.player_id))
             return false;
-        return !Shot_May_Show(View_Around(watcher->x, watcher->y, width, height, 0), x, y, vx, vy, length, width,
+        return !Shot_May_Show(View_Around(watcher->X(), watcher->Y(), width, height, 0), x, y, vx, vy, length, width,
                               height);
     });
 }
 
-void Shared_World::Fly_Shots(int ms)
+void Shared_World::Fly_Shots(int ms, uint32_t now)
 {
     for (size_t i = 0; i < shots.size(); ++i) // Fly may not add shots, so the size holds
         if (!shots[i]->done)
-            Fly(*shots[i], ms);
+            Fly(*shots[i], ms, now);
     std::erase_if(shots, [](const std::unique_ptr<Flying_Shot>& shot) { return shot->done; });
 }
 
-void Shared_World::Fly(Flying_Shot& shot, int ms)
+void Shared_World::Fly(Flying_Shot& shot, int ms, uint32_t now)
 {
     if (ms <= 0 || shot.done)
         return;
@@ -139,16 +135,16 @@ void Shared_World::Fly(Flying_Shot& shot, int ms)
         auto* body = dynamic_cast<Walker*>(character);
         if (!body || body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
             continue;
-        if (Online_Player* victim = players.Find(body->player_id))
-            Hit(shot, *victim);
+        if (World_Player* victim = players.Find(body->player_id))
+            Hit(shot, *victim, now);
         return;
     }
 }
 
-void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
+void Shared_World::Hit(Flying_Shot& shot, World_Player& victim, uint32_t now)
 {
     const int damage = Weapon_Rule_Of(shot.kind).damage;
-    Audience(victim.map_id, victim.player_id, listeners);
+    Audience(victim.Map_Id(), victim.player_id, listeners);
     std::uniform_int_distribution<int> percent(0, 99);
     // Guarded when the shot was fired, so also when it lands: a shot fired in the guard's last
     // moment does not hurt once the guard is over.
@@ -159,13 +155,12 @@ void Shared_World::Hit(Flying_Shot& shot, Online_Player& victim)
     victim.health -= damage;
     Send_Near(victim, listeners, To_Client::Hit{victim.player_id, uint16_t(damage)});
     if (victim.health <= 0)
-        if (Walker* body = Body_Of(victim))
-            Die(victim, *body, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind));
+        Die(victim, shot.owner ? players.Find(shot.shooter_id) : nullptr, uint8_t(shot.kind), now);
 }
 
-bool Shared_World::Guarded(const Online_Player& player, uint32_t at) const
+bool Shared_World::Guarded(const World_Player& player, uint32_t at)
 {
-    return int32_t(guarded_until[player.player_id] - at) > 0;
+    return int32_t(player.guarded_until - at) > 0;
 }
 
 void Shared_World::Forget_Shots_Of(const Walker& body)

@@ -3,33 +3,31 @@
 // everyone else there, guarded for a moment (the client keeps the map on a death).
 #include "server/world/shared_world.h"
 
-#include "net/clock.h"
-#include "server/world/player_registry.h"
 #include "server/common/server_log.h"
+#include "server/world/player_registry.h"
 #include "rules/character_rules.h"
 #include "rules/weapon_names.h"
 
 #include <limits>
 
-void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* killer, uint8_t weapon_kind)
+void Shared_World::Die(World_Player& victim, World_Player* killer, uint8_t weapon_kind, uint32_t now)
 {
-    const World_Map* map = maps.Find(victim.map_id);
+    Walker& body = *victim.body;
+    const World_Map* map = maps.Find(body.map_id);
     if (const Map_Point* spawn = map ? Safest_Spawn(*map, victim) : nullptr) {
-        const Map_Point spot = Free_Spot(victim.map_id, spawn->x, spawn->y, &body);
+        const Map_Point spot = Free_Spot(body.map_id, spawn->x, spawn->y, &body);
         body.x = spot.x;
         body.y = spot.y;
     }
     body.On_Moved();
     victim.health = FULL_HEALTH;
-    Sync(victim, body);
-    const uint32_t now = GetTime();
-    tracks[victim.player_id].Restart(body.x, body.y, now);
-    guarded_until[victim.player_id] = now + rules.guard_ms;
+    victim.track.Restart(body.x, body.y, now);
+    victim.guarded_until = now + rules.guard_ms;
     // At once to those who saw it fall and to those who see where it stands again.
-    const std::vector<Online_Player*> audience = Audience(victim.map_id, victim.player_id);
+    const std::vector<World_Player*> audience = Audience(body.map_id, victim.player_id);
     std::bitset<MAX_PLAYER_IDS> saw;
-    for (const Online_Player* watcher : audience) {
-        saw.set(watcher->player_id, in_sight[watcher->player_id].test(victim.player_id));
+    for (World_Player* watcher : audience) {
+        saw.set(watcher->player_id, watcher->in_sight.test(victim.player_id));
         if (watcher != &victim)
             Told_Of(*watcher, victim); // its picture stands there now
     }
@@ -46,30 +44,30 @@ void Shared_World::Die(Online_Player& victim, Walker& body, Online_Player* kille
     Log_Info(Quoted(victim.name) + " (player " + std::to_string(victim.player_id) + ") was killed by " +
              (killer ? Quoted(killer->name) : std::string("a player who has left")) + " and stands again at " +
              std::to_string(int(body.x)) + ", " + std::to_string(int(body.y)) + " of map " +
-             std::to_string(victim.map_id));
+             std::to_string(body.map_id));
 }
 
-void Shared_World::Tell_Death(Online_Player& victim, Online_Player* killer, uint8_t weapon_kind)
+void Shared_World::Tell_Death(World_Player& victim, World_Player* killer, uint8_t weapon_kind)
 {
     const std::string with = Weapon_Name_Of(weapon_kind).with_which;
     const std::string killer_name = killer ? killer->name : "Somebody who has left";
     Notice(victim, CHAT_NOTICE, killer_name + " killed you with " + with);
     if (killer)
         Notice(*killer, CHAT_NOTICE, "You killed " + victim.name);
-    std::vector<Online_Player*> rest = players.On_Map(victim.map_id);
-    std::erase_if(rest, [&](const Online_Player* other) { return other == &victim || other == killer; });
+    std::vector<World_Player*> rest = players.On_Map(victim.Map_Id());
+    std::erase_if(rest, [&](const World_Player* other) { return other == &victim || other == killer; });
     Notice(rest, CHAT_NOTICE, killer_name + " killed " + victim.name + " with " + with);
 }
 
-const Map_Point* Shared_World::Safest_Spawn(const World_Map& map, const Online_Player& victim)
+const Map_Point* Shared_World::Safest_Spawn(const World_Map& map, const World_Player& victim)
 {
     // The spawn whose nearest other player is farthest away; with nobody else there, any spawn.
     const Map_Point* safest = nullptr;
     float safest_distance = -1;
     for (const Map_Point& spawn : map.spawns) {
         float nearest = std::numeric_limits<float>::max();
-        for (const Online_Player* other : players.On_Map(map.id, &victim)) {
-            const float dx = other->x - spawn.x, dy = other->y - spawn.y;
+        for (const World_Player* other : players.On_Map(map.id, &victim)) {
+            const float dx = other->X() - spawn.x, dy = other->Y() - spawn.y;
             nearest = std::min(nearest, dx * dx + dy * dy);
         }
         if (nearest > safest_distance) {

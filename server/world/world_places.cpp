@@ -60,9 +60,11 @@ Map_Point Shared_World::Free_Spot(uint8_t map_id, float x, float y, const Charac
     return {x, y}; // a crowd this large around one spot: keep the wanted one
 }
 
-void Shared_World::Put_On_A_Free_Spot(Online_Player& player)
+void Shared_World::Place(World_Player& player, const Character_Place& place)
 {
-    const Map_Point spot = Free_Spot(player.map_id, player.x, player.y, nullptr);
-    player.x = spot.x;
-    player.y = spot.y;
+    const Map_Point spot = Free_Spot(place.map_id, place.x, place.y, nullptr);
+    player.body = std::make_unique<Walker>(player.player_id, World_Of(place.map_id));
+    player.body->map_id = place.map_id;
+    player.body->x = spot.x;
+    player.body->y = spot.y;
 }

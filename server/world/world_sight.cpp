@@ -9,7 +9,6 @@
 // ones that went on now stand, so that its map overlay's dots of them are at most that old.
 #include "server/world/shared_world.h"
 
-#include "net/clock.h"
 #include "rules/character_rules.h"
 #include "server/world/player_registry.h"
 #include "server/world/sight_area.h"
@@ -28,94 +27,91 @@ bool Touches_Player(const Sight_Box& box, float x, float y)
 
 } // namespace
 
-bool Shared_World::In_Sight(const Online_Player& watcher, const Online_Player& other) const
+bool Shared_World::In_Sight(const World_Player& watcher, const World_Player& other) const
 {
-    if (watcher.map_id != other.map_id)
+    if (watcher.Map_Id() != other.Map_Id())
         return false;
-    const World_Map* map = maps.Find(watcher.map_id);
+    const World_Map* map = maps.Find(watcher.Map_Id());
     if (!map)
         return true; // nobody walks there
-    return Touches_Player(View_Around(watcher.x, watcher.y, int(map->Pixel_Width()), int(map->Pixel_Height()),
+    return Touches_Player(View_Around(watcher.X(), watcher.Y(), int(map->Pixel_Width()), int(map->Pixel_Height()),
                                       SIGHT_MARGIN),
-                          other.x, other.y);
+                          other.X(), other.Y());
 }
 
-void Shared_World::Told_Of(const Online_Player& watcher, const Online_Player& other)
+void Shared_World::Told_Of(World_Player& watcher, const World_Player& other) const
 {
-    in_sight[watcher.player_id].set(other.player_id, In_Sight(watcher, other));
-    told_x[watcher.player_id * ID_LANES + other.player_id] = other.x;
-    told_y[watcher.player_id * ID_LANES + other.player_id] = other.y;
+    watcher.in_sight.set(other.player_id, In_Sight(watcher, other));
+    watcher.told_x[other.player_id] = other.X();
+    watcher.told_y[other.player_id] = other.Y();
 }
 
-void Shared_World::Tell_Truth(const Online_Player& watcher, const Online_Player& other)
+void Shared_World::Tell_Truth(World_Player& watcher, const World_Player& other, uint32_t now)
 {
     Bit_Stream stream;
-    if (other.walking) {
-        Write_Time_Stamp(stream, GetTime());
-        Write_Message(stream, To_Client::Player_Moving{other.player_id, other.x, other.y, other.target_x, other.target_y});
+    if (const Listed_Walk walk = Walk_Of(other); walk.walking) {
+        Write_Time_Stamp(stream, now);
+        Write_Message(stream, To_Client::Player_Moving{other.player_id, walk.x, walk.y, walk.target_x, walk.target_y});
     } else {
-        Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
+        Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", walk.x, walk.y});
     }
     Send_To(watcher, stream); // it may show soon
-    in_sight[watcher.player_id].set(other.player_id);
+    watcher.in_sight.set(other.player_id);
 }
 
-void Shared_World::Tell_Standing(const Online_Player& watcher, const Online_Player& other)
+void Shared_World::Tell_Standing(World_Player& watcher, const World_Player& other)
 {
     Bit_Stream stream;
-    Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.x, other.y});
+    Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.X(), other.Y()});
     Send_Later(watcher, stream);
-    in_sight[watcher.player_id].reset(other.player_id);
-    told_x[watcher.player_id * ID_LANES + other.player_id] = other.x;
-    told_y[watcher.player_id * ID_LANES + other.player_id] = other.y;
+    watcher.in_sight.reset(other.player_id);
+    watcher.told_x[other.player_id] = other.X();
+    watcher.told_y[other.player_id] = other.Y();
 }
 
-void Shared_World::Look_Around()
+void Shared_World::Look_Around(uint32_t now)
 {
     // By map, in id order on each.
-    std::vector<Online_Player*>& everyone = walkers;
+    std::vector<World_Player*>& everyone = walkers;
     everyone.clear();
-    players.For_Each([&](Online_Player& player) {
-        if (Body_Of(player))
-            everyone.push_back(&player);
-    });
-    std::sort(everyone.begin(), everyone.end(), [](const Online_Player* a, const Online_Player* b) {
-        return a->map_id != b->map_id ? a->map_id < b->map_id : a->player_id < b->player_id;
+    players.For_Each([&](World_Player& player) { everyone.push_back(&player); });
+    std::sort(everyone.begin(), everyone.end(), [](const World_Player* a, const World_Player* b) {
+        return a->Map_Id() != b->Map_Id() ? a->Map_Id() < b->Map_Id() : a->player_id < b->player_id;
     });
     for (auto first = everyone.begin(); first != everyone.end();) {
-        const auto last = std::find_if(first, everyone.end(), [&](const Online_Player* p) { return p->map_id != (*first)->map_id; });
-        if (const World_Map* map = maps.Find((*first)->map_id))
-            Look_Around(*map, std::span<Online_Player* const>(&*first, size_t(last - first)));
+        const auto last =
+            std::find_if(first, everyone.end(), [&](const World_Player* p) { return p->Map_Id() != (*first)->Map_Id(); });
+        if (const World_Map* map = maps.Find((*first)->Map_Id()))
+            Look_Around(*map, std::span<World_Player* const>(&*first, size_t(last - first)), now);
         first = last;
     }
 }
 
-void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* const> there)
+void Shared_World::Look_Around(const World_Map& map, std::span<World_Player* const> there, uint32_t now)
 {
     // Every pair of the map at every look, a watcher against all ids at once (sight_lanes.h);
     // one by one only for those who come into or go out of its sight, in id order.
     lane_x.fill(std::numeric_limits<float>::quiet_NaN());
     lane_y.fill(std::numeric_limits<float>::quiet_NaN());
     std::bitset<MAX_PLAYER_IDS> here;
-    for (Online_Player* player : there) {
-        lane_x[player->player_id] = player->x;
-        lane_y[player->player_id] = player->y;
+    for (World_Player* player : there) {
+        lane_x[player->player_id] = player->X();
+        lane_y[player->player_id] = player->Y();
         lane_player[player->player_id] = player;
         here.set(player->player_id);
     }
     const Id_Words present = Words_Of(here);
     const int width = int(map.Pixel_Width()), height = int(map.Pixel_Height());
     Id_Bytes in_near, in_kept, stale;
-    for (const Online_Player* watcher : there) {
+    for (World_Player* watcher : there) {
         const uint8_t id = watcher->player_id;
-        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN), lane_x.data(), lane_y.data(),
-                 in_near);
-        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_KEEP_MARGIN), lane_x.data(),
-                 lane_y.data(), in_kept);
+        const float x = watcher->X(), y = watcher->Y();
+        Touching(View_Around(x, y, width, height, SIGHT_MARGIN), lane_x.data(), lane_y.data(), in_near);
+        Touching(View_Around(x, y, width, height, SIGHT_KEEP_MARGIN), lane_x.data(), lane_y.data(), in_kept);
         // Its picture of one out of sight would show where that one no longer is.
-        Touching(View_Around(watcher->x, watcher->y, width, height, SIGHT_MARGIN), &told_x[id * ID_LANES],
-                 &told_y[id * ID_LANES], stale);
-        const Id_Words sees = Words_Of(in_sight[id]), knows = Words_Of(watcher->knows);
+        Touching(View_Around(x, y, width, height, SIGHT_MARGIN), watcher->told_x.data(), watcher->told_y.data(),
+                 stale);
+        const Id_Words sees = Words_Of(watcher->in_sight), knows = Words_Of(watcher->knows);
         const Id_Words near_words = Words_Of(in_near), kept_words = Words_Of(in_kept), stale_words = Words_Of(stale);
         for (size_t word = 0; word < present.size(); ++word) {
             uint64_t others = present[word] & knows[word];
@@ -128,17 +124,17 @@ void Shared_World::Look_Around(const World_Map& map, std::span<Online_Player* co
                 if ((leaving >> (other % 64) & 1) || !in_near[other])
                     Tell_Standing(*watcher, *lane_player[other]);
                 else
-                    Tell_Truth(*watcher, *lane_player[other]);
+                    Tell_Truth(*watcher, *lane_player[other], now);
             }
         }
     }
 }
 
-void Shared_World::Watchers_Of(const Online_Player& player, std::vector<Online_Player*>& into)
+void Shared_World::Watchers_Of(const World_Player& player, std::vector<World_Player*>& into)
 {
-    Audience(player.map_id, player.player_id, into);
-    std::erase_if(into, [&](const Online_Player* watcher) {
-        return watcher == &player || !in_sight[watcher->player_id].test(player.player_id);
+    Audience(player.Map_Id(), player.player_id, into);
+    std::erase_if(into, [&](const World_Player* watcher) {
+        return watcher == &player || !watcher->in_sight.test(player.player_id);
     });
 }
 
@@ -151,27 +147,25 @@ void Shared_World::Tell_Far_Places(uint32_t ms)
         const uint32_t turn = uint32_t(id) * FAR_PICTURE_MS / MAX_PLAYER_IDS;
         if ((turn + FAR_PICTURE_MS - from) % FAR_PICTURE_MS >= ms)
             continue;
-        if (Online_Player* watcher = players.Find(uint8_t(id)); watcher && Body_Of(*watcher))
+        if (World_Player* watcher = players.Find(uint8_t(id)))
             Tell_Far_Places(*watcher);
     }
 }
 
-void Shared_World::Tell_Far_Places(const Online_Player& watcher)
+void Shared_World::Tell_Far_Places(World_Player& watcher)
 {
-    const World_Map* map = maps.Find(watcher.map_id);
+    const World_Map* map = maps.Find(watcher.Map_Id());
     if (!map)
         return;
-    const Sight_Box near = View_Around(watcher.x, watcher.y, int(map->Pixel_Width()), int(map->Pixel_Height()),
+    const Sight_Box near = View_Around(watcher.X(), watcher.Y(), int(map->Pixel_Width()), int(map->Pixel_Height()),
                                        SIGHT_MARGIN);
-    const std::bitset<MAX_PLAYER_IDS>& sees = in_sight[watcher.player_id];
-    const float* told_xs = &told_x[watcher.player_id * ID_LANES];
-    const float* told_ys = &told_y[watcher.player_id * ID_LANES];
-    players.For_Each([&](const Online_Player& other) {
+    players.For_Each([&](const World_Player& other) {
         // One coming into sight is the next look's to tell, walking.
-        if (&other == &watcher || other.map_id != watcher.map_id || sees[other.player_id] ||
-            !watcher.knows[other.player_id] || !Body_Of(other) || Touches_Player(near, other.x, other.y))
+        if (&other == &watcher || other.Map_Id() != watcher.Map_Id() || watcher.in_sight[other.player_id] ||
+            !watcher.knows[other.player_id] || Touches_Player(near, other.X(), other.Y()))
             return;
-        if (std::hypot(other.x - told_xs[other.player_id], other.y - told_ys[other.player_id]) > FAR_PICTURE_SLACK)
+        if (std::hypot(other.X() - watcher.told_x[other.player_id], other.Y() - watcher.told_y[other.player_id]) >
+            FAR_PICTURE_SLACK)
             Tell_Standing(watcher, other);
     });
 }

@@ -40,8 +40,8 @@ TEST_F(Shared_World_Test, AnImplausibleReportIsRelayedFromTheServersPosition)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart(0);
-        Online_Player& alice = Enter("Alice", CITY, c.from_x, c.from_y);
-        Online_Player& bob = Enter("Bob", CITY, 100, 300);
+        World_Player& alice = Enter("Alice", CITY, c.from_x, c.from_y);
+        World_Player& bob = Enter("Bob", CITY, 100, 300);
         if (c.walks_first) {
             Move(alice, c.from_x, c.from_y, 600, 118.5f);
             ASSERT_TRUE(Next_Of<To_Client::Player_Moving>(bob).has_value());
@@ -65,9 +65,9 @@ TEST_F(Shared_World_Test, AnImplausibleReportIsRelayedFromTheServersPosition)
 
 TEST_F(Shared_World_Test, WalkingThroughTheCityDoorChangesMap)
 {
-    Online_Player& alice = Enter("Alice", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
-    Online_Player& bob = Enter("Bob", CITY, 100, 100);
-    Online_Player& carol = Enter("Carol", HOUSE, 150, 150);
+    World_Player& alice = Enter("Alice", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
+    World_Player& bob = Enter("Bob", CITY, 100, 100);
+    World_Player& carol = Enter("Carol", HOUSE, 150, 150);
     Drain();
 
     // Up into the door.
@@ -117,6 +117,76 @@ TEST_F(Shared_World_Test, WalkingThroughTheCityDoorChangesMap)
 }
 
 // Every door of the shipped city, walked into from where its travellers come back out.
+// A clock that moves on by a millisecond at every read, as a loaded machine's does during a long
+// step: whatever the world read of it would differ from the time it was handed. Installed while
+// it lives, the fixture's clock again after.
+class Running_Clock final : public Clock_Source {
+public:
+    explicit Running_Clock(const Manual_Clock& base) : base(base) { Set_Clock_Source(this); }
+    ~Running_Clock() override { Set_Clock_Source(&base); }
+    uint32_t Now() const override
+    {
+        if (base.Now() != seen) {
+            seen = base.Now();
+            reads = 0;
+        }
+        return seen + ++reads;
+    }
+
+private:
+    const Manual_Clock& base;
+    mutable uint32_t seen = 0, reads = 0;
+};
+
+// Entering, a map change, a walker coming into sight and a death are dated at the time the world
+// was handed, not at a clock read of its own.
+TEST_F(Shared_World_Test, WhatAStepDoesHappensAtTheTimeItIsHanded)
+{
+    const Running_Clock running(clock);
+    World_Player& dave = Enter("Dave", HOUSE, 100, 100);
+    World_Player& alice = Enter("Alice", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
+    World_Player& carol = Enter("Carol", CITY, 100, 400);
+    World_Player& erin = Enter("Erin", CITY, 930, 450); // just right of Carol's sight
+    World_Player& bob = Enter("Bob", CITY, 300, 100, 40);
+    World_Player& frank = Enter("Frank", CITY, 300, 250);
+    for (const World_Player* p : {&dave, &alice, &carol, &erin, &bob, &frank}) {
+        SCOPED_TRACE(p->name);
+        EXPECT_EQ(p->track.at, clock.Now());
+        EXPECT_EQ(p->client_clock, clock.Now());
+        EXPECT_EQ(p->guarded_until, clock.Now() + GUARD_MS);
+    }
+
+    Move(dave, 100, 100, 300, 250); // walking in the house, so that Alice's entering is stamped
+    Move(alice, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y, 815, 110);
+    Move(erin, 930, 450, 600, 450);
+    Drain();
+    bool entered = false, told_of_erin = false;
+    for (uint32_t passed = 0; passed < 1000 && !(entered && told_of_erin); passed += STEP_MS) {
+        Pass(STEP_MS);
+        Message_Header header;
+        if (Next_Of<To_Client::Your_Entering_A_Map>(alice, &header)) {
+            entered = true;
+            EXPECT_TRUE(header.time_stamped);
+            EXPECT_EQ(header.time_stamp, clock.Now());
+            EXPECT_EQ(alice.track.at, clock.Now());
+        }
+        while (auto moving = Next_Of<To_Client::Player_Moving>(carol, &header)) {
+            if (moving->player_id != erin.player_id)
+                continue;
+            told_of_erin = true;
+            EXPECT_EQ(header.time_stamp, clock.Now());
+        }
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(told_of_erin);
+
+    Pass(GUARD_MS);
+    Fire(frank, 2, frank.X() + SPAWN_OFFSET_X, frank.Y() + SPAWN_OFFSET_Y, bob.X() + 9.5f, bob.Y() + 18.5f);
+    ASSERT_TRUE(Pass_Until(bob, MSGID_PLAYER_DIED, 1000));
+    EXPECT_EQ(bob.track.at, clock.Now());
+    EXPECT_EQ(bob.guarded_until, clock.Now() + GUARD_MS);
+}
+
 TEST_F(Shared_World_Test, TheShippedCityDoorsLeadIntoTheirBuildings)
 {
     auto read = [](const std::string& file) {
@@ -141,14 +211,14 @@ TEST_F(Shared_World_Test, TheShippedCityDoorsLeadIntoTheirBuildings)
                 inside = &region;
         ASSERT_NE(inside, nullptr);
 
-        Online_Player& walker =
+        World_Player& walker =
             Enter("Door" + std::to_string(++doors), CITY, float(door.arrival_x), float(door.arrival_y));
         float centre_x = 0, centre_y = 0;
         for (const auto& [x, y] : door.points) {
             centre_x += float(x) / float(door.points.size());
             centre_y += float(y) / float(door.points.size());
         }
-        Move(walker, walker.x, walker.y, centre_x, centre_y);
+        Move(walker, walker.X(), walker.Y(), centre_x, centre_y);
         Pass(3000);
         auto entering = Next_Of<To_Client::Your_Entering_A_Map>(walker);
         ASSERT_TRUE(entering.has_value());
@@ -163,13 +233,13 @@ TEST_F(Shared_World_Test, TheShippedCityDoorsLeadIntoTheirBuildings)
 
 TEST_F(Shared_World_Test, ThreeRocketsKillTheDeathIsToldAndTheDeadStandsAgainGuarded)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& carol = Enter("Carol", CITY, 650, 500); // by the square: Bob stands again on the plaza
-    Online_Player& dave = Enter("Dave", HOUSE, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 100);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& carol = Enter("Carol", CITY, 650, 500); // by the square: Bob stands again on the plaza
+    World_Player& dave = Enter("Dave", HOUSE, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 100);
     Drain();
 
-    auto rocket_at = [&](float x, float y) { Fire(alice, 2, alice.x + 5, alice.y + 10, x + 9.5f, y + 18.5f); };
+    auto rocket_at = [&](float x, float y) { Fire(alice, 2, alice.X() + 5, alice.Y() + 10, x + 9.5f, y + 18.5f); };
     // Just after entering, no hit lands.
     rocket_at(300, 100);
     ASSERT_TRUE(Pass_Until(bob, MSGID_MISSED, 1000));
@@ -188,7 +258,7 @@ TEST_F(Shared_World_Test, ThreeRocketsKillTheDeathIsToldAndTheDeadStandsAgainGua
         } else {
             ASSERT_TRUE(Pass_Until(bob, MSGID_PLAYER_DIED, 1000));
         }
-        for (Online_Player* p : {&alice, &bob}) {
+        for (World_Player* p : {&alice, &bob}) {
             auto hit = Next_Of<To_Client::Hit>(*p);
             ASSERT_TRUE(hit.has_value()) << p->name;
             EXPECT_EQ(hit->player_id, bob.player_id);
@@ -199,7 +269,7 @@ TEST_F(Shared_World_Test, ThreeRocketsKillTheDeathIsToldAndTheDeadStandsAgainGua
         }
     }
     const uint32_t died_at = clock.Now();
-    for (Online_Player* p : {&alice, &bob}) {
+    for (World_Player* p : {&alice, &bob}) {
         auto died = Next_Of<To_Client::Player_Died>(*p);
         ASSERT_TRUE(died.has_value()) << p->name;
         EXPECT_EQ(died->player_id, bob.player_id);
@@ -209,7 +279,7 @@ TEST_F(Shared_World_Test, ThreeRocketsKillTheDeathIsToldAndTheDeadStandsAgainGua
 
     // Told to the victim, the killer and the rest of the map; not to the other maps.
     struct Told {
-        Online_Player* who;
+        World_Player* who;
         const char* line;
     };
     for (const Told& told : {Told{&bob, "Alice killed you with a rocket launcher"}, Told{&alice, "You killed Bob"},
@@ -254,9 +324,9 @@ TEST_F(Shared_World_Test, TheDeadStandsAgainOnTheSpawnFarthestFromTheOthers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart(0);
-        Online_Player& alice = Enter("Alice", CITY, 100, 100);
-        Online_Player& bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
-        Online_Player& carol = Enter("Carol", CITY, c.watcher_x, c.watcher_y);
+        World_Player& alice = Enter("Alice", CITY, 100, 100);
+        World_Player& bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
+        World_Player& carol = Enter("Carol", CITY, c.watcher_x, c.watcher_y);
         Pass(GUARD_MS + 100);
         Drain();
         Fire(alice, 2, 105, 110, 309.5f, 118.5f);
@@ -274,10 +344,10 @@ TEST_F(Shared_World_Test, TheDeadStandsAgainOnTheSpawnFarthestFromTheOthers)
 // at the end of the 2 s that land after them.
 TEST_F(Shared_World_Test, RocketsFiredAtTheDeadStandingAgainDoNotHurtIt)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
-    Online_Player& carol = Enter("Carol", CITY, 60, 400); // by the plaza: Bob stands again on the square
-    Online_Player& dave = Enter("Dave", CITY, 100, 560);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 100, 40); // one rocket from death
+    World_Player& carol = Enter("Carol", CITY, 60, 400); // by the plaza: Bob stands again on the square
+    World_Player& dave = Enter("Dave", CITY, 100, 560);
     Pass(GUARD_MS + 100);
     Drain();
     Fire(alice, 2, 105, 110, 309.5f, 118.5f);
@@ -291,9 +361,9 @@ TEST_F(Shared_World_Test, RocketsFiredAtTheDeadStandingAgainDoNotHurtIt)
     ::testing::internal::CaptureStdout(); // the launchers refuse the shots between their intervals
     int fired = 0;
     for (uint32_t passed = 0; passed < GUARD_MS; passed += STEP_MS) {
-        for (Online_Player* shooter : {&alice, &carol, &dave}) {
+        for (World_Player* shooter : {&alice, &carol, &dave}) {
             const size_t before = world->Shots_In_Flight();
-            Fire(*shooter, 2, shooter->x + 5, shooter->y + 10, died->x + 9.5f, died->y + 18.5f);
+            Fire(*shooter, 2, shooter->X() + 5, shooter->Y() + 10, died->x + 9.5f, died->y + 18.5f);
             fired += int(world->Shots_In_Flight() - before);
         }
         Pass(STEP_MS);
@@ -322,19 +392,19 @@ TEST_F(Shared_World_Test, APlayerEnteringOnATakenSpotCanWalkEveryWay)
         SCOPED_TRACE(way.what);
         Restart(0);
         Enter("Bob", CITY, 300, 300);
-        Online_Player& alice = Enter("Alice", CITY, 300, 300);
-        const float x = alice.x, y = alice.y;
+        World_Player& alice = Enter("Alice", CITY, 300, 300);
+        const float x = alice.X(), y = alice.Y();
         Move(alice, x, y, x + 9.5f + way.dx, y + 18.5f + way.dy);
         Pass(500);
-        EXPECT_NEAR(alice.x, x + way.dx, 1);
-        EXPECT_NEAR(alice.y, y + way.dy, 1);
+        EXPECT_NEAR(alice.X(), x + way.dx, 1);
+        EXPECT_NEAR(alice.Y(), y + way.dy, 1);
     }
 }
 
 TEST_F(Shared_World_Test, AShotThroughAWallHitsNobody)
 {
-    Online_Player& alice = Enter("Alice", CITY, 440, 100);
-    Online_Player& bob = Enter("Bob", CITY, 560, 100); // column 15 between them
+    World_Player& alice = Enter("Alice", CITY, 440, 100);
+    World_Player& bob = Enter("Bob", CITY, 560, 100); // column 15 between them
     Drain();
     for (uint8_t kind : {0, 2}) {
         SCOPED_TRACE(int(kind));
@@ -349,12 +419,12 @@ TEST_F(Shared_World_Test, AShotThroughAWallHitsNobody)
 TEST_F(Shared_World_Test, AMissIsAnsweredWhenTheTargetEvades)
 {
     Restart(100);
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 100);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 100);
     Drain();
     Fire(alice, 0, 105, 110, 309.5f, 118.5f);
     Pass(600);
-    for (Online_Player* p : {&alice, &bob}) {
+    for (World_Player* p : {&alice, &bob}) {
         auto missed = Next_Of<To_Client::Missed>(*p);
         ASSERT_TRUE(missed.has_value()) << p->name;
         EXPECT_EQ(missed->player_id, bob.player_id);
@@ -364,8 +434,8 @@ TEST_F(Shared_World_Test, AMissIsAnsweredWhenTheTargetEvades)
 
 TEST_F(Shared_World_Test, FiringFasterThanTheWeaponsIntervalIsNotRelayed)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
     Drain();
     struct Case {
         uint8_t kind;
@@ -390,13 +460,13 @@ TEST_F(Shared_World_Test, FiringFasterThanTheWeaponsIntervalIsNotRelayed)
 // stays within what the time since entering allows.
 TEST_F(Shared_World_Test, AlternatingStampsDoNotWalkFasterThanRealTime)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 100, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 100, 300);
     Drain();
     const uint32_t entered = clock.Now();
     auto move = [&](float x, uint32_t age_ms) {
         To_Server::Player_Moving order{x, 100, 1200, 118};
-        world->Move(alice, clock.Now() - age_ms, order);
+        world->Move(alice, clock.Now(), clock.Now() - age_ms, order);
     };
     float claimed = 100, farthest = 100;
     for (int i = 0; i < 8; ++i) {
@@ -429,7 +499,7 @@ TEST_F(Shared_World_Test, ReportingOftenGainsNoMoreThanTheWalkAndOneSlack)
         SCOPED_TRACE(c.what);
         Restart(0, wide.path.string());
         const float start_x = 200, y = 300.5f; // the centre walks along y = 319, the order's target
-        Online_Player& alice = Enter("Alice", CITY, start_x, y);
+        World_Player& alice = Enter("Alice", CITY, start_x, y);
         Drain();
         ::testing::internal::CaptureStdout();
         const uint32_t began = clock.Now();
@@ -444,12 +514,12 @@ TEST_F(Shared_World_Test, ReportingOftenGainsNoMoreThanTheWalkAndOneSlack)
             Move(alice, claimed, y, 3000, y + 18.5f);
         }
         const std::string log = ::testing::internal::GetCapturedStdout();
-        EXPECT_LE(alice.x - start_x, WALK_SPEED * float(clock.Now() - began) / 1000 + REACH_SLACK);
+        EXPECT_LE(alice.X() - start_x, WALK_SPEED * float(clock.Now() - began) / 1000 + REACH_SLACK);
         if (c.past_px > 0) {
             EXPECT_THAT(log, HasSubstr("'Alice' (player " + std::to_string(alice.player_id) + ") reported"));
             EXPECT_THAT(log, HasSubstr("out of its reach"));
         } else {
-            EXPECT_FLOAT_EQ(alice.x, claimed);
+            EXPECT_FLOAT_EQ(alice.X(), claimed);
             EXPECT_THAT(log, ::testing::Not(HasSubstr("reported")));
         }
     }
@@ -459,21 +529,21 @@ TEST_F(Shared_World_Test, ReportingOftenGainsNoMoreThanTheWalkAndOneSlack)
 // rockets a second apart.
 TEST_F(Shared_World_Test, AShotStampedEarlierThanTheClientsLastMessageCountsAsThen)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
     Pass(500);
     Drain();
     Move(alice, 100, 100, 109, 118); // stands where it is, stamped now
-    world->Fire(alice, clock.Now() - 1000, To_Server::Weapon_Fired{2, 105, 110, 105, 0}); // as of the move
-    world->Fire(alice, clock.Now(), To_Server::Weapon_Fired{2, 105, 110, 105, 0});
+    world->Fire(alice, clock.Now(), clock.Now() - 1000, To_Server::Weapon_Fired{2, 105, 110, 105, 0}); // as of the move
+    world->Fire(alice, clock.Now(), clock.Now(), To_Server::Weapon_Fired{2, 105, 110, 105, 0});
     EXPECT_TRUE(Next_Of<To_Client::Weapon_Fired>(bob).has_value());
     EXPECT_TRUE(Nothing_Of(bob, MSGID_WEAPON_FIRED));
 }
 
 TEST_F(Shared_World_Test, AShotFromElsewhereThanTheShooterIsNotRelayed)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
     Drain();
     Fire(alice, 2, 295, 310, 309.5f, 318.5f); // point blank at Bob, from far away
     Pass(600);
@@ -483,8 +553,8 @@ TEST_F(Shared_World_Test, AShotFromElsewhereThanTheShooterIsNotRelayed)
 
 TEST_F(Shared_World_Test, AShotAimedAtItsOwnSpawnPointIsNotRelayed)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
     Drain();
     ::testing::internal::CaptureStdout();
     Fire(alice, 0, 105, 110, 105, 110); // no direction: every client told of it would end
@@ -519,8 +589,8 @@ TEST_F(Shared_World_Test, AShotAimedOffTheMapIsNotRelayed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart(0);
-        Online_Player& alice = Enter("Alice", c.map_id, 100, 100);
-        Online_Player& bob = Enter("Bob", c.map_id, 100, 200);
+        World_Player& alice = Enter("Alice", c.map_id, 100, 100);
+        World_Player& bob = Enter("Bob", c.map_id, 100, 200);
         Drain();
         ::testing::internal::CaptureStdout();
         Fire(alice, 0, 105, 110, c.aim_x, c.aim_y);
@@ -539,8 +609,8 @@ TEST_F(Shared_World_Test, AShotAimedOffTheMapIsNotRelayed)
 // in the air to hit whoever walks there.
 TEST_F(Shared_World_Test, AThousandShotsFarOffTheMapLeaveNothingInFlight)
 {
-    Online_Player& alice = Enter("Alice", CITY, 100, 100);
-    Online_Player& bob = Enter("Bob", CITY, 300, 300);
+    World_Player& alice = Enter("Alice", CITY, 100, 100);
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
     Drain();
     ::testing::internal::CaptureStdout();
     for (int shot = 0; shot < 1000; ++shot) {
@@ -572,16 +642,16 @@ protected:
     }
 
     // The chat line the player was sent next, or nothing.
-    std::optional<To_Client::Chat_Text> Heard(const Online_Player* p) { return Next_Of<To_Client::Chat_Text>(*p); }
+    std::optional<To_Client::Chat_Text> Heard(const World_Player* p) { return Next_Of<To_Client::Chat_Text>(*p); }
 
-    Online_Player *alice = nullptr, *bob = nullptr, *carol = nullptr, *dave = nullptr;
+    World_Player *alice = nullptr, *bob = nullptr, *carol = nullptr, *dave = nullptr;
 };
 
 TEST_F(World_Chat, ALineIsSaidToTheSpeakersMapSpeakerIncluded)
 {
     const std::string line = "hello %s %n '; DROP TABLE accounts; --";
     world->Say(*alice, line);
-    for (Online_Player* p : {alice, bob}) {
+    for (World_Player* p : {alice, bob}) {
         auto heard = Heard(p);
         ASSERT_TRUE(heard.has_value()) << p->name;
         EXPECT_EQ(heard->chat_type, 0);
@@ -601,7 +671,7 @@ TEST_F(World_Chat, ALineIsSaidToTheSpeakersMapSpeakerIncluded)
 TEST_F(World_Chat, AWhisperReachesTheNamedPlayerAndEchoesToTheSpeaker)
 {
     world->Say(*alice, "/w carol meet me at the inn");
-    for (Online_Player* p : {carol, alice}) {
+    for (World_Player* p : {carol, alice}) {
         auto heard = Heard(p);
         ASSERT_TRUE(heard.has_value()) << p->name;
         EXPECT_EQ(heard->chat_type, 3);
@@ -631,7 +701,7 @@ TEST_F(World_Chat, AWhisperReachesTheNamedPlayerAndEchoesToTheSpeaker)
 TEST_F(World_Chat, AShoutReachesEveryMap)
 {
     world->Say(*bob, "/shout the inn is open");
-    for (Online_Player* p : {alice, bob, carol}) {
+    for (World_Player* p : {alice, bob, carol}) {
         auto heard = Heard(p);
         ASSERT_TRUE(heard.has_value()) << p->name;
         EXPECT_EQ(heard->chat_type, 4);
@@ -655,7 +725,7 @@ TEST_F(World_Chat, OnlyAnOperatorSendsTheReliabilityTest)
     // The flag as the operator's op and deop set it (any letter case).
     world->Set_Operator("alice", true);
     world->Say(*alice, "/reliability");
-    for (Online_Player* p : {alice, bob, carol, dave}) {
+    for (World_Player* p : {alice, bob, carol, dave}) {
         auto test = Next_Of<To_Client::Reliability_Test>(*p);
         ASSERT_TRUE(test.has_value()) << p->name;
         for (size_t i = 0; i < test->values.size(); ++i)
@@ -669,8 +739,8 @@ TEST_F(World_Chat, OnlyAnOperatorSendsTheReliabilityTest)
 
 TEST_F(World_Chat, EnteringAndLeavingTheWorldAreNoticesToThoseAlreadyThere)
 {
-    Online_Player& erin = Enter("Erin", HOUSE, 100, 100);
-    for (Online_Player* p : {alice, dave}) {
+    World_Player& erin = Enter("Erin", HOUSE, 100, 100);
+    for (World_Player* p : {alice, dave}) {
         auto heard = Heard(p);
         ASSERT_TRUE(heard.has_value()) << p->name;
         EXPECT_EQ(heard->chat_type, 1);
@@ -680,7 +750,7 @@ TEST_F(World_Chat, EnteringAndLeavingTheWorldAreNoticesToThoseAlreadyThere)
     Drain();
 
     Leave(erin);
-    for (Online_Player* p : {alice, bob, carol, dave}) {
+    for (World_Player* p : {alice, bob, carol, dave}) {
         auto heard = Heard(p);
         ASSERT_TRUE(heard.has_value()) << p->name;
         EXPECT_EQ(heard->chat_type, 1);
@@ -692,14 +762,14 @@ TEST_F(World_Chat, EnteringAndLeavingTheWorldAreNoticesToThoseAlreadyThere)
     auto heard = Heard(alice);
     ASSERT_TRUE(heard.has_value());
     EXPECT_EQ(heard->text, "Bob left the world.");
-    for (Online_Player* p : {carol, dave})
+    for (World_Player* p : {carol, dave})
         EXPECT_TRUE(Nothing_Of(*p, MSGID_CHAT_TEXT)) << p->name;
 }
 
 TEST_F(World_Chat, WhoAndHelpAreAnsweredToTheAskerAlone)
 {
     // The notices (chat types 1 and 2) the player was sent.
-    auto notices = [&](Online_Player* p) {
+    auto notices = [&](World_Player* p) {
         std::vector<std::string> texts;
         while (auto chat = Heard(p)) {
             EXPECT_TRUE(chat->chat_type == 1 || chat->chat_type == 2) << chat->text;
@@ -722,7 +792,7 @@ TEST_F(World_Chat, WhoAndHelpAreAnsweredToTheAskerAlone)
         EXPECT_TRUE(std::any_of(help.begin(), help.end(),
                                 [&](const std::string& line) { return line.rfind(command, 0) == 0; }))
             << command;
-    for (Online_Player* p : {alice, bob, carol, dave})
+    for (World_Player* p : {alice, bob, carol, dave})
         EXPECT_TRUE(Nothing_Of(*p, MSGID_CHAT_TEXT)) << p->name;
 }
 

@@ -51,27 +51,23 @@ protected:
 
     // A character entering the world on map_id at (x, y) as the server's gate lets it in: put
     // down on the nearest free spot, its client told of the players on that map, and theirs of it.
-    Online_Player& Enter(const std::string& name, uint8_t map_id, float x, float y, int32_t health = FULL_HEALTH)
+    World_Player& Enter(const std::string& name, uint8_t map_id, float x, float y, int32_t health = FULL_HEALTH)
     {
-        Online_Player& player = *players->Add();
+        World_Player& player = *players->Add();
         player.peer = next_peer++;
         player.name = name;
-        player.map_id = map_id;
-        player.x = x;
-        player.y = y;
-        world->Put_On_A_Free_Spot(player);
-        player.moved_at = clock.Now();
+        world->Place(player, {map_id, x, y});
         player.health = health;
-        for (Online_Player* other : players->On_Map(map_id, &player)) {
+        for (World_Player* other : players->On_Map(map_id, &player)) {
             player.knows.set(other->player_id);
             other->knows.set(player.player_id);
         }
-        world->Enter(player);
+        world->Enter(player, clock.Now());
         return player;
     }
 
     // The character leaves the world as the server's gate lets it go.
-    void Leave(Online_Player& player)
+    void Leave(World_Player& player)
     {
         world->Leave(player);
         players->Remove(player.player_id);
@@ -89,7 +85,7 @@ protected:
 
     // Time goes on until a message with that id waits for the player, for at most most_ms;
     // false when none came.
-    bool Pass_Until(const Online_Player& player, uint8_t id, uint32_t most_ms)
+    bool Pass_Until(const World_Player& player, uint8_t id, uint32_t most_ms)
     {
         for (uint32_t passed = 0; passed < most_ms; passed += STEP_MS) {
             if (!Nothing_Of(player, id))
@@ -100,7 +96,7 @@ protected:
     }
 
     // The client's messages as the server's dispatcher hands them over, stamped now.
-    void Move(Online_Player& player, float x, float y, float target_x, float target_y)
+    void Move(World_Player& player, float x, float y, float target_x, float target_y)
     {
         To_Server::Player_Moving move;
         move.x = x;
@@ -108,19 +104,19 @@ protected:
         std::string error;
         ASSERT_TRUE(Move_Target_To_U16(target_x, move.target_x, error)) << error;
         ASSERT_TRUE(Move_Target_To_U16(target_y, move.target_y, error)) << error;
-        world->Move(player, clock.Now(), move);
+        world->Move(player, clock.Now(), clock.Now(), move);
     }
-    void Fire(Online_Player& player, uint8_t kind, float spawn_x, float spawn_y, float aim_x, float aim_y)
+    void Fire(World_Player& player, uint8_t kind, float spawn_x, float spawn_y, float aim_x, float aim_y)
     {
-        world->Fire(player, clock.Now(), To_Server::Weapon_Fired{kind, spawn_x, spawn_y, aim_x, aim_y});
+        world->Fire(player, clock.Now(), clock.Now(), To_Server::Weapon_Fired{kind, spawn_x, spawn_y, aim_x, aim_y});
     }
 
-    template <typename Message> std::optional<Message> Next_Of(const Online_Player& to, Message_Header* header = nullptr)
+    template <typename Message> std::optional<Message> Next_Of(const World_Player& to, Message_Header* header = nullptr)
     {
         outbox->Deliver();
         return link->Next_Of<Message>(to.peer, header);
     }
-    bool Nothing_Of(const Online_Player& to, uint8_t id)
+    bool Nothing_Of(const World_Player& to, uint8_t id)
     {
         outbox->Deliver();
         return link->Nothing_Of(to.peer, id);

@@ -20,11 +20,11 @@ using Maps = World_Test_Maps;
 // arrival or a death puts it down standing; leaving the map takes it off the client's map.
 class Picture {
 public:
-    Picture(const Tile_Grid& grid, const Online_Player& of) : world(&grid), body(of.player_id, world)
+    Picture(const Tile_Grid& grid, const World_Player& of) : world(&grid), body(of.player_id, world)
     {
         world.diagnostics = false;
-        body.x = of.x;
-        body.y = of.y;
+        body.x = of.X();
+        body.y = of.Y();
     }
 
     void Apply(const std::deque<Recording_Link::Bytes>& messages, uint32_t now)
@@ -94,22 +94,22 @@ protected:
         Restart(0, wide.path.string());
     }
 
-    void Walk_To(Online_Player& player, float target_x, float target_y)
+    void Walk_To(World_Player& player, float target_x, float target_y)
     {
-        Move(player, player.x, player.y, target_x, target_y);
+        Move(player, player.X(), player.Y(), target_x, target_y);
     }
 
     // The watcher's view as its client places it, when it is on that map.
-    Sight_Box View_Of(const Online_Player& watcher)
+    Sight_Box View_Of(const World_Player& watcher)
     {
-        const World_Map& map = *world->Maps().Find(watcher.map_id);
-        return View_Around(watcher.x, watcher.y, int(map.Pixel_Width()), int(map.Pixel_Height()), 0);
+        const World_Map& map = *world->Maps().Find(watcher.Map_Id());
+        return View_Around(watcher.X(), watcher.Y(), int(map.Pixel_Width()), int(map.Pixel_Height()), 0);
     }
 
     // Time goes on by ms as in Pass, the watcher's client walking its picture of the walker and
     // taking what it is sent. Whenever the walker or the picture is in the watcher's view, the
     // picture is where the server has the walker.
-    void Watch(Online_Player& watcher, Online_Player& walker, Picture& picture, uint32_t ms)
+    void Watch(World_Player& watcher, World_Player& walker, Picture& picture, uint32_t ms)
     {
         for (uint32_t passed = 0; passed < ms; passed += STEP_MS) {
             clock.Advance(STEP_MS);
@@ -118,16 +118,16 @@ protected:
             if (picture.body.Walking())
                 picture.body.Walk(int(STEP_MS));
             picture.Apply(link->Take_All(watcher.peer), clock.Now());
-            if (watcher.map_id != walker.map_id)
+            if (watcher.Map_Id() != walker.Map_Id())
                 continue;
             const Sight_Box view = View_Of(watcher);
-            const bool walker_shows = Touches(view, walker.x, walker.y, CHARACTER_WIDTH, CHARACTER_HEIGHT);
+            const bool walker_shows = Touches(view, walker.X(), walker.Y(), CHARACTER_WIDTH, CHARACTER_HEIGHT);
             const bool picture_shows = picture.on_watchers_map &&
                                        Touches(view, picture.body.x, picture.body.y, CHARACTER_WIDTH, CHARACTER_HEIGHT);
             if (walker_shows || picture_shows) {
                 ASSERT_TRUE(picture.on_watchers_map) << "at " << passed << " ms";
-                ASSERT_NEAR(picture.body.x, walker.x, 1.5) << "at " << passed << " ms";
-                ASSERT_NEAR(picture.body.y, walker.y, 1.5) << "at " << passed << " ms";
+                ASSERT_NEAR(picture.body.x, walker.X(), 1.5) << "at " << passed << " ms";
+                ASSERT_NEAR(picture.body.y, walker.Y(), 1.5) << "at " << passed << " ms";
             }
         }
     }
@@ -140,16 +140,16 @@ protected:
 // Alice's view spans x 609 .. 1409 and y 768 .. 1268.
 TEST_F(World_Sight_Test, MovesAndShotsReachThoseWhoMaySeeThemAndNobodyElse)
 {
-    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
-    Online_Player& bob = Enter("Bob", CITY, 1200, 1100);    // Alice in his view
-    Online_Player& carol = Enter("Carol", CITY, 1480, 1000); // Alice just left of her view
-    Online_Player& dave = Enter("Dave", CITY, 1700, 1000);   // too far right to see her
-    Online_Player& fred = Enter("Fred", CITY, 3000, 300);    // far from everything
-    Online_Player& erin = Enter("Erin", HOUSE, 150, 150);
+    World_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    World_Player& bob = Enter("Bob", CITY, 1200, 1100);    // Alice in his view
+    World_Player& carol = Enter("Carol", CITY, 1480, 1000); // Alice just left of her view
+    World_Player& dave = Enter("Dave", CITY, 1700, 1000);   // too far right to see her
+    World_Player& fred = Enter("Fred", CITY, 3000, 300);    // far from everything
+    World_Player& erin = Enter("Erin", HOUSE, 150, 150);
     Drain();
 
     Walk_To(alice, 1000, 900);
-    for (Online_Player* p : {&bob, &carol}) {
+    for (World_Player* p : {&bob, &carol}) {
         Message_Header header;
         auto moved = Next_Of<To_Client::Player_Moving>(*p, &header);
         ASSERT_TRUE(moved.has_value()) << p->name;
@@ -158,14 +158,14 @@ TEST_F(World_Sight_Test, MovesAndShotsReachThoseWhoMaySeeThemAndNobodyElse)
         EXPECT_EQ(header.time_stamp, clock.Now());
         EXPECT_EQ(moved->target_y, 900);
     }
-    for (Online_Player* p : {&dave, &fred, &erin})
+    for (World_Player* p : {&dave, &fred, &erin})
         EXPECT_TRUE(Nothing_Of(*p, MSGID_PLAYER_MOVING)) << p->name;
 
     struct Shot {
         const char* what;
         uint8_t kind;
         float aim_x, aim_y;
-        std::vector<Online_Player*> told, not_told;
+        std::vector<World_Player*> told, not_told;
     };
     const Shot shots[] = {
         {"a bullet to the left", 0, 0, 1010, {&bob, &carol}, {&dave, &fred}},
@@ -175,15 +175,15 @@ TEST_F(World_Sight_Test, MovesAndShotsReachThoseWhoMaySeeThemAndNobodyElse)
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.what);
-        Fire(alice, shot.kind, alice.x + SPAWN_OFFSET_X, alice.y + SPAWN_OFFSET_Y, shot.aim_x, shot.aim_y);
-        for (Online_Player* p : shot.told) {
+        Fire(alice, shot.kind, alice.X() + SPAWN_OFFSET_X, alice.Y() + SPAWN_OFFSET_Y, shot.aim_x, shot.aim_y);
+        for (World_Player* p : shot.told) {
             Message_Header header;
             auto fired = Next_Of<To_Client::Weapon_Fired>(*p, &header);
             ASSERT_TRUE(fired.has_value()) << p->name;
             EXPECT_EQ(fired->shooter_id, alice.player_id);
             EXPECT_TRUE(header.time_stamped);
         }
-        for (Online_Player* p : shot.not_told)
+        for (World_Player* p : shot.not_told)
             EXPECT_TRUE(Nothing_Of(*p, MSGID_WEAPON_FIRED)) << p->name;
         EXPECT_TRUE(Nothing_Of(erin, MSGID_WEAPON_FIRED));
         Pass(1000);
@@ -194,17 +194,17 @@ TEST_F(World_Sight_Test, MovesAndShotsReachThoseWhoMaySeeThemAndNobodyElse)
 // What no view needs: hits, misses, deaths and chat reach everyone they reached before, near or far.
 TEST_F(World_Sight_Test, HitsDeathsAndChatStillReachTheWholeMap)
 {
-    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
-    Online_Player& bob = Enter("Bob", CITY, 1200, 1000, 5); // one bullet from death
-    Online_Player& fred = Enter("Fred", CITY, 3000, 300);
-    Online_Player& erin = Enter("Erin", HOUSE, 150, 150);
+    World_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    World_Player& bob = Enter("Bob", CITY, 1200, 1000, 5); // one bullet from death
+    World_Player& fred = Enter("Fred", CITY, 3000, 300);
+    World_Player& erin = Enter("Erin", HOUSE, 150, 150);
     Pass(GUARD_MS + 100);
     Drain();
 
-    Fire(alice, 0, alice.x + SPAWN_OFFSET_X, alice.y + SPAWN_OFFSET_Y, bob.x + 9.5f, bob.y + 18.5f);
+    Fire(alice, 0, alice.X() + SPAWN_OFFSET_X, alice.Y() + SPAWN_OFFSET_Y, bob.X() + 9.5f, bob.Y() + 18.5f);
     EXPECT_TRUE(Nothing_Of(fred, MSGID_WEAPON_FIRED));
     ASSERT_TRUE(Pass_Until(fred, MSGID_PLAYER_DIED, 1000));
-    for (Online_Player* p : {&alice, &bob, &fred}) {
+    for (World_Player* p : {&alice, &bob, &fred}) {
         auto hit = Next_Of<To_Client::Hit>(*p);
         ASSERT_TRUE(hit.has_value()) << p->name;
         EXPECT_EQ(hit->player_id, bob.player_id);
@@ -232,23 +232,23 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
         float alice_x, alice_y, bob_x, bob_y;
         uint8_t alice_map, bob_map;
         // Plays the case; watch(ms) lets time go on, Alice's client watching Bob.
-        std::function<void(Online_Player& alice, Online_Player& bob, const std::function<void(uint32_t)>& watch)> play;
+        std::function<void(World_Player& alice, World_Player& bob, const std::function<void(uint32_t)>& watch)> play;
     };
     const Case cases[] = {
         {"the walker walks into view after turning out of sight", 1000, 1000, 2200, 1000, CITY, CITY,
-         [&](Online_Player&, Online_Player& bob, auto watch) {
+         [&](World_Player&, World_Player& bob, auto watch) {
              Walk_To(bob, 2300, 600);
              watch(1000);
              Walk_To(bob, 1100, 1018);
              watch(8000);
          }},
         {"the watcher walks up to one standing out of sight", 1000, 1000, 2200, 1000, CITY, CITY,
-         [&](Online_Player& alice, Online_Player&, auto watch) {
+         [&](World_Player& alice, World_Player&, auto watch) {
              Walk_To(alice, 2000, 1018);
              watch(7000);
          }},
         {"the watcher walks to where it last saw one who walked on", 1000, 1000, 1300, 1000, CITY, CITY,
-         [&](Online_Player& alice, Online_Player& bob, auto watch) {
+         [&](World_Player& alice, World_Player& bob, auto watch) {
              Walk_To(bob, 2000, 1018); // out of sight on the way
              watch(5000);
              Walk_To(bob, 2000, 300);
@@ -258,44 +258,44 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
              watch(4000);
          }},
         {"the walker stands again in view", 1450, 960, 2500, 1000, CITY, CITY,
-         [&](Online_Player&, Online_Player& bob, auto watch) {
-             Online_Player& carol = Enter("Carol", CITY, 2300, 1000);
+         [&](World_Player&, World_Player& bob, auto watch) {
+             World_Player& carol = Enter("Carol", CITY, 2300, 1000);
              watch(GUARD_MS + 100);
              bob.health = 40;
-             Fire(carol, 2, carol.x + SPAWN_OFFSET_X, carol.y + SPAWN_OFFSET_Y, bob.x + 9.5f, bob.y + 18.5f);
+             Fire(carol, 2, carol.X() + SPAWN_OFFSET_X, carol.Y() + SPAWN_OFFSET_Y, bob.X() + 9.5f, bob.Y() + 18.5f);
              watch(1000);
-             ASSERT_LT(bob.x, 1700.0f); // on the spawn
+             ASSERT_LT(bob.X(), 1700.0f); // on the spawn
              Walk_To(bob, 1700, 700);
              watch(3000);
          }},
         {"the watcher stands again near a walker", 2500, 1000, 1700, 960, CITY, CITY,
-         [&](Online_Player& alice, Online_Player& bob, auto watch) {
-             Online_Player& carol = Enter("Carol", CITY, 2300, 1000);
+         [&](World_Player& alice, World_Player& bob, auto watch) {
+             World_Player& carol = Enter("Carol", CITY, 2300, 1000);
              Walk_To(bob, 1300, 1300);
              watch(GUARD_MS + 100);
              Walk_To(bob, 1900, 1150); // clear of the spawn
              alice.health = 40;
-             Fire(carol, 2, carol.x + SPAWN_OFFSET_X, carol.y + SPAWN_OFFSET_Y, alice.x + 9.5f, alice.y + 18.5f);
+             Fire(carol, 2, carol.X() + SPAWN_OFFSET_X, carol.Y() + SPAWN_OFFSET_Y, alice.X() + 9.5f, alice.Y() + 18.5f);
              watch(1000);
-             ASSERT_LT(alice.x, 1700.0f); // on the spawn
+             ASSERT_LT(alice.X(), 1700.0f); // on the spawn
              watch(4000);
          }},
         {"the walker comes out of the door into view", 900, 300, Maps::HOUSE_ARRIVAL_X, Maps::HOUSE_ARRIVAL_Y,
          CITY, HOUSE,
-         [&](Online_Player&, Online_Player& bob, auto watch) {
+         [&](World_Player&, World_Player& bob, auto watch) {
              Walk_To(bob, 175, 310);
              watch(1000);
-             ASSERT_EQ(bob.map_id, CITY);
+             ASSERT_EQ(bob.Map_Id(), CITY);
              Walk_To(bob, 1100, 500);
              watch(3000);
          }},
         {"the watcher comes out of the door while one walks far off", Maps::HOUSE_ARRIVAL_X, Maps::HOUSE_ARRIVAL_Y,
          2500, 1500, HOUSE, CITY,
-         [&](Online_Player& alice, Online_Player& bob, auto watch) {
+         [&](World_Player& alice, World_Player& bob, auto watch) {
              Walk_To(bob, 2500, 700);
              Walk_To(alice, 175, 310);
              watch(1000);
-             ASSERT_EQ(alice.map_id, CITY);
+             ASSERT_EQ(alice.Map_Id(), CITY);
              Walk_To(bob, 1300, 700);
              Walk_To(alice, 1500, 500);
              watch(8000);
@@ -304,21 +304,21 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        Online_Player& alice = Enter("Alice", c.alice_map, c.alice_x, c.alice_y);
-        Online_Player& bob = Enter("Bob", c.bob_map, c.bob_x, c.bob_y);
-        if (alice.map_id != bob.map_id) { // as if they had met before
+        World_Player& alice = Enter("Alice", c.alice_map, c.alice_x, c.alice_y);
+        World_Player& bob = Enter("Bob", c.bob_map, c.bob_x, c.bob_y);
+        if (alice.Map_Id() != bob.Map_Id()) { // as if they had met before
             alice.knows.set(bob.player_id);
             bob.knows.set(alice.player_id);
         }
         Drain();
         Picture picture(Grid(CITY), bob); // no walls on either map
-        picture.on_watchers_map = alice.map_id == bob.map_id;
+        picture.on_watchers_map = alice.Map_Id() == bob.Map_Id();
         c.play(alice, bob, [&](uint32_t ms) { Watch(alice, bob, picture, ms); });
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_FALSE(bob.walking);
+        EXPECT_FALSE(bob.Walking());
         if (world->In_Sight(alice, bob)) {
-            EXPECT_NEAR(picture.body.x, bob.x, 1.5);
-            EXPECT_NEAR(picture.body.y, bob.y, 1.5);
+            EXPECT_NEAR(picture.body.x, bob.X(), 1.5);
+            EXPECT_NEAR(picture.body.y, bob.Y(), 1.5);
         }
     }
 }
@@ -327,8 +327,8 @@ TEST_F(World_Sight_Test, AWatchersPictureOfAWalkerIsWhereTheServerHasItWheneverI
 // from there is put where the player now stands; its walk is not followed while it is out of sight.
 TEST_F(World_Sight_Test, AStalePictureIsPutWhereThePlayerStandsAndItsWalkIsNotFollowed)
 {
-    Online_Player& alice = Enter("Alice", CITY, 1000, 1000);
-    Online_Player& bob = Enter("Bob", CITY, 1000, 600); // 35 px above Alice's view grown by the margin
+    World_Player& alice = Enter("Alice", CITY, 1000, 1000);
+    World_Player& bob = Enter("Bob", CITY, 1000, 600); // 35 px above Alice's view grown by the margin
     Drain();
     ASSERT_FALSE(world->In_Sight(alice, bob));
     // Both walk north as fast: Alice's grown view reaches where her client has Bob after 175 ms,
@@ -343,7 +343,7 @@ TEST_F(World_Sight_Test, AStalePictureIsPutWhereThePlayerStandsAndItsWalkIsNotFo
         if (!told && stand && stand->player_id == bob.player_id) {
             told = stand;
             ASSERT_LE(passed, 175 + SIGHT_LOOK_MS + World_Outbox::LATER_MS + 2 * STEP_MS);
-            EXPECT_NEAR(told->y, bob.y, WALK_SPEED * float(World_Outbox::LATER_MS + STEP_MS) / 1000);
+            EXPECT_NEAR(told->y, bob.Y(), WALK_SPEED * float(World_Outbox::LATER_MS + STEP_MS) / 1000);
         }
         link->Drain();
     }
@@ -356,14 +356,14 @@ TEST_F(World_Sight_Test, AStalePictureIsPutWhereThePlayerStandsAndItsWalkIsNotFo
 // ever told to stand.
 TEST_F(World_Sight_Test, FarPlayersArePutWhereTheyNowStandAboutOnceASecond)
 {
-    Online_Player& alice = Enter("Alice", CITY, 1000, 1000); // far from everyone
-    Online_Player& bob = Enter("Bob", CITY, 3000, 300);      // walks far off
-    Online_Player& carol = Enter("Carol", CITY, 300, 300);   // stands far off
-    Online_Player& dave = Enter("Dave", CITY, 2900, 300);    // walks beside Bob, who is in his sight
+    World_Player& alice = Enter("Alice", CITY, 1000, 1000); // far from everyone
+    World_Player& bob = Enter("Bob", CITY, 3000, 300);      // walks far off
+    World_Player& carol = Enter("Carol", CITY, 300, 300);   // stands far off
+    World_Player& dave = Enter("Dave", CITY, 2900, 300);    // walks beside Bob, who is in his sight
     Drain();
     Picture picture(Grid(CITY), bob);
     std::map<std::pair<Peer_Id, uint8_t>, int> told_to_stand; // (watcher, player) -> count
-    const auto count = [&](const Online_Player& watcher, const std::deque<Recording_Link::Bytes>& messages) {
+    const auto count = [&](const World_Player& watcher, const std::deque<Recording_Link::Bytes>& messages) {
         for (const Recording_Link::Bytes& bytes : messages) {
             Bit_Reader in(bytes.data(), bytes.size());
             Message_Header header;
@@ -384,14 +384,14 @@ TEST_F(World_Sight_Test, FarPlayersArePutWhereTheyNowStandAboutOnceASecond)
                 return;
         }
     };
-    const auto off_by = [&] { return std::hypot(picture.body.x - bob.x, picture.body.y - bob.y); };
+    const auto off_by = [&] { return std::hypot(picture.body.x - bob.X(), picture.body.y - bob.Y()); };
 
     Walk_To(bob, 3000, 1500);
     Walk_To(dave, 2900, 1500);
     // Told at most a second and the wait for the next datagram ago, plus the slack.
     const float most_off = FAR_PICTURE_SLACK + WALK_SPEED * (FAR_PICTURE_MS + World_Outbox::LATER_MS + STEP_MS) / 1000;
     pass(5000, [&](uint32_t passed) {
-        ASSERT_TRUE(bob.walking) << "at " << passed << " ms";
+        ASSERT_TRUE(bob.Walking()) << "at " << passed << " ms";
         ASSERT_FALSE(world->In_Sight(alice, bob)) << "at " << passed << " ms";
         ASSERT_TRUE(world->In_Sight(dave, bob)) << "at " << passed << " ms";
         ASSERT_LE(off_by(), most_off) << "at " << passed << " ms";
@@ -400,7 +400,7 @@ TEST_F(World_Sight_Test, FarPlayersArePutWhereTheyNowStandAboutOnceASecond)
     EXPECT_GE((told_to_stand[{alice.peer, bob.player_id}]), 4);
 
     pass(1000 + World_Outbox::LATER_MS + 2 * STEP_MS, [](uint32_t) {}); // Bob stops, then is told once more
-    ASSERT_FALSE(bob.walking);
+    ASSERT_FALSE(bob.Walking());
     EXPECT_LE(off_by(), FAR_PICTURE_SLACK);
     const int told_of_bob = told_to_stand[{alice.peer, bob.player_id}];
     pass(3000, [](uint32_t) {});
