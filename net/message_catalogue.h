@@ -17,8 +17,9 @@
 //
 // Each message below describes its fields once, in wire order (its Describe, through the calls
 // of net/message_fields.h): its writer, its reader and the layout table of docs/net.md all come
-// from that description. CATALOGUE_MESSAGES lists them all; a new message is a struct here with
-// its Describe, a line in that list, its id in message_ids.h, and its handler.
+// from that description. CATALOGUE_MESSAGES lists them all (CLIENT_MESSAGES, which the server
+// reads as its requests, then SERVER_MESSAGES); a new message is a struct here with its Describe,
+// a line in its list, its id in message_ids.h, and its handler.
 #include "net/message_ids.h"
 #include "net/packet.h"
 
@@ -463,7 +464,7 @@ struct Welcome_To_The_Game {
 } // namespace To_Client
 
 // Every message of the catalogue, each direction's in the order of its ids' table.
-#define CATALOGUE_MESSAGES(X)                                                                     \
+#define CLIENT_MESSAGES(X)                                                                        \
     X(To_Server::Chat_Text)                                                                       \
     X(To_Server::Weapon_Fired)                                                                    \
     X(To_Server::Player_Moving)                                                                   \
@@ -472,7 +473,8 @@ struct Welcome_To_The_Game {
     X(To_Server::Character_Selection_Request)                                                     \
     X(To_Server::Character_Creation_Request)                                                      \
     X(To_Server::Character_Deletion_Request)                                                      \
-    X(To_Server::Entering_World_Request)                                                          \
+    X(To_Server::Entering_World_Request)
+#define SERVER_MESSAGES(X)                                                                        \
     X(To_Client::New_Player_Joined)                                                               \
     X(To_Client::Player_Disconnected)                                                             \
     X(To_Client::Chat_Text)                                                                       \
@@ -493,6 +495,7 @@ struct Welcome_To_The_Game {
     X(To_Client::Character_Creation_Reply)                                                        \
     X(To_Client::Character_Deletion_Reply)                                                        \
     X(To_Client::Welcome_To_The_Game)
+#define CATALOGUE_MESSAGES(X) CLIENT_MESSAGES(X) SERVER_MESSAGES(X)
 
 // Writers write from the id on; readers start after it.
 #define DECLARE_MESSAGE_IO(Message)                                                               \

@@ -10,11 +10,12 @@
 #include <string>
 #include <variant>
 
-using Client_Request =
-    std::variant<To_Server::Account_Creation_Request, To_Server::Login_Request,
-                 To_Server::Character_Selection_Request, To_Server::Character_Creation_Request,
-                 To_Server::Character_Deletion_Request, To_Server::Entering_World_Request,
-                 To_Server::Chat_Text, To_Server::Weapon_Fired, To_Server::Player_Moving>;
+// Every message of the catalogue's CLIENT_MESSAGES (the first type only starts the list).
+template <class, class... Messages>
+using Variant_Of_Messages = std::variant<Messages...>;
+#define CLIENT_REQUEST_TYPE(Message) , Message
+using Client_Request = Variant_Of_Messages<void CLIENT_MESSAGES(CLIENT_REQUEST_TYPE)>;
+#undef CLIENT_REQUEST_TYPE
 
 struct Parsed_Request {
     std::optional<Client_Request> request; // empty: the packet does not parse
