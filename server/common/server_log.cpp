@@ -9,6 +9,7 @@
 
 namespace {
 std::mutex log_mutex;
+std::function<void(const std::string&)> log_watcher; // under log_mutex
 
 const char* Level_Name(Log_Level level)
 {
@@ -32,9 +33,20 @@ void Server_Log(Log_Level level, const std::string& text)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
 
+    char line_start[64];
+    std::snprintf(line_start, sizeof line_start, "%s.%03d %s ", stamp, int(millis), Level_Name(level));
+    const std::string line = line_start + text;
     std::lock_guard<std::mutex> lock(log_mutex);
-    std::printf("%s.%03d %s %s\n", stamp, int(millis), Level_Name(level), text.c_str());
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    if (log_watcher)
+        log_watcher(line);
+}
+
+void Watch_Server_Log(std::function<void(const std::string& line)> watcher)
+{
+    std::lock_guard<std::mutex> lock(log_mutex);
+    log_watcher = std::move(watcher);
 }
 
 std::string Quoted(const std::string& text)
