@@ -3,13 +3,12 @@ include(GoogleTest)
 # The wrapper that gives a test its own Xvfb display (and so its own window and GL context).
 set(ZORVA_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
 
-# zorva_add_test(NAME name SOURCES ... [LIBS ...] [WINDOWED] [PREFIX p] [DEFINES d])
-# PREFIX goes before every case's name in CTest (for a suite built twice); DEFINES are
-# compile definitions of the test binary.
+# zorva_add_test(NAME name SOURCES ... [LIBS ...] [WINDOWED] [DEFINES d])
+# DEFINES are compile definitions of the test binary.
 # A GoogleTest binary whose cases are registered one by one with CTest. WINDOWED tests run each
 # case on a private Xvfb display, so they can open the 800 x 600 window in parallel.
 function(zorva_add_test)
-  cmake_parse_arguments(T "WINDOWED" "NAME;TIMEOUT;PREFIX;DEFINES" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWED" "NAME;TIMEOUT;DEFINES" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT T_TIMEOUT)
@@ -27,7 +26,6 @@ function(zorva_add_test)
     target_compile_definitions(${T_NAME} PRIVATE ${T_DEFINES})
   endif()
   gtest_discover_tests(${T_NAME}
-    TEST_PREFIX "${T_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})

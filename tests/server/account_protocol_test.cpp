@@ -1,12 +1,12 @@
-#include "tests/server/protocol_fixture.h"
+#include "tests/server/in_process_protocol.h"
 
 #include <algorithm>
 
 namespace {
 
-using Account_Protocol = Protocol_Test;
+using Account_Protocol = In_Process_Protocol;
 
-TEST_F(Account_Protocol, CreationRefusesATakenNameWhateverTheCase)
+TEST_P(Account_Protocol, CreationRefusesATakenNameWhateverTheCase)
 {
     auto client = Connect();
     EXPECT_EQ(client->Create_Account("Traveller", "secret"), 0);
@@ -17,7 +17,7 @@ TEST_F(Account_Protocol, CreationRefusesATakenNameWhateverTheCase)
     EXPECT_EQ(client->Log_In("traveller", "secret"), 0);
 }
 
-TEST_F(Account_Protocol, LoginAnswersTheSameForAWrongPasswordAndAnUnknownName)
+TEST_P(Account_Protocol, LoginAnswersTheSameForAWrongPasswordAndAnUnknownName)
 {
     auto client = Connect();
     ASSERT_EQ(client->Create_Account("keeper", "right"), 0);
@@ -27,13 +27,13 @@ TEST_F(Account_Protocol, LoginAnswersTheSameForAWrongPasswordAndAnUnknownName)
     EXPECT_EQ(client->Log_In("keeper", "right"), 0);
 
     // The password never reaches the log, right or wrong.
-    for (const auto& line : server->Lines()) {
+    for (const auto& line : Lines()) {
         EXPECT_EQ(line.find("right"), std::string::npos) << line;
         EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
     }
 }
 
-TEST_F(Account_Protocol, FailedLoginsFromOneAddressAreThrottled)
+TEST_P(Account_Protocol, FailedLoginsFromOneAddressAreThrottled)
 {
     auto client = Connect();
     ASSERT_EQ(client->Create_Account("target", "right"), 0);
@@ -42,10 +42,10 @@ TEST_F(Account_Protocol, FailedLoginsFromOneAddressAreThrottled)
     // Locked: even the right password is refused now, from any connection of that address.
     EXPECT_EQ(client->Log_In("target", "right"), 1);
     EXPECT_EQ(Connect()->Log_In("target", "right"), 1);
-    EXPECT_TRUE(server->Wait_For_Line("refused unchecked: too many failed logins"));
+    EXPECT_TRUE(Wait_For_Line("refused unchecked: too many failed logins"));
 }
 
-TEST_F(Account_Protocol, ASecondLoginToAnAccountInUseGetsTwoUntilTheFirstLeaves)
+TEST_P(Account_Protocol, ASecondLoginToAnAccountInUseGetsTwoUntilTheFirstLeaves)
 {
     auto first = Connect();
     ASSERT_EQ(first->Create_Account("shared", "secret"), 0);
@@ -56,11 +56,11 @@ TEST_F(Account_Protocol, ASecondLoginToAnAccountInUseGetsTwoUntilTheFirstLeaves)
     EXPECT_EQ(second->Log_In("shared", "bad"), 1); // the password is checked first
 
     first->Leave();
-    ASSERT_TRUE(server->Wait_For_Line("left"));
+    ASSERT_TRUE(Wait_For_Line("left"));
     EXPECT_EQ(second->Log_In("shared", "secret"), 0);
 }
 
-TEST_F(Account_Protocol, BackingOutOfTheCharacterScreensAndLoggingInAgainWorks)
+TEST_P(Account_Protocol, BackingOutOfTheCharacterScreensAndLoggingInAgainWorks)
 {
     auto client = Connect();
     ASSERT_EQ(client->Create_Account("returner", "secret"), 0);
@@ -74,9 +74,8 @@ TEST_F(Account_Protocol, BackingOutOfTheCharacterScreensAndLoggingInAgainWorks)
     EXPECT_EQ(elsewhere->Log_In("returner", "secret"), 0);
 }
 
-TEST_F(Account_Protocol, AnOutdatedClientGetsThePatchNameInsteadOfAnyReply)
+TEST_P(Account_Protocol, AnOutdatedClientGetsThePatchNameInsteadOfAnyReply)
 {
-    server.reset();
     Start({"--patch-file", "zorva-0_489.zip"});
     auto outdated = Connect("0_487");
 
@@ -95,5 +94,7 @@ TEST_F(Account_Protocol, AnOutdatedClientGetsThePatchNameInsteadOfAnyReply)
     EXPECT_EQ(current->Log_In("latecomer", "secret"), 1);
     EXPECT_EQ(current->Create_Account("latecomer", "secret"), 0);
 }
+
+ZORVA_ON_EVERY_BACKEND(Account_Protocol);
 
 } // namespace

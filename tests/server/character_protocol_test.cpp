@@ -1,10 +1,10 @@
-#include "tests/server/protocol_fixture.h"
+#include "tests/server/in_process_protocol.h"
 
 namespace {
 
-using Character_Protocol = Protocol_Test;
+using Character_Protocol = In_Process_Protocol;
 
-TEST_F(Character_Protocol, FiveCharactersInCreationOrderAndNoSixth)
+TEST_P(Character_Protocol, FiveCharactersInCreationOrderAndNoSixth)
 {
     auto client = Logged_In("collector");
     EXPECT_EQ(client->Character_Names(), std::vector<std::string>{});
@@ -15,7 +15,7 @@ TEST_F(Character_Protocol, FiveCharactersInCreationOrderAndNoSixth)
     EXPECT_EQ(client->Character_Names(), names);
 }
 
-TEST_F(Character_Protocol, BadAndTakenNamesAreRefused)
+TEST_P(Character_Protocol, BadAndTakenNamesAreRefused)
 {
     auto client = Logged_In("namer");
     ASSERT_EQ(client->Create_Character("Taken"), 0);
@@ -30,7 +30,7 @@ TEST_F(Character_Protocol, BadAndTakenNamesAreRefused)
     EXPECT_EQ(other->Create_Character("taken"), 1);
 }
 
-TEST_F(Character_Protocol, OnlyTheOwnerDeletesACharacter)
+TEST_P(Character_Protocol, OnlyTheOwnerDeletesACharacter)
 {
     auto owner = Logged_In("owner");
     ASSERT_EQ(owner->Create_Character("Precious"), 0);
@@ -45,5 +45,7 @@ TEST_F(Character_Protocol, OnlyTheOwnerDeletesACharacter)
     EXPECT_EQ(owner->Delete_Character("Precious"), 0);
     EXPECT_EQ(owner->Character_Names(), std::vector<std::string>{});
 }
+
+ZORVA_ON_EVERY_BACKEND(Character_Protocol);
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using Durability = Protocol_Test;
 
-TEST_F(Durability, EveryAnsweredAccountSurvivesSigkill)
+TEST_P(Durability, EveryAnsweredAccountSurvivesSigkill)
 {
     constexpr int CREATORS = 4;
     std::mutex mutex;
@@ -69,5 +69,7 @@ TEST_F(Durability, EveryAnsweredAccountSurvivesSigkill)
     EXPECT_EQ(client->Log_In(*answered.begin(), "secret"), 0);
     EXPECT_EQ(client->Create_Account(*answered.rbegin(), "secret"), 1);
 }
+
+ZORVA_ON_EVERY_BACKEND(Durability);
 
 } // namespace

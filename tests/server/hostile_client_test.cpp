@@ -1,8 +1,6 @@
 // Clients that break the protocol are sent away with reason 3 and a log line; a well-behaved
 // client connected at the same time goes on being served.
-#include "tests/server/protocol_fixture.h"
-
-#include "tests/server/raw_peer.h"
+#include "tests/server/in_process_protocol.h"
 
 namespace {
 
@@ -12,7 +10,7 @@ Bytes Concat(Bytes a, const Bytes& b)
     return a;
 }
 
-class Hostile_Client : public Protocol_Test {
+class Hostile_Client : public In_Process_Protocol {
 protected:
     void SetUp() override
     {
@@ -29,10 +27,10 @@ protected:
         EXPECT_EQ(bystander->Character_Names(), std::vector<std::string>{"Witness"});
     }
 
-    std::unique_ptr<Test_Client> bystander;
+    std::unique_ptr<Link_Client> bystander;
 };
 
-TEST_F(Hostile_Client, BrokenPacketsAreThrownOut)
+TEST_P(Hostile_Client, BrokenPacketsAreThrownOut)
 {
     const Bytes login = Bytes_Of(To_Server::Login_Request{"bystander", "secret"});
     const struct {
@@ -55,20 +53,17 @@ TEST_F(Hostile_Client, BrokenPacketsAreThrownOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Raw_Peer hostile(server->Port());
+        auto hostile = Connect();
         for (const auto& packet : c.packets)
-            hostile.Send(packet);
-        EXPECT_EQ(hostile.Wait_For_Disconnect(), 3u);
+            hostile->Send(packet);
+        EXPECT_EQ(hostile->Closed_With(), 3u);
         Expect_Bystander_Served();
     }
-    EXPECT_TRUE(server->Wait_For_Lines("thrown out", std::size(cases)));
-    size_t thrown_out = 0;
-    for (const auto& line : server->Lines())
-        thrown_out += line.find("thrown out") != std::string::npos;
-    EXPECT_EQ(thrown_out, std::size(cases));
+    EXPECT_TRUE(Wait_For_Lines("thrown out", std::size(cases)));
+    EXPECT_EQ(Lines_With("thrown out"), std::size(cases));
 }
 
-TEST_F(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
+TEST_P(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
 {
     auto in_world = Connect();
     ASSERT_EQ(in_world->Create_Account("player", "secret"), 0);
@@ -79,7 +74,7 @@ TEST_F(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
 
     in_world->Send(To_Server::Login_Request{"player", "secret"}); // a second login from the world
     EXPECT_TRUE(in_world->Next_With_Id(ID_CONNECTION_LOST).has_value());
-    EXPECT_TRUE(server->Wait_For_Line("out of order: login while in the world"));
+    EXPECT_TRUE(Wait_For_Line("out of order: login while in the world"));
 
     // Entering as a character of another account.
     auto impostor = Logged_In("impostor");
@@ -88,40 +83,39 @@ TEST_F(Hostile_Client, OutOfOrderRequestsOfALoggedInClientAreThrownOut)
     Expect_Bystander_Served();
 }
 
-TEST_F(Hostile_Client, AFloodIsThrownOut)
+TEST_P(Hostile_Client, AFloodIsThrownOut)
 {
     // Each request alone is fine (a refused account creation, answered at once).
     const Bytes refused = Bytes_Of(Account_Request("ab", "secret"));
-    Raw_Peer flooder(server->Port());
+    auto flooder = Connect();
     for (int i = 0; i < 300; ++i)
-        flooder.Send(refused);
-    EXPECT_EQ(flooder.Wait_For_Disconnect(), 3u);
-    EXPECT_TRUE(server->Wait_For_Line("thrown out: flood"));
+        flooder->Send(refused);
+    EXPECT_EQ(flooder->Closed_With(), 3u);
+    EXPECT_TRUE(Wait_For_Line("thrown out: flood"));
     Expect_Bystander_Served();
 
     // Big packets spend the byte budget long before the packet budget.
     To_Server::Account_Creation_Request big_request = Account_Request("ab", "secret");
     big_request.first_name.assign(4000, 'x');
     const Bytes big = Bytes_Of(big_request);
-    Raw_Peer heavy(server->Port());
+    auto heavy = Connect();
     for (int i = 0; i < 10; ++i)
-        heavy.Send(big);
-    EXPECT_EQ(heavy.Wait_For_Disconnect(), 3u);
+        heavy->Send(big);
+    EXPECT_EQ(heavy->Closed_With(), 3u);
     Expect_Bystander_Served();
-    EXPECT_TRUE(server->Wait_For_Lines("thrown out: flood", 2)); // the line may still be on its way
-    size_t floods = 0;
-    for (const auto& line : server->Lines())
-        floods += line.find("thrown out: flood") != std::string::npos;
-    EXPECT_EQ(floods, 2u);
+    EXPECT_TRUE(Wait_For_Lines("thrown out: flood", 2));
+    EXPECT_EQ(Lines_With("thrown out: flood"), 2u);
 }
 
-TEST_F(Hostile_Client, PacketsPiledUpBehindAPasswordCheckAreBounded)
+TEST_P(Hostile_Client, PacketsPiledUpBehindAPasswordCheckAreBounded)
 {
-    Raw_Peer piler(server->Port());
+    auto piler = Connect();
     for (int i = 0; i < 20; ++i)
-        piler.Send(Bytes_Of(To_Server::Login_Request{"bystander", "wrong"}));
-    EXPECT_EQ(piler.Wait_For_Disconnect(), 3u);
+        piler->Send(Bytes_Of(To_Server::Login_Request{"bystander", "wrong"}));
+    EXPECT_EQ(piler->Closed_With(), 3u);
     Expect_Bystander_Served();
 }
+
+ZORVA_ON_EVERY_BACKEND(Hostile_Client);
 
 } // namespace

@@ -2,6 +2,7 @@
 // The real game server run in the test's own process over a Recording_Link: packets go in with
 // the arrival time the test chooses, and what the server sends is read back from the link.
 #include "net/clock.h"
+#include "net/transport_wire.h"
 #include "server/desks/game_server.h"
 #include "server/store/game_store.h"
 #include "server/desks/map_spawns.h"
@@ -22,12 +23,14 @@
 class In_Process_Server {
 public:
     // The test city has map_tiles x map_tiles tiles, its spawn at (320, 224). The server's options
-    // are its defaults but for the extra ones.
+    // are its defaults but for the extra ones. The store is database (a file or a PostgreSQL
+    // URI), else a new SQLite file of the server's own.
     explicit In_Process_Server(Game_Server_Limits limits = {}, int32_t map_tiles = 20,
-                               const std::vector<std::string>& extra = {})
+                               const std::vector<std::string>& extra = {}, const std::string& database = "")
     {
         Write_Test_City(folder.File("cityA.map"), {{"spawn", 320, 224}}, map_tiles);
-        std::vector<std::string> args{"--database", folder.File("zorva.db"), "--data-dir", folder.path.string()};
+        std::vector<std::string> args{"--database", database.empty() ? folder.File("zorva.db") : database,
+                                      "--data-dir", folder.path.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const Parsed_Options parsed = Parse_Server_Options(args, {}, "");
         if (parsed.outcome != Parsed_Options::Outcome::Run)
@@ -40,14 +43,18 @@ public:
         server = std::make_unique<Game_Server>(parsed.options, *store, *spawns, link, limits);
     }
 
-    // A new peer, connected and with its static data sent (both taken in at arrived_at), from
-    // the address given.
-    Peer_Id Connect(std::optional<uint32_t> arrived_at = std::nullopt, const std::string& from = "127.0.0.1")
+    // A new peer, connected and with its static data (version) sent, both taken in at
+    // arrived_at, from the address given.
+    Peer_Id Connect(std::optional<uint32_t> arrived_at = std::nullopt, const std::string& from = "127.0.0.1",
+                    const std::string& version = CLIENT_VERSION)
     {
         const Peer_Id peer = next_peer++;
         link.addresses[peer] = from;
         Deliver(peer, {ID_NEW_INCOMING_CONNECTION}, arrived_at);
-        Deliver(peer, {ID_RECEIVED_STATIC_DATA, '0', '_', '4', '8', '8', 0}, arrived_at);
+        Bytes static_data{ID_RECEIVED_STATIC_DATA};
+        static_data.insert(static_data.end(), version.begin(), version.end());
+        static_data.push_back(0);
+        Deliver(peer, static_data, arrived_at);
         return peer;
     }
     // As if the transport took it in at arrived_at (GetTime()).
@@ -61,14 +68,24 @@ public:
     // Ticks until a message of that type has been sent to the peer, which it answers.
     template <typename Message> std::optional<Message> Wait_For(Peer_Id peer)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
+        if (!Step_Until([&] { return !link.Nothing_Of(peer, Message::ID); }))
+            return std::nullopt;
+        return link.Next_Of<Message>(peer);
+    }
+    // Ticks, a millisecond apart, until found answers something (a true, a value), which it
+    // returns; an empty answer once the patience is out. Password checks run on the server's
+    // threads: their answers come with a later tick.
+    template <typename Found> auto Step_Until(Found found, std::chrono::milliseconds patience = std::chrono::seconds(10))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            if (auto answer = found())
+                return answer;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return decltype(found())();
             server->Tick();
-            if (!link.Nothing_Of(peer, Message::ID))
-                return link.Next_Of<Message>(peer);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return std::nullopt;
     }
     // A peer whose player Hero (account "hero", password "secret", made when missing) is in the
     // world, or the character of another account with that password, made beforehand.

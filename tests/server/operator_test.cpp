@@ -23,11 +23,7 @@ protected:
     std::unique_ptr<Test_Client> Entered(const std::string& user, const std::string& name)
     {
         auto client = Logged_In(user);
-        EXPECT_EQ(client->Create_Character(name), 0);
-        client->Send(To_Server::Entering_World_Request{name});
-        auto welcome = client->Next_As<To_Client::Welcome_To_The_Game>();
-        EXPECT_TRUE(welcome.has_value()) << name;
-        if (welcome)
+        if (auto welcome = client->Enter_As_New(name))
             welcomes[name] = *welcome;
         return client;
     }
@@ -63,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Operator_Commands, TheSocketIsTheGroupsAndGoesWithTheServer)
+TEST_P(Operator_Commands, TheSocketIsTheGroupsAndGoesWithTheServer)
 {
     struct stat seen {};
     ASSERT_EQ(stat(Socket().c_str(), &seen), 0);
@@ -77,7 +73,7 @@ TEST_F(Operator_Commands, TheSocketIsTheGroupsAndGoesWithTheServer)
     EXPECT_NE(run.err.find("cannot reach the server"), std::string::npos) << run.err;
 }
 
-TEST_F(Operator_Commands, WhoListsThePlayersAndSayReachesEveryOne)
+TEST_P(Operator_Commands, WhoListsThePlayersAndSayReachesEveryOne)
 {
     auto alice = Entered("alice", "Alicia");
     auto bob = Entered("bob", "Bobby");
@@ -96,7 +92,7 @@ TEST_F(Operator_Commands, WhoListsThePlayersAndSayReachesEveryOne)
         EXPECT_TRUE(Notice_Comes(*client, "Restart at midnight."));
 }
 
-TEST_F(Operator_Commands, AKickSendsThePlayerAwayAndAKickOfNobodyFails)
+TEST_P(Operator_Commands, AKickSendsThePlayerAwayAndAKickOfNobodyFails)
 {
     auto alice = Entered("alice", "Alicia");
     auto bob = Entered("bob", "Bobby");
@@ -114,7 +110,7 @@ TEST_F(Operator_Commands, AKickSendsThePlayerAwayAndAKickOfNobodyFails)
     EXPECT_EQ(who.out.find("Bobby"), std::string::npos) << who.out;
 }
 
-TEST_F(Operator_Commands, ABannedAccountsLoginIsRefusedUntilTheBanIsLifted)
+TEST_P(Operator_Commands, ABannedAccountsLoginIsRefusedUntilTheBanIsLifted)
 {
     auto bob = Entered("bob", "Bobby");
     ASSERT_EQ(Connect()->Create_Account("dave", "secret"), 0);
@@ -154,7 +150,7 @@ TEST_F(Operator_Commands, ABannedAccountsLoginIsRefusedUntilTheBanIsLifted)
     }
 }
 
-TEST_F(Operator_Commands, TheMessageOfTheDayChangesForTheNextEntry)
+TEST_P(Operator_Commands, TheMessageOfTheDayChangesForTheNextEntry)
 {
     auto early = Entered("early", "Early");
     ASSERT_EQ(Ctl({"motd", "Double", "kills", "tonight!"}).status, 0);
@@ -167,7 +163,7 @@ TEST_F(Operator_Commands, TheMessageOfTheDayChangesForTheNextEntry)
     EXPECT_NE(Ctl({"status"}).out.find("\"motd\":\"Double kills tonight!\""), std::string::npos);
 }
 
-TEST_F(Operator_Commands, TheOperatorFlagIsRefusedForAMissingNameAndKeptInTheStore)
+TEST_P(Operator_Commands, TheOperatorFlagIsRefusedForAMissingNameAndKeptInTheStore)
 {
     auto alice = Entered("alice", "Alicia");
     const Ctl_Run missing = Ctl({"op", "Ghost"});
@@ -183,7 +179,7 @@ TEST_F(Operator_Commands, TheOperatorFlagIsRefusedForAMissingNameAndKeptInTheSto
     EXPECT_FALSE(Store()->Find_Character(account, "Alicia")->is_operator);
 }
 
-TEST_F(Operator_Commands, SaveKeepsEveryoneThroughAKill)
+TEST_P(Operator_Commands, SaveKeepsEveryoneThroughAKill)
 {
     auto alice = Entered("alice", "Alicia");
     auto bob = Entered("bob", "Bobby");
@@ -208,7 +204,7 @@ TEST_F(Operator_Commands, SaveKeepsEveryoneThroughAKill)
     }
 }
 
-TEST_F(Operator_Commands, AShutdownWarnsSavesEveryoneAndEndsWithStatusZero)
+TEST_P(Operator_Commands, AShutdownWarnsSavesEveryoneAndEndsWithStatusZero)
 {
     auto alice = Entered("alice", "Alicia");
     auto store = Store();
@@ -232,7 +228,7 @@ TEST_F(Operator_Commands, AShutdownWarnsSavesEveryoneAndEndsWithStatusZero)
     EXPECT_EQ(now.health, was.health);
 }
 
-TEST_F(Operator_Commands, TheStandardInputRunsTheSameCommands)
+TEST_P(Operator_Commands, TheStandardInputRunsTheSameCommands)
 {
     server->Command("ban nobody_at_all");
     EXPECT_TRUE(server->Wait_For_Line("operator command 'ban nobody_at_all' from standard input: no character or "
@@ -242,5 +238,7 @@ TEST_F(Operator_Commands, TheStandardInputRunsTheSameCommands)
     EXPECT_TRUE(server->Wait_For_Line("1 players in world main"));
     EXPECT_TRUE(server->Wait_For_Line("  Alicia  account alice"));
 }
+
+ZORVA_ON_EVERY_BACKEND(Operator_Commands);
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A running server in a folder of its own, and clients that talk to it.
+// A running server process in a folder of its own, on each store back-end (the test's
+// parameter), and clients that talk to it over UDP.
 #include "tests/server/server_process.h"
 #include "tests/server/test_database.h"
 #include "tests/server/test_maps.h"
@@ -9,7 +10,7 @@
 
 #include <memory>
 
-class Protocol_Test : public ::testing::Test {
+class Protocol_Test : public Backend_Test {
 protected:
     // Every new character starts at SPAWN_X, SPAWN_Y of the city.
     static constexpr int32_t SPAWN_X = 320, SPAWN_Y = 224;
@@ -19,12 +20,8 @@ protected:
     // The first start makes the test's database; a restart keeps it.
     void Start(const std::vector<std::string>& extra = {})
     {
-        if (database.empty()) {
-            std::string why;
-            database = New_Test_Database(SUITE_BACKEND, folder, "zorva.db", why);
-            if (database.empty())
-                GTEST_SKIP() << why;
-        }
+        if (!Have_Database())
+            return;
         Write_Test_City(folder.File("cityA.map"), {{"spawn", SPAWN_X, SPAWN_Y}});
         server = std::make_unique<Server_Process>(database, folder.path.string(), extra);
     }
@@ -44,7 +41,5 @@ protected:
         return client;
     }
 
-    Temp_Folder folder;
-    std::string database;
     std::unique_ptr<Server_Process> server;
 };

@@ -76,6 +76,16 @@ public:
         }
         return true;
     }
+    // The first message waiting for peer, whatever it is; nothing when none waits.
+    std::optional<Bytes> Take_Next(Peer_Id peer)
+    {
+        std::deque<Bytes>& queue = waiting[peer];
+        if (queue.empty())
+            return std::nullopt;
+        Bytes bytes = std::move(queue.front());
+        queue.pop_front();
+        return bytes;
+    }
     // Everything waiting for peer, in the order sent; then nothing waits.
     std::deque<Bytes> Take_All(Peer_Id peer) { return std::exchange(waiting[peer], {}); }
     // Forgets what waits for every peer.

@@ -81,7 +81,7 @@ Bytes Chat_Bytes(const std::string& text)
     return stream.Bytes();
 }
 
-class Shared_World_Protocol : public ::testing::Test {
+class Shared_World_Protocol : public ::testing::TestWithParam<Test_Backend> {
 protected:
     // No evasion by default, so that every hit lands.
     void SetUp() override { Start("zorva.db", 0); }
@@ -95,7 +95,7 @@ protected:
         std::string& named = databases[database_name];
         if (named.empty()) {
             std::string why;
-            named = New_Test_Database(SUITE_BACKEND, folder, database_name, why);
+            named = New_Test_Database(GetParam(), folder, database_name, why);
             if (named.empty())
                 GTEST_SKIP() << why;
         }
@@ -178,7 +178,7 @@ protected:
     std::unique_ptr<Server_Process> server;
 };
 
-TEST_F(Shared_World_Protocol, AMoveIsRelayedStampedWithTheSendersIdToItsMapOnly)
+TEST_P(Shared_World_Protocol, AMoveIsRelayedStampedWithTheSendersIdToItsMapOnly)
 {
     Player alice = Enter("Alice", CITY, 100, 100);
     Player bob = Enter("Bob", CITY, 300, 100);
@@ -203,7 +203,7 @@ TEST_F(Shared_World_Protocol, AMoveIsRelayedStampedWithTheSendersIdToItsMapOnly)
     EXPECT_TRUE(Nothing_Of(*alice.client, MSGID_PLAYER_MOVING, 100ms));
 }
 
-TEST_F(Shared_World_Protocol, AWalkerIsListedWalkingInAStampedWelcome)
+TEST_P(Shared_World_Protocol, AWalkerIsListedWalkingInAStampedWelcome)
 {
     Player alice = Enter("Alice", CITY, 100, 100);
     Drain(*alice.client);
@@ -240,7 +240,7 @@ bool Bodies_Touch(float ax, float ay, float bx, float by)
            std::floor(ay) + 25 <= std::floor(by) + 37 && std::floor(by) + 25 <= std::floor(ay) + 37;
 }
 
-TEST_F(Shared_World_Protocol, NobodyIsPutDownOnAnotherPlayer)
+TEST_P(Shared_World_Protocol, NobodyIsPutDownOnAnotherPlayer)
 {
     Player alice = Enter("Alice", CITY, Maps::CITY_SPAWN_X, Maps::CITY_SPAWN_Y);
     EXPECT_FLOAT_EQ(alice.x, Maps::CITY_SPAWN_X) << "a free spot is kept";
@@ -267,7 +267,7 @@ TEST_F(Shared_World_Protocol, NobodyIsPutDownOnAnotherPlayer)
             << "Carol stood again on " << other->name << " at " << died->x << ", " << died->y;
 }
 
-TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
+TEST_P(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
 {
     const std::vector<std::string> counted = {"In world main: 2 players", "Alice in The test city, 1 kill, 0 deaths",
                                               "Bob in The test city, 0 kills, 1 death"};
@@ -288,7 +288,7 @@ TEST_F(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
     EXPECT_EQ(Notices(bob), counted);
 }
 
-TEST_F(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServerKeepsThem)
+TEST_P(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServerKeepsThem)
 {
     Player alice, bob;
     ASSERT_NO_FATAL_FAILURE(Alice_Kills_Bob(alice, bob));
@@ -318,5 +318,7 @@ TEST_F(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServ
     EXPECT_EQ(store->Integrity_Check(), "ok");
     EXPECT_TRUE(saved());
 }
+
+ZORVA_ON_EVERY_BACKEND(Shared_World_Protocol);
 
 } // namespace

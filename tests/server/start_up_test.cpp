@@ -34,7 +34,7 @@ bool Has_Line(Server_Process& process, const std::string& text)
     return false;
 }
 
-TEST_F(Start_Up, TheFirstLinesNameTheProgramTheWorldAndTheLimits)
+TEST_P(Start_Up, TheFirstLinesNameTheProgramTheWorldAndTheLimits)
 {
     // Right after the line the start waits for.
     ASSERT_TRUE(server->Wait_For_Line(" INFO  schema "));
@@ -62,7 +62,7 @@ TEST_F(Start_Up, TheFirstLinesNameTheProgramTheWorldAndTheLimits)
     EXPECT_FALSE(Has_Line(*server, "schema "));
 }
 
-TEST_F(Start_Up, ASecondServerOfTheSameWorldOnOneStoreIsRefused)
+TEST_P(Start_Up, ASecondServerOfTheSameWorldOnOneStoreIsRefused)
 {
     const std::vector<std::string> args = {ZORVA_SERVER_PATH, "--port", "0", "--address", "127.0.0.1",
                                            "--database", Database(), "--data-dir", folder.path.string()};
@@ -80,7 +80,7 @@ TEST_F(Start_Up, ASecondServerOfTheSameWorldOnOneStoreIsRefused)
     EXPECT_TRUE(again.Running());
 }
 
-TEST_F(Start_Up, PlayersBeyondTheMostAreSentAwayAsServerFull)
+TEST_P(Start_Up, PlayersBeyondTheMostAreSentAwayAsServerFull)
 {
     server->Stop(SIGTERM);
     Start({"--max-players", "1", "--control-socket", folder.File("control")});
@@ -104,7 +104,7 @@ TEST_F(Start_Up, PlayersBeyondTheMostAreSentAwayAsServerFull)
     EXPECT_TRUE(counted);
 }
 
-TEST_F(Start_Up, TheServiceManagerHearsOfReadinessOnceTheWorldListensAndOfTheStop)
+TEST_P(Start_Up, TheServiceManagerHearsOfReadinessOnceTheWorldListensAndOfTheStop)
 {
     server->Stop(SIGTERM);
     const std::string path = folder.File("notify");
@@ -132,7 +132,7 @@ TEST_F(Start_Up, TheServiceManagerHearsOfReadinessOnceTheWorldListensAndOfTheSto
     close(fd);
 }
 
-TEST_F(Start_Up, TheStoreIsCopiedIntoAnEmptyOneOnly)
+TEST_P(Start_Up, TheStoreIsCopiedIntoAnEmptyOneOnly)
 {
     auto client = Logged_In("alice");
     client.reset();
@@ -150,5 +150,7 @@ TEST_F(Start_Up, TheStoreIsCopiedIntoAnEmptyOneOnly)
     server = std::make_unique<Server_Process>(folder.File("moved.db"), folder.path.string());
     EXPECT_EQ(Connect()->Log_In("alice", "secret"), 0);
 }
+
+ZORVA_ON_EVERY_BACKEND(Start_Up);
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     void SetUp() override { Start({"--motd", LONG_MOTD, "--max-players", "40", "--world", "east"}); }
 };
 
-TEST_F(Status_Query, TheAnswerHoldsTheWorldsFiguresAndIsNeverLargerThanTheQuery)
+TEST_P(Status_Query, TheAnswerHoldsTheWorldsFiguresAndIsNeverLargerThanTheQuery)
 {
     auto client = Logged_In("alice");
     EXPECT_EQ(Connect()->Log_In("alice", "wrong"), 1);
@@ -102,7 +102,7 @@ TEST_F(Status_Query, TheAnswerHoldsTheWorldsFiguresAndIsNeverLargerThanTheQuery)
     }
 }
 
-TEST_F(Status_Query, OneAddressGetsAFewAnswersASecond)
+TEST_P(Status_Query, OneAddressGetsAFewAnswersASecond)
 {
     Udp_Prober prober(Own_Address(), server->Port());
     constexpr int QUERIES = 30;
@@ -118,7 +118,7 @@ TEST_F(Status_Query, OneAddressGetsAFewAnswersASecond)
     EXPECT_LE(answers, int(STATUS_ANSWERS_PER_SECOND) + int(sent_in_s * STATUS_ANSWERS_PER_SECOND) + 1);
 }
 
-TEST_F(Status_Query, GarbageOnTheGamePortIsIgnoredAndTheWorldPlaysOn)
+TEST_P(Status_Query, GarbageOnTheGamePortIsIgnoredAndTheWorldPlaysOn)
 {
     Udp_Prober garbage(Own_Address(), server->Port());
     std::mt19937 random(7);
@@ -155,5 +155,7 @@ TEST_F(Status_Query, GarbageOnTheGamePortIsIgnoredAndTheWorldPlaysOn)
     server->Command("who");
     EXPECT_TRUE(server->Wait_For_Line("1 players in world east"));
 }
+
+ZORVA_ON_EVERY_BACKEND(Status_Query);
 
 } // namespace

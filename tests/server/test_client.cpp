@@ -1,5 +1,7 @@
 #include "tests/server/test_client.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <thread>
 
@@ -48,7 +50,7 @@ std::optional<Bytes> Test_Client::Next(std::chrono::milliseconds limit)
     return std::nullopt;
 }
 
-std::optional<Bytes> Test_Client::Next_With_Id(uint8_t id, std::chrono::milliseconds limit)
+std::optional<Bytes> Protocol_Client::Next_With_Id(uint8_t id, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -64,39 +66,48 @@ std::optional<Bytes> Test_Client::Next_With_Id(uint8_t id, std::chrono::millisec
     }
 }
 
-std::optional<uint8_t> Test_Client::Create_Account(const std::string& user, const std::string& password)
+std::optional<uint8_t> Protocol_Client::Create_Account(const std::string& user, const std::string& password)
 {
     Send(Account_Request(user, password));
     auto reply = Next_As<To_Client::Account_Creation_Reply>();
     return reply ? std::optional<uint8_t>(reply->result) : std::nullopt;
 }
 
-std::optional<uint8_t> Test_Client::Log_In(const std::string& user, const std::string& password)
+std::optional<uint8_t> Protocol_Client::Log_In(const std::string& user, const std::string& password)
 {
     Send(To_Server::Login_Request{user, password});
     auto reply = Next_As<To_Client::Login_Request_Reply>();
     return reply ? std::optional<uint8_t>(reply->result) : std::nullopt;
 }
 
-std::optional<uint8_t> Test_Client::Create_Character(const std::string& name)
+std::optional<uint8_t> Protocol_Client::Create_Character(const std::string& name)
 {
     Send(To_Server::Character_Creation_Request{name});
     auto reply = Next_As<To_Client::Character_Creation_Reply>();
     return reply ? std::optional<uint8_t>(reply->result) : std::nullopt;
 }
 
-std::optional<uint8_t> Test_Client::Delete_Character(const std::string& name)
+std::optional<uint8_t> Protocol_Client::Delete_Character(const std::string& name)
 {
     Send(To_Server::Character_Deletion_Request{name});
     auto reply = Next_As<To_Client::Character_Deletion_Reply>();
     return reply ? std::optional<uint8_t>(reply->result) : std::nullopt;
 }
 
-std::optional<std::vector<std::string>> Test_Client::Character_Names()
+std::optional<std::vector<std::string>> Protocol_Client::Character_Names()
 {
     Send(To_Server::Character_Selection_Request{});
     auto reply = Next_As<To_Client::Character_Selection_Reply>();
     if (!reply || reply->result != 0)
         return std::nullopt;
     return reply->names;
+}
+
+std::optional<To_Client::Welcome_To_The_Game> Protocol_Client::Enter_As_New(const std::string& name)
+{
+    EXPECT_EQ(Create_Character(name), 0) << name;
+    Send(To_Server::Entering_World_Request{name});
+    auto welcome = Next_As<To_Client::Welcome_To_The_Game>();
+    EXPECT_TRUE(welcome.has_value()) << name;
+    return welcome;
 }

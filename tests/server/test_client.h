@@ -1,6 +1,6 @@
 #pragma once
-// A game client for protocol tests: the project's transport client, the catalogue's messages,
-// and waits for the next packet with a deadline.
+// Game clients for protocol tests: the catalogue's messages, and waits for the next packet with a
+// deadline.
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
@@ -35,16 +35,19 @@ template <typename Message> std::optional<Message> Read_As(const Bytes& bytes)
     return message;
 }
 
-class Test_Client {
+// What a protocol test does as a game client, whatever carries its packets: a real connection
+// (Test_Client) or a peer of a server in the test's own process (Link_Client).
+class Protocol_Client {
 public:
-    // Connects to 127.0.0.1:port announcing version as its static data; waits for 18.
-    explicit Test_Client(uint16_t port, const std::string& version = "0_488");
-    ~Test_Client();
+    virtual ~Protocol_Client() = default;
 
     template <typename Message> void Send(const Message& message) { Send(Bytes_Of(message)); }
-    void Send(const Bytes& bytes);
+    virtual void Send(const Bytes& bytes) = 0;
     // The next packet, or nothing by the deadline.
-    std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    virtual std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) = 0;
+    // Says goodbye; nothing more comes after it.
+    virtual void Leave() = 0;
+
     // The next packet whose id (after a time stamp) is id, skipping others.
     std::optional<Bytes> Next_With_Id(uint8_t id, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The next packet read as Message; nothing when it is something else or does not come.
@@ -53,7 +56,6 @@ public:
         auto bytes = Next();
         return bytes ? Read_As<Message>(*bytes) : std::nullopt;
     }
-    void Leave();
 
     // One request and the result of its reply; nothing when the answer is anything else.
     std::optional<uint8_t> Create_Account(const std::string& user, const std::string& password);
@@ -62,6 +64,22 @@ public:
     std::optional<uint8_t> Delete_Character(const std::string& name);
     // The names of a successful selection reply.
     std::optional<std::vector<std::string>> Character_Names();
+    // Logged in already: makes the character name and enters the world as it. The welcome; a
+    // failure of the test when either step fails.
+    std::optional<To_Client::Welcome_To_The_Game> Enter_As_New(const std::string& name);
+};
+
+// A client over the project's transport to a server on 127.0.0.1.
+class Test_Client final : public Protocol_Client {
+public:
+    // Connects to 127.0.0.1:port announcing version as its static data; waits for 18.
+    explicit Test_Client(uint16_t port, const std::string& version = "0_488");
+    ~Test_Client() override;
+
+    using Protocol_Client::Send;
+    void Send(const Bytes& bytes) override;
+    std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) override;
+    void Leave() override;
 
 private:
     Transport_Client client;

@@ -1,11 +1,12 @@
 #pragma once
-// Where a test keeps its store. Suites built with ZORVA_TEST_POSTGRES run on a new database of
-// the process's own PostgreSQL server; the others on a SQLite file in the test's folder.
+// Where a test keeps its store: a SQLite file in the test's folder, or a new database of the
+// process's own PostgreSQL server. The protocol suites run on both, the back-end their parameter.
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 enum class Test_Backend { Sqlite, Postgresql };
@@ -26,8 +27,33 @@ inline std::string New_Test_Database(Test_Backend backend, const Temp_Folder& fo
     return server ? server->New_Database(why) : "";
 }
 
-#ifdef ZORVA_TEST_POSTGRES
-constexpr Test_Backend SUITE_BACKEND = Test_Backend::Postgresql;
-#else
-constexpr Test_Backend SUITE_BACKEND = Test_Backend::Sqlite;
-#endif
+// How a case's back-end shows in its name: CTest names the cases "Suite.Case/Sqlite" and
+// "Suite.Case/Postgresql".
+inline void PrintTo(Test_Backend backend, std::ostream* out)
+{
+    *out << Name_Of(backend);
+}
+
+// A test on the back-end its parameter names, with a folder of its own.
+class Backend_Test : public ::testing::TestWithParam<Test_Backend> {
+protected:
+    // The test's store, made at the first call and kept for every restart after it; false, and
+    // the test skipped, when the back-end cannot run here.
+    bool Have_Database()
+    {
+        if (!database.empty())
+            return true;
+        std::string why;
+        database = New_Test_Database(GetParam(), folder, "zorva.db", why);
+        if (database.empty())
+            [&] { GTEST_SKIP() << why; }();
+        return !database.empty();
+    }
+
+    Temp_Folder folder;
+    std::string database;
+};
+
+// The suite's cases on each back-end.
+#define ZORVA_ON_EVERY_BACKEND(suite)                                                                        \
+    INSTANTIATE_TEST_SUITE_P(, suite, ::testing::Values(Test_Backend::Sqlite, Test_Backend::Postgresql))
