@@ -16,16 +16,9 @@ namespace {
 // The walk only of those in sight: the others stand where they are, as its client will keep them.
 To_Client::Welcome_Player Listing_Of(const World_Player& player, bool in_sight)
 {
-    const Listed_Walk walk = Walk_Of(player, in_sight);
     To_Client::Welcome_Player listed;
     listed.player_id = player.player_id;
-    listed.x = walk.x;
-    listed.y = walk.y;
-    listed.walking = walk.walking;
-    listed.vx = walk.vx;
-    listed.vy = walk.vy;
-    listed.target_x = walk.target_x;
-    listed.target_y = walk.target_y;
+    List_Walk(listed, player, in_sight);
     listed.name = player.name;
     return listed;
 }

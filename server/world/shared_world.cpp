@@ -280,14 +280,7 @@ void Shared_World::Change_Map(World_Player& player, const Map_Portal& portal, ui
         if (!listed.known)
             listed.name = other->name;
         // Out of sight it stands where it is, for its walk will not be followed.
-        const Listed_Walk walk = Walk_Of(*other, In_Sight(player, *other));
-        listed.x = walk.x;
-        listed.y = walk.y;
-        listed.walking = walk.walking;
-        listed.vx = walk.vx;
-        listed.vy = walk.vy;
-        listed.target_x = walk.target_x;
-        listed.target_y = walk.target_y;
+        List_Walk(listed, *other, In_Sight(player, *other));
         anyone_walks = anyone_walks || listed.walking;
         entering.players.push_back(listed);
         player.knows.set(other->player_id);

@@ -59,18 +59,23 @@ struct World_Player {
     Warning_Limit* log_lines = nullptr; // its client's share of the log (the session's)
 };
 
-// The player's walk as the messages that list players carry it; followed: the client told follows
-// its walk, else it is listed standing where it is (no velocity, targets 65535).
-struct Listed_Walk {
-    float x = 0, y = 0;
-    bool walking = false;
-    float vx = 0, vy = 0;
-    uint16_t target_x = 65535, target_y = 65535;
-};
-Listed_Walk Walk_Of(const World_Player& player, bool followed = true);
-
 // A move target as the wire's 16 bits carry it, held to what they hold.
 uint16_t Wire_Target(float target);
+
+// Puts the player's place and walk into a listing of players (the welcome's, a map change's);
+// followed: the client told follows its walk, else it is listed standing where it is.
+template <typename Listing> void List_Walk(Listing& listed, const World_Player& player, bool followed)
+{
+    listed.x = player.X();
+    listed.y = player.Y();
+    listed.walking = followed && player.Walking();
+    if (listed.walking) {
+        listed.vx = player.body->vx;
+        listed.vy = player.body->vy;
+        listed.target_x = Wire_Target(player.body->move_target_x);
+        listed.target_y = Wire_Target(player.body->move_target_y);
+    }
+}
 
 // What the store is to keep of the player as it is now.
 inline Character_Save Save_Of(const World_Player& player)

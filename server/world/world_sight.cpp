@@ -49,11 +49,13 @@ void Shared_World::Told_Of(World_Player& watcher, const World_Player& other) con
 void Shared_World::Tell_Truth(World_Player& watcher, const World_Player& other, uint32_t now)
 {
     Bit_Stream stream;
-    if (const Listed_Walk walk = Walk_Of(other); walk.walking) {
+    if (other.Walking()) {
         Write_Time_Stamp(stream, now);
-        Write_Message(stream, To_Client::Player_Moving{other.player_id, walk.x, walk.y, walk.target_x, walk.target_y});
+        Write_Message(stream, To_Client::Player_Moving{other.player_id, other.X(), other.Y(),
+                                                       Wire_Target(other.body->move_target_x),
+                                                       Wire_Target(other.body->move_target_y)});
     } else {
-        Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", walk.x, walk.y});
+        Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.X(), other.Y()});
     }
     Send_To(watcher, stream); // it may show soon
     watcher.in_sight.set(other.player_id);
