@@ -1,7 +1,7 @@
 #pragma once
 // Protocol tests on the real game server in the test's own process, on each store back-end: its
 // clients are peers of a recording link, its log is read as it is written, and every wait runs
-// the server's steps until the state waited for is there.
+// the server's steps, on a game clock of the test's own, until the state waited for is there.
 #include "server/common/server_log.h"
 #include "tests/server/in_process_server.h"
 #include "tests/server/link_client.h"
@@ -23,12 +23,18 @@ protected:
 
     In_Process_Protocol()
     {
+        Set_Clock_Source(&clock);
         Watch_Server_Log([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(lines_mutex);
             lines.push_back(line);
         });
     }
-    ~In_Process_Protocol() override { Watch_Server_Log(nullptr); }
+    ~In_Process_Protocol() override
+    {
+        Watch_Server_Log(nullptr);
+        server.reset();
+        Set_Clock_Source(nullptr);
+    }
 
     void SetUp() override { Start(); }
 
@@ -42,6 +48,7 @@ protected:
         options.insert(options.end(), extra.begin(), extra.end());
         server.reset();
         server = std::make_unique<In_Process_Server>(Game_Server_Limits{}, 20, options, database);
+        server->game_clock = &clock;
     }
 
     std::unique_ptr<Link_Client> Connect(const std::string& version = CLIENT_VERSION,
@@ -91,6 +98,10 @@ protected:
     std::string Database() const { return database; }
 
     std::unique_ptr<In_Process_Server> server;
+
+    // The game's clock while the test runs: it moves only as the server is stepped, so what the
+    // server times (answers it holds back, deadlines, budgets) does not depend on the machine.
+    Manual_Clock clock{1'000'000};
 
 private:
     std::mutex lines_mutex;

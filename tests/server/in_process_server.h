@@ -7,6 +7,7 @@
 #include "server/store/game_store.h"
 #include "server/desks/map_spawns.h"
 #include "server/store/password_hash.h"
+#include "server/world_step.h"
 #include "tests/server/recording_link.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_client.h"
@@ -72,9 +73,9 @@ public:
             return std::nullopt;
         return link.Next_Of<Message>(peer);
     }
-    // Ticks, a millisecond apart, until found answers something (a true, a value), which it
-    // returns; an empty answer once the patience is out. Password checks run on the server's
-    // threads: their answers come with a later tick.
+    // Ticks until found answers something (a true, a value), which it returns; an empty answer
+    // once the patience (real time) is out. Password checks run on the server's threads: their
+    // answers come with a later tick. Without a game clock the ticks are a millisecond apart.
     template <typename Found> auto Step_Until(Found found, std::chrono::milliseconds patience = std::chrono::seconds(10))
     {
         const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -84,9 +85,16 @@ public:
             if (std::chrono::steady_clock::now() >= deadline)
                 return decltype(found())();
             server->Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (game_clock && server->Password_Jobs_Running() == 0)
+                game_clock->Advance(WORLD_STEP_MS);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // When set, the clock the server runs on (installed by the test), moved a world step at each
+    // tick while no password check runs: the time the server makes a client wait for passes at
+    // once and a check takes none of it, however loaded the machine.
+    Manual_Clock* game_clock = nullptr;
     // A peer whose player Hero (account "hero", password "secret", made when missing) is in the
     // world, or the character of another account with that password, made beforehand.
     Peer_Id Player_In_World(const std::string& account = "hero", const std::string& character = "Hero")
