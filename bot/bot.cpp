@@ -320,6 +320,9 @@ void Bot::Play(uint32_t now)
     if (settings.walk_pause_ms && !body->Walking() && int32_t(now - next_walk) >= 0) {
         Walk_Somewhere();
         next_walk = now + Pause(settings.walk_pause_ms);
+    } else if (settings.click_pause_ms && body->Walking() && int32_t(now - next_walk) >= 0) {
+        Walk_Somewhere();
+        next_walk = now + Pause(settings.click_pause_ms);
     }
     if (settings.fire_pause_ms && int32_t(now - next_fire) >= 0) {
         Fire_At_Nearest(now);

@@ -38,6 +38,9 @@ struct Bot_Settings {
     uint32_t walk_pause_ms = 2000;
     uint32_t fire_pause_ms = 3000;
     uint32_t chat_pause_ms = 20000;
+    // Mean pause between new orders while a walk is under way (a person clicking ahead of its
+    // walk); 0: a walk is ended before the next begins.
+    uint32_t click_pause_ms = 0;
     float fire_range = 500; // pixels to the nearest player
     // A connection not made by then is given up and tried again.
     uint32_t connect_timeout_ms = 5000;

@@ -91,6 +91,7 @@ int main(int argc, char** argv)
         settings.walk_pause_ms = options.walk_ms;
         settings.fire_pause_ms = options.fire_ms;
         settings.chat_pause_ms = options.chat_ms;
+        settings.click_pause_ms = options.click_ms;
         bots.push_back(std::make_unique<Bot>(settings, maps, seed(), &pacer));
         bots.back()->Start();
     }

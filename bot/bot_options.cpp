@@ -28,6 +28,7 @@ Parsed_Bot_Options Parse_Bot_Options(const std::vector<std::string>& args, const
     parser.Add_Number("--walk-ms", o.walk_ms, 0, LONGEST, "a number of milliseconds");
     parser.Add_Number("--fire-ms", o.fire_ms, 0, LONGEST, "a number of milliseconds");
     parser.Add_Number("--chat-ms", o.chat_ms, 0, LONGEST, "a number of milliseconds");
+    parser.Add_Number("--click-ms", o.click_ms, 0, LONGEST, "a number of milliseconds");
     parser.Add_Number("--connects-per-second", o.connects_per_second, 0, 1000, "a number from 0 to 1000");
     const Option_Parser::Result read = parser.Parse(args);
     if (read.outcome == Option_Parser::Outcome::Show_Help) {
@@ -68,6 +69,8 @@ std::string Bot_Usage(const std::string& program)
            "  --walk-ms M      mean pause between walks (default 2000; 0 never walks)\n"
            "  --fire-ms M      mean pause between shots (default 3000; 0 never fires)\n"
            "  --chat-ms M      mean pause between lines said (default 20000; 0 never speaks)\n"
+           "  --click-ms M     mean pause between new orders given while walking, as a person\n"
+           "                   clicking ahead (default 0: a walk is ended before the next)\n"
            "  --connects-per-second N  connections the bots start a second, together\n"
            "                   (default 4, under the server's limit of 5 from one address;\n"
            "                   0 unpaced)\n"

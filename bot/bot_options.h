@@ -17,6 +17,7 @@ struct Bot_Options {
     std::string data_dir;           // the map files
     uint32_t seconds = 0;           // 0: until SIGINT or SIGTERM
     uint32_t walk_ms = 2000, fire_ms = 3000, chat_ms = 20000;
+    uint32_t click_ms = 0; // mean pause between orders given while walking; 0 none
     // Connections started a second, by all the bots together: under the server's default limit of
     // 5 attempts a second from one address. 0: as fast as they come.
     uint32_t connects_per_second = 4;

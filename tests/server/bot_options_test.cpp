@@ -16,7 +16,7 @@ TEST(Bot_Options, DefaultsAndBothSpellings)
 
     const Parsed_Bot_Options parsed = Parse_Bot_Options(
         {"--host=10.0.0.2", "--bind", "127.0.0.7", "--port", "0", "--count=20", "--first", "0", "--prefix", "load_",
-         "--seconds=60", "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--password", "secret",
+         "--seconds=60", "--walk-ms", "0", "--fire-ms=10", "--chat-ms", "5", "--click-ms=111", "--password", "secret",
          "--data-dir=maps", "--connects-per-second=0"},
         "");
     ASSERT_TRUE(parsed.ok) << parsed.error;
@@ -31,6 +31,7 @@ TEST(Bot_Options, DefaultsAndBothSpellings)
     EXPECT_EQ(o.walk_ms, 0u);
     EXPECT_EQ(o.fire_ms, 10u);
     EXPECT_EQ(o.chat_ms, 5u);
+    EXPECT_EQ(o.click_ms, 111u);
     EXPECT_EQ(o.password, "secret");
     EXPECT_EQ(o.data_dir, "maps");
     EXPECT_EQ(o.connects_per_second, 0u);
