@@ -10,9 +10,10 @@ To_Server::Account_Creation_Request Account_Request(const std::string& user, con
     return {user, password, "First", "Last", "someone@example.org"};
 }
 
-Test_Client::Test_Client(uint16_t port, const std::string& version)
+Test_Client::Test_Client(uint16_t port, const std::string& version, const std::string& from)
 {
     client.SetStaticClientData(UNASSIGNED_PLAYER_ID, version.c_str(), version.size() + 1);
+    client.Set_Local_Address(from);
     client.Connect("127.0.0.1", port, 0, 0, 0);
     auto accepted = Next();
     if (!accepted || *accepted != Bytes{ID_CONNECTION_REQUEST_ACCEPTED})
@@ -39,15 +40,16 @@ void Test_Client::Send(const Bytes& bytes)
 std::optional<Bytes> Test_Client::Next(std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         if (Packet* packet = client.Receive()) {
             Bytes bytes(packet->data, packet->data + packet->length);
             client.DeallocatePacket(packet);
             return bytes;
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return std::nullopt;
 }
 
 std::optional<Bytes> Protocol_Client::Next_With_Id(uint8_t id, std::chrono::milliseconds limit)

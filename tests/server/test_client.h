@@ -72,12 +72,14 @@ public:
 // A client over the project's transport to a server on 127.0.0.1.
 class Test_Client final : public Protocol_Client {
 public:
-    // Connects to 127.0.0.1:port announcing version as its static data; waits for 18.
-    explicit Test_Client(uint16_t port, const std::string& version = "0_488");
+    // Connects to 127.0.0.1:port from the address from ("" any) announcing version as its static
+    // data; waits for 18.
+    explicit Test_Client(uint16_t port, const std::string& version = "0_488", const std::string& from = "");
     ~Test_Client() override;
 
     using Protocol_Client::Send;
     void Send(const Bytes& bytes) override;
+    // A limit of 0 takes only what has come already.
     std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) override;
     void Leave() override;
 
