@@ -1,0 +1,69 @@
+// How many players at their budgets one world holds with its bystanders unharmed: crowds of 50,
+// 100, ... 250 players (tests/server/budget_crowd.h: five addresses, every player at nine tenths
+// of its moves and chat lines and every shot its weapons allow), each on a server of its own,
+// around two bystanders who step at each other. A crowd holds when both bystanders stay in the
+// world and hear every step of the other; the figure is the largest crowd that held, and the
+// first that did not ends the climb. Each crowd's bystander relay p99 and the server's CPU are
+// kept beside it ("nN_..." counters).
+//   ZORVA_BENCH_CROWD_SECONDS  how long each crowd is watched (default 15)
+#include "bench/cannot_measure.h"
+#include "process_figures.h"
+
+#include "server/common/world_maps.h"
+#include "tests/server/budget_crowd.h"
+#include "tests/server/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int SMALLEST = 50, STEP = 50, LARGEST = 250; // with the bystanders, within the world's 254
+
+void Crowd_Capacity(benchmark::State& state)
+{
+    const char* seconds_text = std::getenv("ZORVA_BENCH_CROWD_SECONDS");
+    const int seconds = seconds_text ? std::max(5, std::atoi(seconds_text)) : 15;
+    const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
+    int held = 0, tried = 0;
+    for (auto _ : state) {
+        for (int players = SMALLEST; players <= LARGEST; players += STEP) {
+            Temp_Folder folder;
+            Budget_Crowd crowd({players, 35, folder.path.string(), ZORVA_DATA_DIR, {}}, maps);
+            if (const std::string why = crowd.Start(std::chrono::seconds(120)); !why.empty()) {
+                Mark_Not_Measured(state, why + " (a crowd of " + std::to_string(players) + ")");
+                return;
+            }
+            const double cpu_before = Cpu_Seconds(crowd.Server().Pid());
+            const auto started = std::chrono::steady_clock::now();
+            crowd.Watch(std::chrono::seconds(seconds), std::chrono::seconds(5));
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const std::string n = "n" + std::to_string(players) + "_";
+            state.counters[n + "server_cpu_percent"] = 100 * (Cpu_Seconds(crowd.Server().Pid()) - cpu_before) / elapsed;
+            bool unharmed = true;
+            std::vector<double> relays;
+            for (int which = 0; which < 2; ++which) {
+                const Bystander_Figures figures = crowd.Figures(which);
+                unharmed = unharmed && figures.stayed && figures.steps_sent > 0 && figures.steps_heard == figures.steps_sent;
+                relays.insert(relays.end(), figures.relays_ms.begin(), figures.relays_ms.end());
+                state.counters[n + "steps_unheard"] += figures.steps_sent - figures.steps_heard;
+                state.counters[n + "bystanders_dropped"] += figures.stayed ? 0 : 1;
+            }
+            state.counters[n + "relay_ms_p99"] = relays.empty() ? -1 : Percentile(relays, 0.99);
+            tried = players;
+            if (!unharmed)
+                break;
+            held = players;
+        }
+    }
+    state.counters["players_held"] = held;
+    state.counters["largest_tried"] = tried;
+    state.counters["watched_seconds"] = seconds;
+}
+
+} // namespace
+
+BENCHMARK(Crowd_Capacity)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_MAIN();
