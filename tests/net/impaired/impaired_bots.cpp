@@ -90,6 +90,12 @@ struct Relayed_Walk {
         px = length > 0 ? x + dx / length * walked : x;
         py = length > 0 ? y + dy / length * walked : y;
     }
+    // The walk to (tx, ty) is over by now: the server's walker stands.
+    bool Ended_At(uint16_t tx, uint16_t ty, uint32_t now) const
+    {
+        const float length = std::hypot(target_x - (x + CHARACTER_WIDTH / 2), target_y - (y + CHARACTER_HEIGHT / 2));
+        return target_x == tx && target_y == ty && WALK_SPEED * float(int32_t(now - stamp)) / 1000.0f >= length;
+    }
 };
 
 class Bot {
@@ -130,7 +136,9 @@ public:
         }
     }
 
-    std::optional<Bytes> Wait_For(uint8_t id, std::chrono::milliseconds limit = 20s)
+    // The first waiting message with this id, pumping this bot and its company (the bots already
+    // in, whose packets keep coming while this one waits) until it comes.
+    std::optional<Bytes> Wait_For(uint8_t id, const std::vector<Bot*>& company, std::chrono::milliseconds limit = 20s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
@@ -144,7 +152,23 @@ public:
                 return std::nullopt;
             std::this_thread::sleep_for(5ms);
             Pump();
+            for (Bot* other : company)
+                other->Pump();
         }
+    }
+
+    // True once the server has told this bot of the player: in its welcome, or since.
+    bool Heard_Of(uint8_t player_id) const
+    {
+        if (welcome)
+            for (const auto& player : welcome->players)
+                if (player.player_id == player_id)
+                    return true;
+        for (const Bytes& message : waiting)
+            if ((Id_Of(message) == MSGID_NEW_PLAYER_JOINED || Id_Of(message) == MSGID_PLAYER_ENTERING_YOUR_MAP) &&
+                message.size() > 1 && message[message[0] == ID_TIMESTAMP ? 6 : 1] == player_id)
+                return true;
+        return false;
     }
 
     void Send(const Bytes& bytes, int priority = LOW_PRIORITY)
@@ -152,16 +176,19 @@ public:
         host.Send(server, bytes.data(), bytes.size(), priority, RELIABLE_ORDERED, 0);
     }
 
-    // Account, login, character, world; false (with the step named) when a reply does not come.
-    bool Enter_World()
+    // Account, login, character, world, pumping the company meanwhile; false (with the step
+    // named and what came of it) when a reply does not come or is a refusal.
+    bool Enter_World(const std::vector<Bot*>& company = {})
     {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!connected && std::chrono::steady_clock::now() < deadline) {
+        const auto started = std::chrono::steady_clock::now();
+        while (!connected && std::chrono::steady_clock::now() < started + 20s) {
             std::this_thread::sleep_for(5ms);
             Pump();
+            for (Bot* other : company)
+                other->Pump();
         }
         if (!connected)
-            return Say_Stuck("connection");
+            return Say_Stuck("connection", std::nullopt);
         To_Server::Account_Creation_Request account;
         account.user_name = name;
         account.password = "botpass1";
@@ -169,21 +196,21 @@ public:
         account.last_name = name;
         account.email = name + "@bots.test";
         Send(Bytes_Of(account));
-        auto created = Wait_For(MSGID_ACCOUNT_CREATION_REPLY);
+        auto created = Wait_For(MSGID_ACCOUNT_CREATION_REPLY, company);
         if (!created || created->back() != 0)
-            return Say_Stuck("account creation");
+            return Say_Stuck("account creation", created);
         Send(Bytes_Of(To_Server::Login_Request{name, account.password}));
-        auto login = Wait_For(MSGID_LOGIN_REQUEST_REPLY);
+        auto login = Wait_For(MSGID_LOGIN_REQUEST_REPLY, company);
         if (!login || login->back() != 0)
-            return Say_Stuck("login");
+            return Say_Stuck("login", login);
         Send(Bytes_Of(To_Server::Character_Creation_Request{name}));
-        auto character = Wait_For(MSGID_CHARACTER_CREATION_REPLY);
+        auto character = Wait_For(MSGID_CHARACTER_CREATION_REPLY, company);
         if (!character || character->back() != 0)
-            return Say_Stuck("character creation");
+            return Say_Stuck("character creation", character);
         Send(Bytes_Of(To_Server::Entering_World_Request{name}));
-        auto welcome_bytes = Wait_For(MSGID_WELCOME_TO_THE_GAME);
+        auto welcome_bytes = Wait_For(MSGID_WELCOME_TO_THE_GAME, company);
         if (!welcome_bytes || !(welcome = Read_As<To_Client::Welcome_To_The_Game>(*welcome_bytes)))
-            return Say_Stuck("entering the world");
+            return Say_Stuck("entering the world", welcome_bytes);
         return true;
     }
 
@@ -202,9 +229,18 @@ public:
     uint8_t walker_id = 0;
 
 private:
-    bool Say_Stuck(const char* step)
+    bool Say_Stuck(const char* step, const std::optional<Bytes>& reply)
     {
-        std::printf("%s got no good answer to its %s\n", name.c_str(), step);
+        std::string what = "no reply";
+        if (reply) {
+            what = "a reply of " + std::to_string(reply->size()) + " bytes ending";
+            for (size_t i = reply->size() > 4 ? reply->size() - 4 : 0; i < reply->size(); ++i)
+                what += " " + std::to_string((*reply)[i]);
+        }
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - connected_at);
+        std::printf("%s got no good answer to its %s: %s; %s, %d connection losses seen, %s\n", name.c_str(), step,
+                    what.c_str(), connected ? ("connected " + std::to_string(since.count()) + " ms ago").c_str() : "never connected",
+                    losses, host.Is_Connected(server) ? "connected now" : "not connected now");
         return false;
     }
 
@@ -240,6 +276,19 @@ void Run_For(std::vector<Bot*> bots, std::chrono::milliseconds time)
     }
 }
 
+// Pumps every bot until done() holds, at most for the limit; answers whether it held. A loaded
+// machine or a bad run of losses can take much longer than the link's round trips suggest.
+template <typename Done> bool Run_Until(std::vector<Bot*> bots, Done done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        Run_For(bots, 5ms);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -255,13 +304,14 @@ int main(int argc, char** argv)
     Bot walker("walker" + run, address, port), first("watcherA" + run, address, port),
         second("watcherB" + run, address, port);
     std::vector<Bot*> bots = {&walker, &first, &second};
-    for (Bot* bot : bots)
-        if (!bot->Enter_World())
+    for (size_t entered = 0; entered < bots.size(); ++entered)
+        if (!bots[entered]->Enter_World({bots.begin(), bots.begin() + entered}))
             return 1;
     for (Bot* watcher : {&first, &second})
         watcher->walker_id = walker.welcome->player_id;
     walker.walker_id = walker.welcome->player_id;
-    Run_For(bots, 2s); // the watchers hear of each other and of the walker
+    Check(Run_Until(bots, [&] { return walker.Heard_Of(first.welcome->player_id) && walker.Heard_Of(second.welcome->player_id); }, 20s),
+          "the walker hears of both watchers");
 
     // Three legs away from the watchers (bodies block the server's walkers, not the clients'
     // pictures of them), each walked to its end; a numbered line every 150 ms.
@@ -274,11 +324,14 @@ int main(int argc, char** argv)
                              {away_x * 40 - away_y * 30, away_y * 40 + away_x * 30},
                              {away_x * 40 + away_y * 30, away_y * 40 - away_x * 30}};
     int line = 0;
+    uint16_t last_target_x = 0, last_target_y = 0;
     for (const auto& leg : legs) {
         // The target is where the centre goes; the position sent is the body's top-left.
         const float centre_x = x + CHARACTER_WIDTH / 2, centre_y = y + CHARACTER_HEIGHT / 2;
         To_Server::Player_Moving move{x, y, uint16_t(centre_x + leg[0]), uint16_t(centre_y + leg[1])};
         walker.Send(Bytes_Of(move, true), HIGH_PRIORITY);
+        last_target_x = move.target_x;
+        last_target_y = move.target_y;
         x = float(move.target_x) - CHARACTER_WIDTH / 2;
         y = float(move.target_y) - CHARACTER_HEIGHT / 2;
         const auto walk = std::chrono::milliseconds(int(std::hypot(leg[0], leg[1]) / WALK_SPEED * 1000) + 600);
@@ -293,11 +346,19 @@ int main(int argc, char** argv)
         walker.Send(Bytes_Of(To_Server::Chat_Text{"line " + std::to_string(line++)}));
         Run_For(bots, 150ms);
     }
-    Run_For(bots, 3s); // everything resent and delivered; the walker long stopped
+    // Everything resent and delivered, and the last leg walked to its end as the watchers make it
+    // out; what is still missing then, the checks below tell.
+    Run_Until(bots, [&] {
+        for (Bot* watcher : {&first, &second})
+            if (watcher->lines_heard.size() < LINES || !watcher->walker_move ||
+                !watcher->walker_move->Ended_At(last_target_x, last_target_y, GetTime()))
+                return false;
+        return true;
+    }, 30s);
 
     Bot late("late" + run, address, port);
+    const bool late_entered = late.Enter_World(bots);
     bots.push_back(&late);
-    const bool late_entered = late.Enter_World();
     Check(late_entered, "a late bot enters the world over the impaired link");
     Run_For(bots, 1s);
 

@@ -99,6 +99,6 @@ echo "UDP packets the server's side dropped:"
 ip netns exec "$server_ns" nft list table inet zorva_loss | grep -o 'chain [a-z]*\|packets [0-9]*' | paste - - || true
 if [[ $status -ne 0 ]]; then
   echo "--- server log (last lines)"
-  tail -n 30 "$work/server.log"
+  tail -n 200 "$work/server.log"
 fi
 exit $status
