@@ -191,25 +191,50 @@ TEST_P(Game_Store_Test, ACharacterIsLeasedToOneWorldAtATime)
     EXPECT_EQ(store->Renew_Leases("east", LONG, {nomad, other}), std::vector<int64_t>{});
 }
 
+// A lease short enough to wait out, long enough that the next call surely comes before it ends.
+constexpr int SHORT_LEASE_MS = 1000;
+
+// The character's lease, taken at taken_at for SHORT_LEASE_MS, keeps it from world while it holds
+// (asked at once, and said only when the answer surely came before the end: a loaded machine
+// can be slower than any lease between two calls), and world takes it once the lease has run
+// out, not before.
+void Expect_Lease_To_Run_Out(Game_Store& store, int64_t character, const std::string& world,
+                             std::chrono::steady_clock::time_point taken_at)
+{
+    using namespace std::chrono;
+    Lease_Holder holder;
+    const Lease_Result at_once = store.Take_Lease(character, world, 60000, holder);
+    if (steady_clock::now() - taken_at < milliseconds(SHORT_LEASE_MS))
+        EXPECT_EQ(at_once, Lease_Result::Held_Elsewhere);
+    Lease_Result result = at_once;
+    const auto limit = taken_at + seconds(30);
+    while (result != Lease_Result::Taken && steady_clock::now() < limit) {
+        std::this_thread::sleep_for(milliseconds(20));
+        result = store.Take_Lease(character, world, 60000, holder);
+    }
+    ASSERT_EQ(result, Lease_Result::Taken) << "the lease did not run out";
+    // Taken no sooner than the lease's end (a few milliseconds of clock grain aside).
+    EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - taken_at).count(), SHORT_LEASE_MS - 5);
+}
+
 TEST_P(Game_Store_Test, ALeaseNobodyRenewsRunsOut)
 {
     const int64_t account = Make_Account("sleeper");
     ASSERT_EQ(store->Create_Character(account, "Dozer", {}, 100), Create_Result::Created);
     const int64_t dozer = store->Find_Character(account, "Dozer")->id;
     Lease_Holder holder;
-    ASSERT_EQ(store->Take_Lease(dozer, "dead", 30, holder), Lease_Result::Taken);
-    EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Held_Elsewhere);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_EQ(store->Take_Lease(dozer, "alive", 60000, holder), Lease_Result::Taken);
+    auto taken_at = std::chrono::steady_clock::now();
+    ASSERT_EQ(store->Take_Lease(dozer, "dead", SHORT_LEASE_MS, holder), Lease_Result::Taken);
+    Expect_Lease_To_Run_Out(*store, dozer, "alive", taken_at);
     // The dead world's late renewal finds nothing of it.
     EXPECT_EQ(store->Renew_Leases("dead", 60000, {dozer}), std::vector<int64_t>{});
 
     // A world renews only the leases of the characters it names: one it let go of, whose
     // release it could not make, runs out all the same.
-    ASSERT_EQ(store->Take_Lease(dozer, "alive", 30, holder), Lease_Result::Taken);
+    taken_at = std::chrono::steady_clock::now();
+    ASSERT_EQ(store->Take_Lease(dozer, "alive", SHORT_LEASE_MS, holder), Lease_Result::Taken);
     EXPECT_EQ(store->Renew_Leases("alive", 60000, {}), std::vector<int64_t>{});
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_EQ(store->Take_Lease(dozer, "other", 60000, holder), Lease_Result::Taken);
+    Expect_Lease_To_Run_Out(*store, dozer, "other", taken_at);
 }
 
 TEST_P(Game_Store_Test, PlayIsSavedInOneGoOnlyForTheCharactersTheWorldHolds)
