@@ -32,11 +32,15 @@ Join() {
 Step "one enters and steps aside"
 Join one "$display_one" player_one Hero_One
 Walk one 150 0
+Shot one alone
+one_alone=$shot
 
 Step "two enters and sees one"
 Join two "$display_two" player_two Hero_Two
-# one stands 150 pixels east of two, at (541, 232) of two's view; two's own health shows in the panel.
-sleep 1
+# one stands 150 pixels east of two, at (541, 232) of two's view, listed in two's welcome; two's
+# own health shows in the panel. one hears of two when the server tells it: two shows at
+# (242, 232) of one's view.
+Wait_For_Screen one sees-two-arrive 10 "one does not see two arrive" View_Differs_From "$one_alone" 150 238 230 27 41
 Shot two sees-one
 two_before=$shot
 Shot one sees-two

@@ -46,13 +46,17 @@ Shot one guide-chat
 View_Differs_From "$before_guide_chat" 20000 0 20 800 480 && Fail "typing next to the guide started a talk"
 
 Step "right-click walks"
-# The line just sent hangs over the player's head for 5 s: the view is still only once it is gone.
+# The line just sent hangs over the player's head for 5 s from when it came back from the
+# server: the view is still only once it is gone. Then two shots 0.5 s apart show the same view.
 sleep 5
-Shot one standing
-standing=$shot
-sleep 0.5
-Shot one still
-View_Differs_From "$standing" 200 && Fail "the view changes while nobody does anything"
+standing=""
+for attempt in $(seq 20); do
+  Shot one still
+  [[ -n "$standing" ]] && ! View_Differs_From "$standing" 200 && break
+  ((attempt < 20)) || Fail "the view changes while nobody does anything"
+  standing=$shot
+  sleep 0.5
+done
 # The first leg of the way to the shop's door: south from the plaza.
 Walk one 0 210
 Shot one walked
