@@ -2,7 +2,7 @@
 //   impaired_bots SERVER_ADDRESS PORT
 // Four bots enter the world. The walker walks three legs and says 40 numbered lines; two
 // watchers follow it. Then a late bot enters and reads where the server has the walker. Shows:
-// no bot is ever disconnected; each watcher gets every line once and in order; the position the
+// no bot is disconnected once in the world; each watcher gets every line once and in order; the position the
 // watchers make of the walker from the relayed moves ends where the server has it; the clock
 // offset estimate of every bot that stayed long enough to settle stays within the bound of its
 // design, and whether it met the 20 ms goal is said (all run on one machine, so the true offset
@@ -100,7 +100,7 @@ struct Relayed_Walk {
 
 class Bot {
 public:
-    Bot(const std::string& name, const std::string& address, uint16_t port) : name(name)
+    Bot(const std::string& name, const std::string& address, uint16_t port) : name(name), address(address), port(port)
     {
         const std::string version = "0_488";
         host.Set_Static_Data(Bytes(version.begin(), version.end() + 1));
@@ -136,8 +136,17 @@ public:
         }
     }
 
-    // The first waiting message with this id, pumping this bot and its company (the bots already
-    // in, whose packets keep coming while this one waits) until it comes.
+    // This bot's packets and those of its company (the bots already in, whose packets keep
+    // coming while this one waits).
+    void Pump_With(const std::vector<Bot*>& company)
+    {
+        Pump();
+        for (Bot* other : company)
+            other->Pump();
+    }
+
+    // The first waiting message with this id, pumping this bot and its company until it comes;
+    // nothing once the connection is lost.
     std::optional<Bytes> Wait_For(uint8_t id, const std::vector<Bot*>& company, std::chrono::milliseconds limit = 20s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -148,12 +157,10 @@ public:
                     waiting.erase(it);
                     return found;
                 }
-            if (std::chrono::steady_clock::now() > deadline)
+            if (std::chrono::steady_clock::now() > deadline || losses > 0)
                 return std::nullopt;
             std::this_thread::sleep_for(5ms);
-            Pump();
-            for (Bot* other : company)
-                other->Pump();
+            Pump_With(company);
         }
     }
 
@@ -177,50 +184,37 @@ public:
     }
 
     // Account, login, character, world, pumping the company meanwhile; false (with the step
-    // named and what came of it) when a reply does not come or is a refusal.
+    // named and what came of it) when a reply does not come or is a refusal. A connection the
+    // link loses on the way is made again, as the login screen lets a person do: ENet's
+    // handshake drops what the client sends until the server hears that its verification
+    // arrived, and when losses hold that back for seconds, the client's own time-out can run out
+    // first (about one entry in thirty here). Once in the world, no loss is forgiven.
     bool Enter_World(const std::vector<Bot*>& company = {})
     {
-        const auto started = std::chrono::steady_clock::now();
-        while (!connected && std::chrono::steady_clock::now() < started + 20s) {
-            std::this_thread::sleep_for(5ms);
-            Pump();
-            for (Bot* other : company)
-                other->Pump();
+        constexpr int ATTEMPTS = 3;
+        for (int attempt = 1;; ++attempt) {
+            if (Try_To_Enter(company, attempt > 1))
+                return true;
+            if (attempt == ATTEMPTS || (losses == 0 && host.Is_Connected(server)))
+                return false;
+            std::printf("%s lost its connection while entering the world: connecting again\n", name.c_str());
+            lost_while_entering += losses;
+            losses = 0;
+            connected = false;
+            waiting.clear();
+            server = host.Connect(address, port);
         }
-        if (!connected)
-            return Say_Stuck("connection", std::nullopt);
-        To_Server::Account_Creation_Request account;
-        account.user_name = name;
-        account.password = "botpass1";
-        account.first_name = "Bot";
-        account.last_name = name;
-        account.email = name + "@bots.test";
-        Send(Bytes_Of(account));
-        auto created = Wait_For(MSGID_ACCOUNT_CREATION_REPLY, company);
-        if (!created || created->back() != 0)
-            return Say_Stuck("account creation", created);
-        Send(Bytes_Of(To_Server::Login_Request{name, account.password}));
-        auto login = Wait_For(MSGID_LOGIN_REQUEST_REPLY, company);
-        if (!login || login->back() != 0)
-            return Say_Stuck("login", login);
-        Send(Bytes_Of(To_Server::Character_Creation_Request{name}));
-        auto character = Wait_For(MSGID_CHARACTER_CREATION_REPLY, company);
-        if (!character || character->back() != 0)
-            return Say_Stuck("character creation", character);
-        Send(Bytes_Of(To_Server::Entering_World_Request{name}));
-        auto welcome_bytes = Wait_For(MSGID_WELCOME_TO_THE_GAME, company);
-        if (!welcome_bytes || !(welcome = Read_As<To_Client::Welcome_To_The_Game>(*welcome_bytes)))
-            return Say_Stuck("entering the world", welcome_bytes);
-        return true;
     }
 
-    std::string name;
+    std::string name, address;
+    uint16_t port = 0;
     Transport_Host host{Transport_Host::Role::CLIENT, Game_Time_Clock()};
     Peer_Id server = UNASSIGNED_PLAYER_ID;
     std::optional<To_Client::Welcome_To_The_Game> welcome;
     bool connected = false;
     std::chrono::steady_clock::time_point connected_at;
-    int losses = 0;
+    int losses = 0;              // since entering the world
+    int lost_while_entering = 0; // connections made again
     int32_t worst_offset = 0, worst_settled_offset = 0;
     int settled_samples = 0;
     // What a watcher keeps of the game: the numbered lines and the walker's latest relayed move.
@@ -229,6 +223,55 @@ public:
     uint8_t walker_id = 0;
 
 private:
+    // Once through the steps. Again (after a lost connection), what the earlier attempt made
+    // on the server may be there already: a taken account or character name is ours, and a login
+    // refused as already logged in waits until the server has let the lost connection go.
+    bool Try_To_Enter(const std::vector<Bot*>& company, bool again)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        while (!connected && std::chrono::steady_clock::now() < started + 20s) {
+            std::this_thread::sleep_for(5ms);
+            Pump_With(company);
+        }
+        if (!connected)
+            return Say_Stuck("connection", std::nullopt);
+        const auto accepted = [again](const std::optional<Bytes>& reply) {
+            return reply && (reply->back() == 0 || (again && reply->back() == 1));
+        };
+        To_Server::Account_Creation_Request account;
+        account.user_name = name;
+        account.password = "botpass1";
+        account.first_name = "Bot";
+        account.last_name = name;
+        account.email = name + "@bots.test";
+        Send(Bytes_Of(account));
+        auto created = Wait_For(MSGID_ACCOUNT_CREATION_REPLY, company);
+        if (!accepted(created))
+            return Say_Stuck("account creation", created);
+        std::optional<Bytes> login;
+        for (const auto until = std::chrono::steady_clock::now() + 20s;;) {
+            Send(Bytes_Of(To_Server::Login_Request{name, account.password}));
+            login = Wait_For(MSGID_LOGIN_REQUEST_REPLY, company);
+            if (!again || !login || login->back() != 2 || std::chrono::steady_clock::now() > until)
+                break;
+            for (const auto pause = std::chrono::steady_clock::now() + 500ms; std::chrono::steady_clock::now() < pause;) {
+                std::this_thread::sleep_for(5ms);
+                Pump_With(company);
+            }
+        }
+        if (!login || login->back() != 0)
+            return Say_Stuck("login", login);
+        Send(Bytes_Of(To_Server::Character_Creation_Request{name}));
+        auto character = Wait_For(MSGID_CHARACTER_CREATION_REPLY, company);
+        if (!accepted(character))
+            return Say_Stuck("character creation", character);
+        Send(Bytes_Of(To_Server::Entering_World_Request{name}));
+        auto welcome_bytes = Wait_For(MSGID_WELCOME_TO_THE_GAME, company);
+        if (!welcome_bytes || !(welcome = Read_As<To_Client::Welcome_To_The_Game>(*welcome_bytes)))
+            return Say_Stuck("entering the world", welcome_bytes);
+        return true;
+    }
+
     bool Say_Stuck(const char* step, const std::optional<Bytes>& reply)
     {
         std::string what = "no reply";
@@ -390,7 +433,9 @@ int main(int argc, char** argv)
     }
 
     for (Bot* bot : bots) {
-        Check(bot->losses == 0 && bot->host.Is_Connected(bot->server), bot->name + " was never disconnected");
+        Check(bot->losses == 0 && bot->host.Is_Connected(bot->server), bot->name + " was never disconnected in the world");
+        if (bot->lost_while_entering)
+            std::printf("%s connected again %d times while entering\n", bot->name.c_str(), bot->lost_while_entering);
         const std::string offsets = " (worst " + std::to_string(bot->worst_settled_offset) + " ms over " +
                                     std::to_string(bot->settled_samples) + " samples; before that " +
                                     std::to_string(bot->worst_offset) + " ms)";
