@@ -1,5 +1,6 @@
 #include "tests/server/link_client.h"
 
+#include "net/clock.h"
 #include "net/transport_wire.h"
 
 std::optional<Bytes> Link_Client::Next(std::chrono::milliseconds limit)
@@ -31,4 +32,14 @@ void Link_Client::Leave()
     // The transport reports the peer gone with its goodbye.
     server.link.Close_Peer(peer, DISCONNECT_ON_PURPOSE);
     server.Deliver(peer, {ID_DISCONNECTION_NOTIFICATION});
+}
+
+void Link_Client::Drain()
+{
+    uint32_t heard_at = GetTime();
+    server.Step_Until([&] {
+        if (server.link.Take_Next(peer))
+            heard_at = GetTime();
+        return GetTime() - heard_at >= uint32_t(QUIET.count());
+    });
 }

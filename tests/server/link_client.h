@@ -20,11 +20,14 @@ public:
     std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) override;
     // The connection ends from this side, as when the client disconnects.
     void Leave() override;
+    // QUIET is counted on the game's clock.
+    void Drain() override;
 
     // Steps the server until it closes the connection: the reason it gave (1 on purpose, 2 server
     // full, 3 refused), or nothing by the deadline.
     std::optional<uint32_t> Closed_With(std::chrono::milliseconds limit = std::chrono::seconds(5));
     bool Connected() const { return server.link.Is_Connected(peer); }
+    Peer_Id Peer() const { return peer; }
 
 private:
     In_Process_Server& server;

@@ -1,237 +1,52 @@
-// The shared world over the wire: a real server on 127.0.0.1 and clients that speak the catalogue.
-// The world's rules are tested in-process (shared_world_test.cpp); these are what the wire and
-// the server around the world add: the stamps of relayed moves and of the welcome on each
-// receiver's clock, where the gate puts an arriving player down, and the tallies kept in the
-// store across a restart.
-#include "tests/server/server_process.h"
-#include "tests/server/test_database.h"
-#include "tests/server/test_client.h"
-#include "tests/server/world_test_maps.h"
-
-#include "net/clock.h"
-#include "server/store/game_store.h"
-
-#include <gtest/gtest.h>
+// The shared world through the game server in the test's own process: where the gate puts an
+// arriving player down, and the tallies kept in the store across a restart. The world's rules
+// alone are tested in shared_world_test.cpp; what needs the wire, in shared_world_process_test.cpp.
+#include "tests/server/in_process_protocol.h"
+#include "tests/server/world_players.h"
 
 #include <cmath>
-#include <map>
-#include <csignal>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
 using Maps = World_Test_Maps;
 
-constexpr uint8_t CITY = 0, HOUSE = 1;
-
-struct Player {
-    std::unique_ptr<Test_Client> client;
-    std::string name;
-    uint8_t id = 0;
-    float x = 0, y = 0;
-};
-
-// The next message of that type (others skipped), with its header.
-template <typename Message>
-std::optional<Message> Next_Of(Test_Client& client, Message_Header* header = nullptr, std::chrono::milliseconds limit = 3s)
-{
-    auto bytes = client.Next_With_Id(Message::ID, limit);
-    if (!bytes)
-        return std::nullopt;
-    if (header) {
-        Bit_Reader in(bytes->data(), bytes->size());
-        Read_Header(in, *header);
-    }
-    return Read_As<Message>(*bytes);
-}
-
-// Nothing of that id arrives within the limit.
-bool Nothing_Of(Test_Client& client, uint8_t id, std::chrono::milliseconds limit = 400ms)
-{
-    return !client.Next_With_Id(id, limit).has_value();
-}
-
-// Everything that is on its way, until the line is quiet.
-void Drain(Test_Client& client)
-{
-    while (client.Next(150ms)) {
-    }
-}
-
-Bytes Move_Bytes(float x, float y, float target_x, float target_y)
-{
-    Bit_Stream stream;
-    std::string error;
-    EXPECT_TRUE(Build_Player_Moving(stream, GetTime(), x, y, target_x, target_y, error)) << error;
-    return stream.Bytes();
-}
-
-Bytes Shot_Bytes(uint8_t kind, float spawn_x, float spawn_y, float aim_x, float aim_y)
-{
-    Bit_Stream stream;
-    Build_Weapon_Fired(stream, GetTime(), kind, spawn_x, spawn_y, aim_x, aim_y);
-    return stream.Bytes();
-}
-
-Bytes Chat_Bytes(const std::string& text)
-{
-    Bit_Stream stream;
-    Build_Chat_Text(stream, text.c_str());
-    return stream.Bytes();
-}
-
-class Shared_World_Protocol : public ::testing::TestWithParam<Test_Backend> {
+class Shared_World_Protocol : public In_Process_Protocol, protected World_Players {
 protected:
-    // No evasion by default, so that every hit lands.
-    void SetUp() override { Start("zorva.db", 0); }
-
-    // A server with its own database in the test's folder.
-    void Start(const std::string& database_name, int evade_percent)
+    void SetUp() override
     {
         Maps::Write(folder.path.string());
-        server.reset();
-        // A name already used is the same database again, as the same file would be.
-        std::string& named = databases[database_name];
-        if (named.empty()) {
-            std::string why;
-            named = New_Test_Database(GetParam(), folder, database_name, why);
-            if (named.empty())
-                GTEST_SKIP() << why;
-        }
-        database = named;
-        server = std::make_unique<Server_Process>(database, folder.path.string(),
-                                                  std::vector<std::string>{"--evade-percent", std::to_string(evade_percent)});
+        Start_World();
+    }
+    // On the test's maps, with no evasion, so that every hit lands; the same store again after
+    // the first start.
+    void Start_World() { Start({"--data-dir", folder.path.string(), "--evade-percent", "0"}); }
+
+    std::unique_ptr<Protocol_Client> New_Client() override { return Connect(); }
+    Game_Store& Store() override { return *server->store; }
+    void Wait_Out_The_Guard() override
+    {
+        const uint32_t entered = GetTime();
+        ASSERT_TRUE(Until([&] { return GetTime() - entered > uint32_t(GUARD.count()) + 100; }));
     }
 
-    // A player who entered the world on map_id at (x, y) with that health; a new account and
-    // character unless it played before on this database.
-    Player Enter(const std::string& name, uint8_t map_id, float x, float y, int32_t health = 100,
-                 bool played_before = false)
+    // The notices (chat types 1 and 2) the player gets until the line has been quiet for 400 ms
+    // of the game's clock.
+    std::vector<std::string> Notices(Player& p)
     {
-        Player player;
-        player.name = name;
-        player.client = std::make_unique<Test_Client>(server->Port());
-        if (!played_before) {
-            EXPECT_EQ(player.client->Create_Account(name, "secret"), 0);
-        }
-        EXPECT_EQ(player.client->Log_In(name, "secret"), 0);
-        if (!played_before) {
-            EXPECT_EQ(player.client->Create_Character(name), 0);
-        }
-        {
-            std::string error;
-            auto store = Game_Store::Open(database, error);
-            EXPECT_NE(store, nullptr) << error;
-            auto character = store->Find_Character(store->Find_Account(name)->id, name);
-            EXPECT_TRUE(store->Save_Character(character->id, {map_id, x, y}, health));
-        }
-        player.client->Send(To_Server::Entering_World_Request{name});
-        auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*player.client);
-        EXPECT_TRUE(welcome.has_value()) << name;
-        player.x = x;
-        player.y = y;
-        if (welcome) {
-            player.id = welcome->player_id;
-            EXPECT_EQ(welcome->map_id, map_id);
-            player.x = welcome->x; // where the server put it down
-            player.y = welcome->y;
-        }
-        return player;
-    }
-
-    void Drain_All(std::initializer_list<Player*> players)
-    {
-        for (Player* player : players)
-            Drain(*player->client);
-    }
-
-    // Past the time after entering in which no hit lands.
-    static void Wait_Out_The_Guard() { std::this_thread::sleep_for(GUARD + 100ms); }
-    static constexpr std::chrono::milliseconds GUARD{2000};
-
-    // The notices (chat types 1 and 2) the player gets until the line is quiet.
-    static std::vector<std::string> Notices(Player& p)
-    {
+        const Peer_Id peer = static_cast<Link_Client&>(*p.client).Peer();
         std::vector<std::string> texts;
-        while (auto chat = Next_Of<To_Client::Chat_Text>(*p.client, nullptr, 400ms)) {
-            EXPECT_TRUE(chat->chat_type == 1 || chat->chat_type == 2) << chat->text;
-            texts.push_back(chat->text);
-        }
+        uint32_t heard_at = GetTime();
+        Until([&] {
+            while (auto chat = server->link.Next_Of<To_Client::Chat_Text>(peer)) {
+                EXPECT_TRUE(chat->chat_type == 1 || chat->chat_type == 2) << chat->text;
+                texts.push_back(chat->text);
+                heard_at = GetTime();
+            }
+            return GetTime() - heard_at >= 400;
+        });
         return texts;
     }
-
-    // Alice enters at (100, 100) and Bob at (300, 100) with 40 health; one rocket of hers kills him.
-    void Alice_Kills_Bob(Player& alice, Player& bob)
-    {
-        alice = Enter("Alice", CITY, 100, 100);
-        bob = Enter("Bob", CITY, 300, 100, 40);
-        Wait_Out_The_Guard();
-        Drain_All({&alice, &bob});
-        alice.client->Send(Shot_Bytes(2, 105, 110, 309.5f, 118.5f));
-        ASSERT_TRUE(Next_Of<To_Client::Player_Died>(*alice.client).has_value());
-    }
-
-    Temp_Folder folder;
-    std::string database;
-    std::map<std::string, std::string> databases; // by the name Start was given
-    std::unique_ptr<Server_Process> server;
 };
-
-TEST_P(Shared_World_Protocol, AMoveIsRelayedStampedWithTheSendersIdToItsMapOnly)
-{
-    Player alice = Enter("Alice", CITY, 100, 100);
-    Player bob = Enter("Bob", CITY, 300, 100);
-    Player carol = Enter("Carol", HOUSE, 150, 150);
-    Drain_All({&alice, &bob, &carol});
-
-    alice.client->Send(Move_Bytes(100, 100, 200, 300));
-    Message_Header header;
-    auto relayed = Next_Of<To_Client::Player_Moving>(*bob.client, &header);
-    ASSERT_TRUE(relayed.has_value());
-    EXPECT_EQ(relayed->player_id, alice.id);
-    EXPECT_FLOAT_EQ(relayed->x, 100);
-    EXPECT_FLOAT_EQ(relayed->y, 100);
-    EXPECT_EQ(relayed->target_x, 200);
-    EXPECT_EQ(relayed->target_y, 300);
-    // Stamped, and the stamp is on the receiver's clock: just now.
-    ASSERT_TRUE(header.time_stamped);
-    EXPECT_LT(int32_t(GetTime() - header.time_stamp), 1000);
-    EXPECT_GE(int32_t(GetTime() - header.time_stamp), -50);
-
-    EXPECT_TRUE(Nothing_Of(*carol.client, MSGID_PLAYER_MOVING));
-    EXPECT_TRUE(Nothing_Of(*alice.client, MSGID_PLAYER_MOVING, 100ms));
-}
-
-TEST_P(Shared_World_Protocol, AWalkerIsListedWalkingInAStampedWelcome)
-{
-    Player alice = Enter("Alice", CITY, 100, 100);
-    Drain(*alice.client);
-    // Bob's password checks come first: on a busy machine they can outlast Alice's walk.
-    auto bob = std::make_unique<Test_Client>(server->Port());
-    ASSERT_EQ(bob->Create_Account("Bob", "secret"), 0);
-    ASSERT_EQ(bob->Log_In("Bob", "secret"), 0);
-    ASSERT_EQ(bob->Create_Character("Bob"), 0);
-
-    alice.client->Send(Move_Bytes(100, 100, 109, 600)); // straight down, 2.5 s of walking
-    const auto sent = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(300ms);
-    bob->Send(To_Server::Entering_World_Request{"Bob"});
-    Message_Header header;
-    auto welcome = Next_Of<To_Client::Welcome_To_The_Game>(*bob, &header);
-    const auto walked_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
-    ASSERT_TRUE(welcome.has_value());
-    EXPECT_TRUE(header.time_stamped);
-    ASSERT_EQ(welcome->players.size(), 1u);
-    const auto& listed = welcome->players[0];
-    EXPECT_TRUE(listed.walking);
-    EXPECT_NEAR(listed.vx, 0, 1);
-    EXPECT_NEAR(listed.vy, 200, 1);
-    EXPECT_EQ(listed.target_y, 600);
-    // At 200 px/s from y = 100, for at least 300 ms and at most as long as the test waited.
-    EXPECT_GT(listed.y, 100 + 0.2f * 300 - 5);
-    EXPECT_LT(listed.y, 100 + 0.2f * float(walked_ms) + 5);
-}
 
 // Body boxes (x + 5 .. x + 19, y + 25 .. y + 37) of two players at these places touch.
 bool Bodies_Touch(float ax, float ay, float bx, float by)
@@ -277,46 +92,15 @@ TEST_P(Shared_World_Protocol, KillsAndDeathsAreCountedAndKeptAcrossARestart)
         Drain_All({&alice, &bob});
         alice.client->Send(Chat_Bytes("/who"));
         EXPECT_EQ(Notices(alice), counted);
-        // Stopped as an operator stops it, with both still in the world.
-        server->Stop(SIGINT);
+        // Stopped as the server stops on SIGINT or SIGTERM, with both still in the world.
+        server->server->Shutdown();
     }
-    Start("zorva.db", 0);
+    Start_World();
     Player alice = Enter("Alice", CITY, 100, 100, 100, true);
     Player bob = Enter("Bob", CITY, 300, 100, 100, true);
     Drain_All({&alice, &bob});
     bob.client->Send(Chat_Bytes("/who"));
     EXPECT_EQ(Notices(bob), counted);
-}
-
-TEST_P(Shared_World_Protocol, AWalkAndAKillAreSavedAsTheyHappenSoThatAKilledServerKeepsThem)
-{
-    Player alice, bob;
-    ASSERT_NO_FATAL_FAILURE(Alice_Kills_Bob(alice, bob));
-    // The target, in whole pixels, is where her middle goes: 150 px down, to (100.5, 250.5), in 0.75 s.
-    alice.client->Send(Move_Bytes(100, 100, 110, 269));
-    const float walked_x = 110 - CHARACTER_WIDTH / 2, walked_y = 269 - CHARACTER_HEIGHT / 2;
-
-    // Neither leaves nor is the server stopped: the rows change while they play.
-    std::string error;
-    auto store = Game_Store::Open(database, error);
-    ASSERT_NE(store, nullptr) << error;
-    const int64_t alice_account = store->Find_Account("Alice")->id, bob_account = store->Find_Account("Bob")->id;
-    auto saved = [&] {
-        const auto a = store->Find_Character(alice_account, "Alice");
-        const auto b = store->Find_Character(bob_account, "Bob");
-        return a && b && a->place.x == walked_x && a->place.y == walked_y && a->tally.kills == 1 && b->tally.deaths == 1;
-    };
-    // Far beyond the interval, for a loaded machine: the walk needs one round of saves.
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!saved() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(saved()) << "the walk to (100.5, 250.5) and the kill were not saved while the players played";
-
-    server->Stop(SIGKILL);
-    store = Game_Store::Open(database, error);
-    ASSERT_NE(store, nullptr) << error;
-    EXPECT_EQ(store->Integrity_Check(), "ok");
-    EXPECT_TRUE(saved());
 }
 
 ZORVA_ON_EVERY_BACKEND(Shared_World_Protocol);

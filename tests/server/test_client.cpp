@@ -52,6 +52,12 @@ std::optional<Bytes> Test_Client::Next(std::chrono::milliseconds limit)
     }
 }
 
+void Test_Client::Drain()
+{
+    while (Next(QUIET)) {
+    }
+}
+
 std::optional<Bytes> Protocol_Client::Next_With_Id(uint8_t id, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;

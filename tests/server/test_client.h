@@ -47,6 +47,9 @@ public:
     virtual std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) = 0;
     // Says goodbye; nothing more comes after it.
     virtual void Leave() = 0;
+    // Passes over everything on its way to the client, until nothing more has come for QUIET.
+    virtual void Drain() = 0;
+    static constexpr std::chrono::milliseconds QUIET{150};
 
     // The next packet whose id (after a time stamp) is id, skipping others.
     std::optional<Bytes> Next_With_Id(uint8_t id, std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -82,6 +85,7 @@ public:
     // A limit of 0 takes only what has come already.
     std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) override;
     void Leave() override;
+    void Drain() override;
 
 private:
     Transport_Client client;
