@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -305,10 +306,14 @@ Packet* Transport_Host::Receive()
 
 bool Transport_Host::Wait(uint32_t timeout_ms)
 {
+    return Wait_Until(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms));
+}
+
+bool Transport_Host::Wait_Until(std::chrono::steady_clock::time_point deadline)
+{
     if (!host)
         return false;
     using std::chrono::steady_clock;
-    const auto deadline = steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     ++waiters;
     bool ready;
     {
@@ -318,9 +323,12 @@ bool Transport_Host::Wait(uint32_t timeout_ms)
     // Every Service drains what ENet has read, so until the socket holds something new there is
     // nothing to service: poll first (it answers at once when a datagram is already there).
     while (!ready) {
-        const auto left = std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now()).count());
+        const auto left = std::max(deadline - steady_clock::now(), steady_clock::duration::zero());
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+        const timespec timeout{time_t(seconds.count()),
+                               long(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
         pollfd watched[2] = {{host->socket, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-        if (poll(watched, 2, int(left)) > 0 && (watched[1].revents & POLLIN)) {
+        if (ppoll(watched, 2, &timeout, nullptr) > 0 && (watched[1].revents & POLLIN)) {
             uint64_t count;
             (void)!read(wake_fd, &count, sizeof count);
         }
@@ -330,7 +338,7 @@ bool Transport_Host::Wait(uint32_t timeout_ms)
                 Service_For_Program();
             ready = !received.empty();
         }
-        if (left == 0 || steady_clock::now() >= deadline)
+        if (left == steady_clock::duration::zero() || steady_clock::now() >= deadline)
             break;
     }
     --waiters;

@@ -15,6 +15,7 @@
 #include "net/packet.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,8 @@ public:
     // Waits up to timeout_ms, on the socket and from the calling thread, until Receive has
     // something; true when it has.
     bool Wait(uint32_t timeout_ms);
+    // The same until a moment of the steady clock, to the microsecond.
+    bool Wait_Until(std::chrono::steady_clock::time_point deadline);
     static void Deallocate(Packet* packet);
 
     bool Is_Connected(Peer_Id peer) const;

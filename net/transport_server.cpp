@@ -91,6 +91,11 @@ bool Transport_Server::Wait(uint32_t timeout_ms)
     return host->Wait(timeout_ms);
 }
 
+bool Transport_Server::Wait_Until(std::chrono::steady_clock::time_point deadline)
+{
+    return host->Wait_Until(deadline);
+}
+
 void Transport_Server::Flush()
 {
     host->Flush();

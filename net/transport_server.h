@@ -7,6 +7,7 @@
 #include "net/outgoing_message.h"
 #include "net/packet.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,8 @@ public:
     // Waits up to timeout_ms until Receive has a packet (on the socket, from this thread); true
     // when it has.
     bool Wait(uint32_t timeout_ms);
+    // The same until a moment of the steady clock, to the microsecond.
+    bool Wait_Until(std::chrono::steady_clock::time_point deadline);
 
     // Sends what medium and low priority sends have queued now: many messages to one peer then
     // leave in one datagram.

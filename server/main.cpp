@@ -202,7 +202,11 @@ int main(int argc, char** argv)
         Log_Operator_Command(line, reply, from, whole);
         return reply;
     };
-    uint32_t next_step = GetTime();
+    // The step's beat on the steady clock itself, to the microsecond: a beat in the game clock's
+    // whole milliseconds would start each step up to a millisecond late.
+    using Steady = std::chrono::steady_clock;
+    constexpr auto step = std::chrono::milliseconds(WORLD_STEP_MS);
+    Steady::time_point next_step = Steady::now();
     uint32_t published_at = GetTime();
     while (!stop_requested && !server.Stop_Due()) {
         Log_Hangups();
@@ -226,13 +230,13 @@ int main(int argc, char** argv)
             published_at = now;
             status.Publish(server.Status());
         }
-        const int32_t until_step = int32_t(next_step - now);
-        if (until_step <= 0) {
+        const Steady::time_point steady_now = Steady::now();
+        if (steady_now >= next_step) {
             server.Tick();
             // A server that fell behind takes up the beat from now rather than racing to catch up.
-            next_step = until_step > -int32_t(WORLD_STEP_MS) ? next_step + WORLD_STEP_MS : now + WORLD_STEP_MS;
+            next_step = steady_now - next_step < step ? next_step + step : steady_now + step;
         } else if (handled < PACKETS_PER_PASS) {
-            transport.Wait(uint32_t(until_step)); // until a packet comes or the step is due
+            transport.Wait_Until(next_step); // until a packet comes or the step is due
         }
     }
 

@@ -361,10 +361,11 @@ void Game_Server::Tick()
     Tend_Leases();
     Warn_Of_Shutdown();
     world->Step(GetTime());
+    // The step's news leave before the store is written: a relay waits for the world, not the disk.
+    outbox.Deliver_Due();
     Save_As_Played();
     Write_Pending(false);
     Watch_Store();
-    outbox.Deliver_Due();
     const auto took = std::chrono::steady_clock::now() - began;
     step_times.Record(Now_Ms(), uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
 }

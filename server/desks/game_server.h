@@ -263,6 +263,9 @@ private:
     } shed; // since the last line about it
     std::map<int64_t, Peer_Id> logged_in; // account id -> the session that has it
     uint64_t leases_renewed_at = 0;       // server clock, ms
+    // The earliest retry of a session entering, none when nobody enters: the sessions are walked
+    // only then, not at every step.
+    std::optional<uint64_t> entering_retry_at;
     uint64_t saves_round_at = 0;          // server clock, ms: the last round of Save_As_Played
     Pending_Writes pending;               // what the store did not take, to be written again
     uint64_t pending_tried_at = 0;        // server clock, ms

@@ -67,6 +67,7 @@ void Game_Server::Enter_World(Session& session, const To_Server::Entering_World_
         const uint64_t now = Now_Ms();
         const uint64_t give_up_at = now + uint64_t(std::max<int64_t>(holder.ms_left, 0)) + uint64_t(Lease_Ms());
         session.entering = Session::Entering{character->name, give_up_at, now + LEASE_RETRY_MS};
+        entering_retry_at = std::min(entering_retry_at.value_or(UINT64_MAX), session.entering->next_try);
         return;
     }
     case Lease_Result::Failed:

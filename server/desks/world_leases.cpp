@@ -6,7 +6,9 @@
 #include "server/store/game_store.h"
 #include "server/common/server_log.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 
 void Game_Server::Tend_Leases()
@@ -15,13 +17,19 @@ void Game_Server::Tend_Leases()
         Give_Up_Character(ask);
 
     const uint64_t now = Now_Ms();
-    std::vector<Peer_Id> entering;
-    for (const auto& [peer, session] : sessions) {
-        if (session.entering && now >= session.entering->next_try)
-            entering.push_back(peer);
+    if (entering_retry_at && now >= *entering_retry_at) {
+        std::vector<Peer_Id> entering;
+        for (const auto& [peer, session] : sessions) {
+            if (session.entering && now >= session.entering->next_try)
+                entering.push_back(peer);
+        }
+        for (Peer_Id peer : entering)
+            Retry_Entering(sessions.at(peer), now);
+        entering_retry_at.reset();
+        for (const auto& [peer, session] : sessions)
+            if (session.entering)
+                entering_retry_at = std::min(entering_retry_at.value_or(UINT64_MAX), session.entering->next_try);
     }
-    for (Peer_Id peer : entering)
-        Retry_Entering(sessions.at(peer), now);
 
     if (now - leases_renewed_at >= uint64_t(Lease_Ms() / 3)) {
         leases_renewed_at = now;
