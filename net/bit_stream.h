@@ -11,7 +11,8 @@ class Bit_Reader;
 
 class Bit_Stream {
 public:
-    Bit_Stream() = default;
+    // Most messages are under 32 bytes: one allocation for them rather than one at each doubling.
+    Bit_Stream() { bytes.reserve(32); }
     // A stream that starts out holding a copy of these bytes.
     Bit_Stream(const uint8_t* bytes, size_t length);
 

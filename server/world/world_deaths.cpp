@@ -66,10 +66,13 @@ const Map_Point* Shared_World::Safest_Spawn(const World_Map& map, const World_Pl
     float safest_distance = -1;
     for (const Map_Point& spawn : map.spawns) {
         float nearest = std::numeric_limits<float>::max();
-        for (const World_Player* other : players.On_Map(map.id, &victim)) {
-            const float dx = other->X() - spawn.x, dy = other->Y() - spawn.y;
+        // No list of the map's players for each spawn: a death is common and the world is full.
+        players.For_Each([&](const World_Player& other) {
+            if (&other == &victim || other.Map_Id() != map.id)
+                return;
+            const float dx = other.X() - spawn.x, dy = other.Y() - spawn.y;
             nearest = std::min(nearest, dx * dx + dy * dy);
-        }
+        });
         if (nearest > safest_distance) {
             safest = &spawn;
             safest_distance = nearest;
