@@ -207,11 +207,44 @@ size_t Transport_Host::Send_And_Flush(std::span<const Outgoing_Message> messages
     std::lock_guard lock(mutex);
     if (!host)
         return 0;
+    // ENet flushes its peers in the order of their slots, some microseconds a datagram: always
+    // from the first slot, the last to connect would hear everything last. The batch goes out in
+    // two flushes, from a slot that moves on by one with every batch, and all of a peer's messages
+    // go in the same one, so a peer still gets one datagram (as far as it holds them) and its
+    // messages in order.
+    const size_t first_slot = flush_from;
+    flush_from = (flush_from + 1) % host->peerCount;
+    batch_packets.clear();
+    deferred_sends.clear();
     size_t accepted = 0;
-    for (const Outgoing_Message& message : messages)
-        if (message.length <= MAXIMUM_PACKET_SIZE)
-            accepted += Send_Shared(message.to, message.data, message.length, *flags);
+    for (const Outgoing_Message& message : messages) {
+        ENetPacket* packet =
+            message.length <= MAXIMUM_PACKET_SIZE ? enet_packet_create(message.data, message.length, *flags) : nullptr;
+        if (!packet)
+            continue;
+        // Held for the batch: ENet frees a packet whose last reference it sent unreliably, which
+        // may be in the first flush.
+        ++packet->referenceCount;
+        batch_packets.push_back(packet);
+        for (Peer_Id id : message.to) {
+            const Peer_State* state = Find(id);
+            if (!state || !state->accepted || state->closing)
+                continue;
+            if (size_t(state->peer - host->peers) < first_slot)
+                deferred_sends.push_back({state->peer, packet});
+            else if (enet_peer_send(state->peer, APPLICATION_CHANNEL, packet) == 0)
+                ++accepted;
+        }
+    }
     enet_host_flush(host);
+    for (auto [peer, packet] : deferred_sends)
+        if (enet_peer_send(peer, APPLICATION_CHANNEL, packet) == 0)
+            ++accepted;
+    if (!deferred_sends.empty())
+        enet_host_flush(host);
+    for (ENetPacket* packet : batch_packets)
+        if (--packet->referenceCount == 0)
+            enet_packet_destroy(packet);
     return accepted;
 }
 

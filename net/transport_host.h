@@ -30,6 +30,7 @@
 #include <vector>
 
 struct _ENetHost;
+struct _ENetPacket;
 struct _ENetPeer;
 class Clock_Source;
 
@@ -171,6 +172,11 @@ private:
     // the one due first is always at the front.
     std::deque<Peer_Id> ping_order;
     std::optional<uint32_t> program_serviced_at; // ENet's clock at the program's latest Service
+    // Send_And_Flush: the slot its next batch is flushed from first; its packets, and the sends
+    // to the slots before that one, kept to reuse their memory.
+    size_t flush_from = 0;
+    std::vector<_ENetPacket*> batch_packets;
+    std::vector<std::pair<_ENetPeer*, _ENetPacket*>> deferred_sends;
 
     int wake_fd = -1;              // an eventfd: the service thread queued something for a waiter
     std::atomic<int> waiters{0};   // program threads in Wait, watching the socket themselves

@@ -3,6 +3,7 @@
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
 #include "net/clock.h"
+#include "net/outgoing_message.h"
 #include "net/packet.h"
 #include "net/transport_client.h"
 #include "net/transport_server.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -512,6 +514,62 @@ TEST(Transport, ServerSendsToOneManyOrAll)
     ASSERT_EQ(Hex_Of(incoming), "13");
     EXPECT_NE(incoming->sender, peers[0]);
     EXPECT_FALSE(server.Send(to_all, 2, LOW_PRIORITY, RELIABLE_ORDERED, 0, peers[0]));
+}
+
+// A batch leaves in two flushes, from a slot that moves on with every batch: wherever the first
+// flush starts, each peer gets exactly its own messages, in order, and a packet the first flush
+// sent unreliably is still there for the peers of the second.
+TEST(Transport, ABatchReachesEachPeerInOrderWhereverItsFlushStarts)
+{
+    constexpr uint32_t LIMIT = 3; // 3 + 16 spare slots: the start comes round in 19 batches
+    Transport_Server server;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, LIMIT));
+    Transport_Client clients[LIMIT];
+    std::vector<Peer_Id> peers;
+    for (Transport_Client& client : clients) {
+        client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
+        ASSERT_EQ(Hex_Of(Next_Packet(client)), "12");
+        auto incoming = Next_Packet(server);
+        ASSERT_EQ(Hex_Of(incoming), "13");
+        peers.push_back(incoming->sender);
+        ASSERT_EQ(Hex_Of(Next_Packet(server)), "18");
+    }
+    const std::vector<Peer_Id> all = peers, first_and_last{peers[0], peers[2]}, middle{peers[1]};
+    std::vector<std::string> expected[LIMIT];
+    for (int round = 0; round < 20; ++round) {
+        const int reliability = round % 2 ? UNRELIABLE : RELIABLE_ORDERED;
+        const uint8_t one[] = {80, uint8_t(round), 1}, two[] = {80, uint8_t(round), 2}, three[] = {80, uint8_t(round), 3};
+        const Outgoing_Message batch[] = {{one, 3, all}, {two, 3, first_and_last}, {three, 3, middle}};
+        EXPECT_EQ(server.Send_And_Flush(batch, reliability, 0), 6u);
+        for (const Outgoing_Message& message : batch)
+            for (Peer_Id to : message.to)
+                for (size_t c = 0; c < LIMIT; ++c)
+                    if (peers[c] == to)
+                        expected[c].push_back(Hex(message.data, message.length));
+        // Each round read before the next. ENet may drop unreliable packets (its throttle, under
+        // load): those that come must be the peer's own, in order.
+        for (size_t c = 0; c < LIMIT; ++c) {
+            std::vector<std::string> got;
+            while (got.size() < expected[c].size())
+                if (auto packet = Next_Packet(clients[c]))
+                    got.push_back(Hex_Of(packet));
+                else
+                    break;
+            if (reliability == UNRELIABLE) {
+                auto next = expected[c].begin();
+                for (const std::string& message : got) {
+                    next = std::find(next, expected[c].end(), message);
+                    ASSERT_NE(next, expected[c].end()) << message << " to client " << c << ", round " << round;
+                    ++next;
+                }
+            } else {
+                EXPECT_EQ(got, expected[c]) << "client " << c << ", round " << round;
+            }
+            expected[c].clear();
+        }
+    }
+    for (Transport_Client& client : clients)
+        EXPECT_EQ(Next_Packet(client, 50), nullptr);
 }
 
 // The program may sleep on the transport instead of polling it: Wait ends once there is
