@@ -31,6 +31,27 @@ bool Read_Header(Bit_Reader& stream, Message_Header& header)
 
 namespace {
 
+// A receiver tells a message by its id alone: in each direction every id is its own, and none is
+// one of the transport's.
+template <size_t N>
+constexpr bool Ids_Are_The_Games_And_Distinct(const uint8_t (&ids)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (ids[i] < FIRST_GAME_MESSAGE_ID)
+            return false;
+        for (size_t j = i + 1; j < N; ++j)
+            if (ids[i] == ids[j])
+                return false;
+    }
+    return true;
+}
+#define MESSAGE_ID(Message) Message::ID,
+constexpr uint8_t CLIENT_MESSAGE_IDS[] = {CLIENT_MESSAGES(MESSAGE_ID)};
+constexpr uint8_t SERVER_MESSAGE_IDS[] = {SERVER_MESSAGES(MESSAGE_ID)};
+#undef MESSAGE_ID
+static_assert(Ids_Are_The_Games_And_Distinct(CLIENT_MESSAGE_IDS), "two client messages share an id");
+static_assert(Ids_Are_The_Games_And_Distinct(SERVER_MESSAGE_IDS), "two server messages share an id");
+
 template <class Message>
 void Write_Described(Bit_Stream& stream, const Message& message)
 {
