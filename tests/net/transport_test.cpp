@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -598,6 +599,64 @@ TEST(Transport, WaitEndsWhenSomethingCanBeReceived)
     pair.client.Disconnect(100);
     ASSERT_TRUE(pair.server.Wait(5000));
     EXPECT_EQ(Hex_Of(Next_Packet(pair.server, 0)), "15");
+}
+
+
+// A server's program thread can fall behind with others' input, taking one packet at a time off a
+// queue that never empties (a world busy with a crowd): it then never services the host itself,
+// and the transport's own thread must, or a listener who sends nothing would be heard of no more
+// and time out, and what the program sends it would never leave. Longer than both the silence
+// limit and ENet's own timeout.
+TEST(Transport, AListenerIsKeptWhileTheProgramWorksThroughOthersBacklog)
+{
+    Connected_Pair listener;
+    Transport_Server& server = listener.server;
+    Transport_Client flooder;
+    flooder.SetStaticClientData(UNASSIGNED_PLAYER_ID, GAME_VERSION, sizeof GAME_VERSION);
+    flooder.Connect("127.0.0.1", server.Port(), 0, 0, 0);
+    ASSERT_EQ(Hex_Of(Next_Packet(server)), "13");
+    ASSERT_EQ(Hex_Of(Next_Packet(flooder)), "12");
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        // 400 a second, twice what the program below takes.
+        const uint8_t input[] = {80, 2};
+        while (flooding) {
+            for (int i = 0; i < 4; ++i)
+                flooder.Send(input, sizeof input, HIGH_PRIORITY, RELIABLE_ORDERED, 0);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PEER_TIMEOUT_MAXIMUM_MS + 1000);
+    int told = 0, backlog_empty = 0, taken = 0;
+    auto next_tell = std::chrono::steady_clock::now();
+    std::vector<uint8_t> lost_peers;
+    while (std::chrono::steady_clock::now() < until) {
+        if (Packet* packet = server.Receive()) {
+            ++taken;
+            if (packet->length == 1 && packet->data[0] == ID_CONNECTION_LOST)
+                lost_peers.push_back(packet->sender);
+            server.DeallocatePacket(packet);
+        } else if (taken > 100) {
+            ++backlog_empty;
+        }
+        if (std::chrono::steady_clock::now() >= next_tell) {
+            const uint8_t news[] = {80, uint8_t(told++)};
+            server.Send(news, sizeof news, MEDIUM_PRIORITY, RELIABLE_ORDERED, 0, listener.peer);
+            next_tell += 100ms;
+        }
+        std::this_thread::sleep_for(5ms); // the program's work on that packet
+    }
+    flooding = false;
+    flood.join();
+    EXPECT_EQ(backlog_empty, 0); // the program was behind all along
+    EXPECT_TRUE(lost_peers.empty());
+    EXPECT_TRUE(listener.client.IsConnected());
+    int heard = 0;
+    EXPECT_TRUE(Eventually([&] {
+        while (auto packet = Next_Packet(listener.client, 0))
+            heard += packet->length == 2 && packet->data[0] == 80;
+        return heard == told;
+    }, 5000)) << heard << " of " << told;
 }
 
 } // namespace
