@@ -6,6 +6,7 @@
 // first that did not ends the climb. Each crowd's bystander relay p99 and the server's CPU are
 // kept beside it ("nN_..." counters).
 //   ZORVA_BENCH_CROWD_SECONDS  how long each crowd is watched (default 15)
+//   ZORVA_BENCH_CROWD_FIRST    the first crowd tried (default 50)
 #include "bench/cannot_measure.h"
 #include "process_figures.h"
 
@@ -16,31 +17,56 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+int Environment_Number(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+// What went wrong, for the benchmark's log: the server's warnings and errors.
+void Tell_Server_Warnings(Budget_Crowd& crowd)
+{
+    for (const std::string& line : crowd.Server().Lines())
+        if (line.find(" WARN ") != std::string::npos || line.find(" ERROR ") != std::string::npos)
+            std::fprintf(stderr, "server: %s\n", line.c_str());
+}
 
 constexpr int SMALLEST = 50, STEP = 50, LARGEST = 250; // with the bystanders, within the world's 254
 
 void Crowd_Capacity(benchmark::State& state)
 {
-    const char* seconds_text = std::getenv("ZORVA_BENCH_CROWD_SECONDS");
-    const int seconds = seconds_text ? std::max(5, std::atoi(seconds_text)) : 15;
+    const int seconds = std::max(5, Environment_Number("ZORVA_BENCH_CROWD_SECONDS", 15));
+    const int first = Environment_Number("ZORVA_BENCH_CROWD_FIRST", SMALLEST);
     const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
     int held = 0, tried = 0;
     for (auto _ : state) {
-        for (int players = SMALLEST; players <= LARGEST; players += STEP) {
+        for (int players = first; players <= LARGEST; players += STEP) {
             Temp_Folder folder;
             Budget_Crowd crowd({players, 35, folder.path.string(), ZORVA_DATA_DIR, {}}, maps);
+            const std::string n = "n" + std::to_string(players) + "_";
             if (const std::string why = crowd.Start(std::chrono::seconds(120)); !why.empty()) {
-                Mark_Not_Measured(state, why + " (a crowd of " + std::to_string(players) + ")");
-                return;
+                Tell_Server_Warnings(crowd);
+                // Bystanders who were in and were dropped while the crowd came in were harmed by it.
+                const int dropped = crowd.Bystanders_Playing() < 2 && why.find("crowd") != std::string::npos
+                                        ? 2 - crowd.Bystanders_Playing()
+                                        : 0;
+                if (dropped == 0)
+                    return Cannot_Measure(state, why + " (a crowd of " + std::to_string(players) + ")");
+                std::fprintf(stderr, "a crowd of %d: dropped %d bystanders while it came in\n", players, dropped);
+                state.counters[n + "bystanders_dropped"] = dropped;
+                state.counters[n + "dropped_coming_in"] = 1;
+                tried = players;
+                break;
             }
             const double cpu_before = Cpu_Seconds(crowd.Server().Pid());
             const auto started = std::chrono::steady_clock::now();
             crowd.Watch(std::chrono::seconds(seconds), std::chrono::seconds(5));
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            const std::string n = "n" + std::to_string(players) + "_";
             state.counters[n + "server_cpu_percent"] = 100 * (Cpu_Seconds(crowd.Server().Pid()) - cpu_before) / elapsed;
             bool unharmed = true;
             std::vector<double> relays;
@@ -53,8 +79,11 @@ void Crowd_Capacity(benchmark::State& state)
             }
             state.counters[n + "relay_ms_p99"] = relays.empty() ? -1 : Percentile(relays, 0.99);
             tried = players;
-            if (!unharmed)
+            std::fprintf(stderr, "a crowd of %d: %s\n", players, unharmed ? "held" : "harmed a bystander");
+            if (!unharmed) {
+                Tell_Server_Warnings(crowd);
                 break;
+            }
             held = players;
         }
     }

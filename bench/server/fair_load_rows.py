@@ -38,6 +38,12 @@ if "capacity" in rows:
               f" every step of the other, {b['watched_seconds']:.0f} s a crowd)")
         for players in range(50, tried + 1, 50):
             n = f"n{players}_"
+            if n + "server_cpu_percent" not in b:  # below the first crowd tried
+                continue
+            if b.get(n + "dropped_coming_in"):
+                print(f"{f'  {players} players':<52} {int(b[n + 'bystanders_dropped'])} bystanders dropped while the crowd"
+                      f" came in")
+                continue
             print(f"{f'  {players} players: server CPU, bystanders relay p99':<52} {b[n + 'server_cpu_percent']:>10.1f} %"
                   f" {b[n + 'relay_ms_p99']:>9.1f} ms  ({int(b[n + 'steps_unheard'])} steps unheard,"
                   f" {int(b[n + 'bystanders_dropped'])} bystanders dropped)")

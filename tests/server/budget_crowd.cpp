@@ -156,7 +156,7 @@ std::string Budget_Crowd::Start(std::chrono::seconds limit)
              "--password", PASSWORD, "--data-dir", settings.data_dir, "--walk-ms", Pause_Ms(budgets.moves_per_second),
              "--click-ms", Pause_Ms(budgets.moves_per_second), "--chat-ms", Pause_Ms(budgets.chat_lines_per_second),
              // The weapons' own intervals hold a player to 5.4 shots a second: fire whenever one may.
-             "--fire-ms", "20", "--connects-per-second", per_address},
+             "--fire-ms", "20", "--connects-per-second", "10"},
             -1, log, log));
         close(log);
     }
@@ -209,6 +209,15 @@ void Budget_Crowd::Watch(std::chrono::seconds time, std::chrono::seconds settle)
         bystander->figures.stayed = bystander->bot->Current_State() == Bot::State::Playing;
         bystander->figures.packets_received = bystander->bot->Packets_Received() - bystander->packets_before;
     }
+}
+
+int Budget_Crowd::Bystanders_Playing()
+{
+    std::lock_guard lock(mutex);
+    int playing = 0;
+    for (auto& bystander : bystanders)
+        playing += bystander->bot->Current_State() == Bot::State::Playing;
+    return playing;
 }
 
 Bystander_Figures Budget_Crowd::Figures(int bystander)

@@ -55,6 +55,7 @@ public:
     // last steps to be heard.
     void Watch(std::chrono::seconds time, std::chrono::seconds settle);
     Bystander_Figures Figures(int bystander);
+    int Bystanders_Playing(); // now: a crowd that did not all get in may have dropped them
     Server_Process& Server() { return *server; }
     std::string Address(int last) const;
 
