@@ -2,9 +2,9 @@
 
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
-#include "rules/weapon_rules.h"
+#include "game/weapon_rules.h"
 #include "server/common/walker.h"
 #include "server/common/world_maps.h"
 
@@ -288,7 +288,7 @@ void Bot::Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, 
         body->map_id = map_id;
         body->x = entering.x;
         body->y = entering.y;
-        body->On_Moved();
+        body->Stop_Walking();
         others.clear();
         for (const auto& listed : entering.players)
             others[listed.player_id] = {listed.x, listed.y};
@@ -300,7 +300,7 @@ void Bot::Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, 
         if (Read_Message(in, died) && died.player_id == player_id) {
             body->x = died.x;
             body->y = died.y;
-            body->On_Moved();
+            body->Stop_Walking();
         }
         return;
     }

@@ -12,7 +12,8 @@
 // address keep to the server's limit of connection attempts a second.
 #include "net/transport_client.h"
 #include "net/transport_wire.h"
-#include "world/collision_world.h"
+#include "game/collision_world.h"
+#include "game/weapon_rules.h"
 
 #include <cstdint>
 #include <functional>
@@ -131,12 +132,12 @@ private:
     uint8_t map_id = 0;
     // The bot's own: its body alone, on the grid of the map it is on. Declared before the body, so
     // it outlives it.
-    Collision_World world;
+    Collision_World world{nullptr};
     std::unique_ptr<Walker> body;
     std::map<uint8_t, Seen_Player> others; // the players of this bot's map
     uint32_t last_update = 0;
     uint32_t next_walk = 0, next_fire = 0, next_chat = 0;
-    uint32_t last_shot[3] = {0, 0, 0};
+    uint32_t last_shot[WEAPON_KINDS] = {};
     bool fired[3] = {false, false, false};
     uint32_t moves_sent = 0, shots_sent = 0;
 };

@@ -1,5 +1,5 @@
 // zorva-bot: headless players for a living world and for load tests. See docs/bots.md.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "bot/bot.h"
 #include "bot/bot_options.h"
 #include "server/common/default_data_dir.h"

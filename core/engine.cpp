@@ -1,7 +1,7 @@
 #include "core/engine.h"
 
 #include "core/strings.h"
-#include "net/clock.h"
+#include "game/clock.h"
 
 #include <SDL/SDL.h>
 #include <sys/prctl.h>

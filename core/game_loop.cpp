@@ -7,10 +7,10 @@
 #include "entities/player.h"
 #include "entities/screen_shake.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "script/script_engine.h"
-#include "world/collision.h"
+#include "world/projectile.h"
 #include "world/map.h"
 #include "world/world.h"
 

@@ -3,6 +3,8 @@
 // tool), played louder the nearer to the local player it happens. Without an audio device the
 // game goes on silent, and says so once on standard error (the log stays the game's own). The
 // mute key's choice lasts for the run; nothing is written.
+#include "game/weapon_rules.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,7 @@ constexpr int SOUND_EFFECTS = 10;
 // The shot of a weapon kind (0, 1, 2).
 constexpr Sound_Effect Shot_Sound(uint8_t kind)
 {
-    return Sound_Effect(int(Sound_Effect::Gun) + (kind < 3 ? kind : 0));
+    return Sound_Effect(int(Sound_Effect::Gun) + (kind < WEAPON_KINDS ? kind : 0));
 }
 
 // The file of an effect, relative to the working directory ("sounds/gun.wav").

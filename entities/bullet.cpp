@@ -6,7 +6,7 @@
 #include "graphics/texture.h"
 #include "world/camera.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/world.h"
 
 namespace {

@@ -7,15 +7,13 @@
 std::vector<Game_Object*> Make_Burst(Character& shooter, float spawn_x, float spawn_y, float aim_x,
                                      float aim_y, uint32_t timestamp)
 {
-    const Weapon_Rule& rule = Weapon_Rule_Of(Weapon_Kind::Burst_Gun);
-    float vx = 0, vy = 0;
-    if (!Aim_Shot(rule.shot->speed, spawn_x, spawn_y, aim_x, aim_y, vx, vy))
+    const std::vector<Shot_Start> volley =
+        Shot_Pattern(Weapon_Rule_Of(Weapon_Kind::Burst_Gun), spawn_x, spawn_y, aim_x, aim_y);
+    if (volley.empty())
         Report_Zero_Aim();
     std::vector<Game_Object*> bullets;
-    for (int i = 0; i < rule.shots; ++i) {
-        const float lead = SHOT_SPACING_SECONDS * float(i);
-        bullets.push_back(new Bullet(&shooter, spawn_x + lead * vx, spawn_y + lead * vy, vx, vy, timestamp));
-    }
+    for (const Shot_Start& start : volley)
+        bullets.push_back(new Bullet(&shooter, start.x, start.y, start.vx, start.vy, timestamp));
     return bullets;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/engine.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "world/camera.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "entities/remote_player.h"
 #include "entities/rocket_launcher.h"
 #include "graphics/texture.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_senders.h"
 #include "net/network.h"
 #include "script/script_engine.h"
 #include "world/camera.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/map.h"
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <SDL/SDL.h>
 
@@ -71,7 +71,7 @@ Player::Player()
     sprites.Load("images/player/player");
 }
 
-Player::Player(const Player& other) : Walking_Character(), Game_Object()
+Player::Player(const Player& other) : Character(), Game_Object()
 {
     Set_Up();
     x = other.x;

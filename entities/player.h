@@ -6,7 +6,7 @@
 // do nothing while a text line (the chat line) holds the keyboard. It keeps
 // the camera on itself. It is also the base of the other players' characters (Remote_Player),
 // which share its sizes, stats, weapons, drawing and walking.
-#include "rules/walking_character.h"
+#include "world/character.h"
 #include "world/game_object.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 class Npc;
 class Weapon;
 
-class Player : public Walking_Character, public Game_Object {
+class Player : public Character, public Game_Object {
 public:
     // Gets the target marker "images/target.png" and loads the sheet "images/player/player".
     Player();

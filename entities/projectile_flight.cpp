@@ -1,14 +1,16 @@
 #include "entities/projectile_flight.h"
 
 #include "core/log.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "world/camera.h"
-#include "world/collision.h"
-#include "rules/weapon_rules.h"
+#include "game/catch_up.h"
+#include "world/character.h"
+#include "game/weapon_rules.h"
 #include "world/projectile.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 void Report_Zero_Aim()
 {
@@ -26,13 +28,14 @@ void Aim_Projectile(Projectile& p, float aim_x, float aim_y, float speed)
 
 uint32_t Time_On_The_Wire(uint32_t timestamp)
 {
-    return Elapsed_Since(timestamp, GetTime());
+    return Time_On_The_Wire(timestamp, GetTime());
 }
 
 void Catch_Up(Projectile& p, uint32_t latency)
 {
-    if (latency != 0 && p.Flies())
-        Sweep_Projectile(p, static_cast<int>(latency), p.vx, p.vy);
+    const std::optional<uint8_t> map_id =
+        Local_Character ? std::optional<uint8_t>(Local_Character->map_id) : std::nullopt;
+    Catch_Up_Flight(p.World(), p, latency, map_id, &Projectile::Hit_Character_Of);
 }
 
 bool Strictly_On_Screen(const Projectile& p)

@@ -1,9 +1,9 @@
 #include "entities/remote_player.h"
 
 #include "core/console_line.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "world/camera.h"
-#include "world/collision.h"
+#include "game/catch_up.h"
 #include "world/health_bar.h"
 
 #include <iostream>
@@ -21,7 +21,7 @@ Remote_Player::Remote_Player(uint8_t id, float x_, float y_, const std::string& 
     vy = vy_;
     move_target_x = target_x;
     move_target_y = target_y;
-    behind_ms = Elapsed_Since(timestamp);
+    behind_ms = Time_On_The_Wire(timestamp, GetTime());
 }
 
 void Remote_Player::Set_Identity(uint8_t id, float x_, float y_, const std::string& name_, uint8_t map_id_)
@@ -41,8 +41,8 @@ void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float t
     y = y_;
     // A target on the centre has no direction: the player stands where it was reported.
     if (!Order_Walk(target_x, target_y))
-        On_Moved();
-    behind_ms = Elapsed_Since(timestamp);
+        Stop_Walking();
+    behind_ms = Time_On_The_Wire(timestamp, GetTime());
     (Console_Line() << behind_ms << " <--- how many MS it took to get a player moving message from him\n"
                     << x << "  " << y << " <--- X,Y we get when receiving another players movement message\n")
         .Write_To(std::cout);
@@ -51,9 +51,7 @@ void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float t
 
 void Remote_Player::Catch_Up()
 {
-    // Elapsed_Since answers at most INT32_MAX: a stamp further back counts as one from the future.
-    if (behind_ms != 0)
-        Walk(static_cast<int>(behind_ms));
+    Catch_Up_Walk(World(), *this, behind_ms);
     behind_ms = 0;
 }
 

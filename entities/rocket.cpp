@@ -7,6 +7,7 @@
 #include "entities/screen_shake.h"
 #include "graphics/texture.h"
 #include "world/camera.h"
+#include "world/character.h"
 #include "world/world.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 #include "entities/screen_shake.h"
 
 #include "core/engine.h"
-#include "net/clock.h"
+#include "game/clock.h"
 
 #include <GL/gl.h>
 

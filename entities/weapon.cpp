@@ -4,7 +4,7 @@
 #include "core/sound_board.h"
 #include "entities/player.h"
 #include "net/message_senders.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "world/character.h"
 #include "world/game_object.h"
 #include "world/world.h"

@@ -3,7 +3,7 @@
 // (a gun, a burst gun and a rocket launcher), each with its own timer, so switching weapons
 // never resets a rate. The local player's shots are told to the server so that other clients
 // show them too; what a shot does is the server's decision.
-#include "rules/weapon_rules.h"
+#include "game/weapon_rules.h"
 
 #include <cstdint>
 #include <memory>

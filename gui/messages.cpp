@@ -5,7 +5,7 @@
 #include "gui/gui_layout.h"
 #include "gui/speaker_name.h"
 #include "gui/split_text.h"
-#include "net/clock.h"
+#include "game/clock.h"
 
 
 Messages* The_Messages = nullptr;

@@ -1,7 +1,7 @@
 #include "gui/text_box.h"
 
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 
 #include <SDL/SDL.h>
 

@@ -66,7 +66,7 @@ void Client_Game_Target::Place_Remote_Player(uint8_t id, float x, float y)
     Remote_Player& player = network.other_players.at(id);
     player.x = x;
     player.y = y;
-    player.On_Moved();
+    player.Stop_Walking();
 }
 
 void Client_Game_Target::Set_Remote_Movement(uint8_t id, uint32_t time_stamp, float x, float y, float target_x,
@@ -81,7 +81,7 @@ void Client_Game_Target::Remote_Player_Enters_Local_Map(uint8_t id, float x, flo
     player.x = x;
     player.y = y;
     player.map_id = The_Player->map_id;
-    player.On_Moved();
+    player.Stop_Walking();
 }
 
 void Client_Game_Target::Set_Remote_Map(uint8_t id, uint8_t map_id)
@@ -98,7 +98,7 @@ void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_i
 {
     The_World.Remove_Transient();
     The_Player->map_id = map_id;
-    The_Player->On_Moved();
+    The_Player->Stop_Walking();
     The_Map->Load_Map(map_id);
     Place_Local_Player(x, y); // on the map it is on
     network.Catch_Up_Players();
@@ -156,7 +156,7 @@ void Client_Game_Target::Player_Died(uint8_t id, float respawn_x, float respawn_
         who->y = respawn_y;
     }
     who->Restore_Health();
-    who->On_Moved();
+    who->Stop_Walking();
     if (who == The_Player)
         The_Sound_Board.Play(Sound_Effect::Death);
 }

@@ -3,7 +3,9 @@
 #include "core/console_line.h"
 #include "core/strings.h"
 #include "net/bit_reader.h"
-#include "net/clock.h"
+#include "game/chat_types.h"
+#include "game/clock.h"
+#include "game/weapon_rules.h"
 #include "net/game_message_target.h"
 #include "net/message_catalogue.h"
 #include "net/message_ids.h"
@@ -112,17 +114,17 @@ Outcome Chat_Text(Bit_Reader& stream, uint32_t now, Game_Message_Target& target)
     if (!Read_Message(stream, chat))
         return Read_Failure(chat.ID);
     switch (chat.chat_type) {
-    case 0:
-    case 4:
+    case CHAT_SAID:
+    case CHAT_SHOUT:
         target.Chat_Message(chat.speaker_id, now, chat.text, true, 1.0f, 1.0f, 1.0f);
         break;
-    case 1:
+    case CHAT_NOTICE:
         target.Chat_Text(chat.text, 1.0f, 1.0f, 0.0f);
         break;
-    case 2:
+    case CHAT_INFORMATION:
         target.Chat_Text(chat.text, 0.2f, 1.0f, 1.0f);
         break;
-    case 3:
+    case CHAT_WHISPER:
         target.Chat_Message(chat.speaker_id, now, chat.text, false, 0.0f, 0.0f, 1.0f);
         break;
     default: // no type the catalogue knows
@@ -142,7 +144,7 @@ Outcome Weapon_Fired(Bit_Reader& stream, uint32_t time_stamp, Game_Message_Targe
         return HANDLED;
     }
     (Console_Line() << int(shot.kind) << " <--- wpnid \n").Write_To(target.Console());
-    if (shot.kind <= 2)
+    if (shot.kind < WEAPON_KINDS)
         target.Weapon_Fired(shot.shooter_id, shot.kind, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y,
                             time_stamp);
     return Unread_Test(stream, shot.ID);

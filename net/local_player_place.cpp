@@ -2,9 +2,9 @@
 
 #include "core/console_line.h"
 #include "entities/player.h"
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "world/map.h"
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <algorithm>
 #include <cmath>

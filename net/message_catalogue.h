@@ -20,6 +20,7 @@
 // from that description. CATALOGUE_MESSAGES lists them all (CLIENT_MESSAGES, which the server
 // reads as its requests, then SERVER_MESSAGES); a new message is a struct here with its Describe,
 // a line in its list, its id in message_ids.h, and its handler.
+#include "game/chat_types.h"
 #include "net/message_ids.h"
 #include "net/packet.h"
 
@@ -211,14 +212,8 @@ struct Player_Disconnected {
     bool operator==(const Player_Disconnected&) const = default;
     template <class Fields, class Self> static void Describe(Fields& f, Self& m) { f.U8("player id", m.player_id); }
 };
-constexpr bool Chat_Type_Is_Known(uint8_t chat_type)
-{
-    return chat_type <= 4;
-}
-constexpr bool Chat_Type_Has_Speaker(uint8_t chat_type)
-{
-    return chat_type == 0 || chat_type == 3 || chat_type == 4;
-}
+using ::Chat_Type_Has_Speaker;
+using ::Chat_Type_Is_Known;
 struct Chat_Text {
     static constexpr uint8_t ID = MSGID_CHAT_TEXT;
     uint8_t chat_type = 0;

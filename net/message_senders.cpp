@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/network.h"
 

@@ -1,6 +1,6 @@
 #include "net/packet.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 
 std::unique_ptr<Packet> Packet::Make(Peer_Id sender, const uint8_t* data, size_t length)
 {

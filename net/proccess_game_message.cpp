@@ -2,7 +2,7 @@
 #include "core/log.h"
 #include "net/bit_reader.h"
 #include "net/client_game_target.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/game_message_handlers.h"
 #include "net/network.h"
 

@@ -1,6 +1,6 @@
 #include "net/transport_host.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/status_query.h"
 #include "net/transport_wire.h"
 

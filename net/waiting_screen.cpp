@@ -4,7 +4,7 @@
 #include "core/window_frame.h"
 #include "gui/messages.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/network.h"
 #include "net/network_mediator.h"

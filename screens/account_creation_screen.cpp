@@ -2,7 +2,7 @@
 #include "gui/button.h"
 #include "gui/messages.h"
 #include "gui/text_box.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "screens/account_form.h"
 #include "screens/connecting_display.h"
 #include "screens/front_end_link.h"

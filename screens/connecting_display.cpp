@@ -2,7 +2,7 @@
 
 #include "core/game_state.h"
 #include "gui/button.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "screens/front_end_link.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_text.h"

@@ -5,7 +5,7 @@
 #include "entities/player.h"
 #include "graphics/texture.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"

@@ -9,7 +9,7 @@
 #include "world/camera.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 #include "entities/player.h"
 #include "entities/weapon.h"
 #include "gui/messages.h"
-#include "rules/weapon_names.h"
+#include "game/weapon_names.h"
 
 void Draw_Weapon_In_Hand(const Player& player)
 {

@@ -1,5 +1,5 @@
 // zorva-server: the game server an operator runs. See docs/server.md.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_server.h"
 #include "server/world/client_link.h"
 #include "server/desks/control_socket.h"

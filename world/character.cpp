@@ -1,33 +1,24 @@
 #include "world/character.h"
+#include "world/collision_grid.h"
 
 #include "core/frame_time.h"
+#include "game/collision.h"
 #include "world/camera.h"
 
-#include <algorithm>
-
+std::vector<Body*>& Characters = The_Collision_World.characters;
 Character* Local_Character = nullptr;
-
-namespace {
-void Leave(std::vector<Character*>& characters, const Character* c)
-{
-    const auto it = std::find(characters.begin(), characters.end(), c);
-    if (it != characters.end())
-        characters.erase(it);
-}
-}
 
 Character::Character() : Character(The_Collision_World) {}
 
 Character::Character(Collision_World& world_) : world(&world_)
 {
-    world->characters.push_back(this);
+    Join(world->characters, *this);
 }
 
 Character::Character(const Character& other)
-    : Body(other), Drawable(other), Stats(other.Stats), sprites(other.sprites), map_id(other.map_id),
-      world(other.world)
+    : Body(other), Drawable(other), Stats(other.Stats), sprites(other.sprites), world(other.world)
 {
-    world->characters.push_back(this);
+    Join(world->characters, *this);
 }
 
 Character& Character::operator=(const Character& other)
@@ -36,13 +27,12 @@ Character& Character::operator=(const Character& other)
     Drawable::operator=(other);
     Stats = other.Stats;
     sprites = other.sprites;
-    map_id = other.map_id;
     return *this;
 }
 
 Character::~Character()
 {
-    Leave(world->characters, this);
+    Leave(world->characters, *this);
     if (Local_Character == this)
         Local_Character = nullptr;
 }
@@ -51,30 +41,9 @@ void Character::Move_To_World(Collision_World& to)
 {
     if (&to == world)
         return;
-    Leave(world->characters, this);
+    Leave(world->characters, *this);
     world = &to;
-    world->characters.push_back(this);
-}
-
-bool Character::Wall_In_Column(float px, float py, int& column)
-{
-    column = static_cast<int>(px) / TILE_SIZE;
-    for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + height - FOOT_TOP; ++row) {
-        if (world->Tile_Flags(column, row) & TILE_SOLID)
-            return true;
-    }
-    return false;
-}
-
-bool Character::Wall_In_Row(float px, float py, int& row)
-{
-    row = static_cast<int>(py) / TILE_SIZE;
-    const float right = px + float(static_cast<int>(width));
-    for (int column = static_cast<int>(px) / TILE_SIZE; float(column * TILE_SIZE) <= right; ++column) {
-        if (world->Tile_Flags(column, row) & TILE_SOLID)
-            return true;
-    }
-    return false;
+    Join(world->characters, *this);
 }
 
 void Character::Move()
@@ -82,12 +51,12 @@ void Character::Move()
     const float dt = Time_Step;
     int column = 0;
     if (vx > 0) {
-        if (Wall_In_Column(x + width + vx * dt, y + FOOT_TOP, column))
+        if (Wall_In_Column(*world, *this, x + width + vx * dt, y + FOOT_TOP, column))
             x = float(column * TILE_SIZE) - width - 1;
         else
             x += vx * dt;
     } else if (vx < 0) {
-        if (Wall_In_Column(x + vx * dt, y + FOOT_TOP, column))
+        if (Wall_In_Column(*world, *this, x + vx * dt, y + FOOT_TOP, column))
             x = float((column + 1) * TILE_SIZE);
         else
             x += vx * dt;
@@ -95,12 +64,12 @@ void Character::Move()
 
     int row = 0;
     if (vy < 0) {
-        if (Wall_In_Row(x, y + vy * dt + FOOT_TOP, row))
+        if (Wall_In_Row(*world, *this, x, y + vy * dt + FOOT_TOP, row))
             y = float(row * TILE_SIZE + 12); // the foot box top on the tile's lower edge
         else
             y += vy * dt;
     } else if (vy > 0) {
-        if (Wall_In_Row(x, y + vy * dt + height, row))
+        if (Wall_In_Row(*world, *this, x, y + vy * dt + height, row))
             y = float(row * TILE_SIZE) - height - 1;
         else
             y += vy * dt;

@@ -1,6 +1,6 @@
 #include "world/collision_grid.h"
 
-#include "world/collision_world.h"
+Collision_World The_Collision_World(nullptr);
 
 void Set_Collision_Grid(const Tile_Grid* grid)
 {
@@ -15,4 +15,9 @@ const Tile_Grid* Collision_Grid()
 int32_t Tile_Flags(int column, int row)
 {
     return The_Collision_World.Tile_Flags(column, row);
+}
+
+void Set_Collision_Diagnostics(bool on)
+{
+    The_Collision_World.diagnostics = on;
 }

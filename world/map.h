@@ -6,7 +6,7 @@
 #include "world/game_object.h"
 #include "world/map_file.h"
 #include "world/scenery.h"
-#include "world/tile.h"
+#include "game/tile.h"
 #include "world/tileset.h"
 
 #include <cstdint>

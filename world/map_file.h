@@ -26,7 +26,7 @@
 //                             level: int32, tileset index: int32);
 //                        flags: int32
 //   anything after the last tile is ignored
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <cstdint>
 #include <optional>

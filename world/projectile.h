@@ -1,11 +1,12 @@
 #pragma once
-// Projectile: a shot in flight, run by the World (layer 1). Its rectangle is a Body, so the
-// character overlap tests apply to it. Every live Projectile is in the projectile list of one
-// collision world (the client's unless made in another; constructing one appends it, destroying
-// one removes it); the list never owns.
-#include "rules/weapon_rules.h"
-#include "world/body.h"
-#include "world/collision_world.h"
+// Projectile: a shot in flight on the client, run by the World (layer 1) and drawn by its kind.
+// It is a Shot, so the game's flight rules and overlap tests apply to it. Every live Projectile
+// is in the shot list of one collision world (the client's, whose list is the Projectiles
+// registry, unless made in another; constructing one appends it, destroying one removes it); the
+// lists never own.
+#include "game/collision_world.h"
+#include "game/shot.h"
+#include "game/weapon_rules.h"
 #include "world/game_object.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 class Character;
 
-class Projectile : public Body, public Game_Object {
+class Projectile : public Shot, public Game_Object {
 public:
     // In the client's world.
     Projectile();
@@ -28,32 +29,28 @@ public:
     // A character other than the owner was touched (the hit flag is already set). It moves no
     // body: the pass's hit test takes every shot where it stood when the test began.
     virtual void Hit_Character() = 0;
+    // Hit_Character of a shot of the client's worlds, which are all Projectiles (Shot_Hit).
+    static void Hit_Character_Of(Shot& shot);
 
     // Starts a flight at (x, y) with the rule's rectangle and range; no hit yet.
-    void Start_Flight(const Shot_Rule& rule, float x, float y);
+    void Start_Flight(const Shot_Rule& rule, float x, float y) { ::Start_Flight(*this, rule, x, y); }
 
     Collision_World& World() const { return *world; }
 
-    // The wall test: the left edge's column, rows trunc(y) / 32 through (trunc(y) + trunc(height))
-    // / 32 of its world's grid; true when any of them is solid.
-    bool In_Wall() const;
-
+    // The wall test of its world (game/shot.h).
+    bool In_Wall() const { return ::In_Wall(*world, *this); }
     // Straight-line distance flown since the start point.
-    float Distance_Flown() const;
-
-    // The flight can go on: its start is a number and its speed a number above zero. Any other
-    // (a shot aimed at a point too far off to measure, a broken server's) never reaches its
-    // range, so it ends at once.
-    bool Flies() const;
-
-    Character* owner = nullptr; // the shooter, not owned
-    float start_x = 0, start_y = 0;
-    int32_t range = 0; // pixels
-    bool hit = false;
+    float Distance_Flown() const { return ::Distance_Flown(*this); }
+    // The flight can go on (game/shot.h).
+    bool Flies() const { return ::Flies(*this); }
 
 private:
     Collision_World* const world;
 };
 
 // The projectiles of the client's world (The_Collision_World).
-extern std::vector<Projectile*>& Projectiles;
+extern std::vector<Shot*>& Projectiles;
+
+// Marks every projectile of the local character's world touching a character on its map other than
+// its owner and calls its Hit_Character (nothing without a local character). Once per pass.
+void Hit_Projectiles();

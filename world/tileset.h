@@ -1,6 +1,6 @@
 #pragma once
 // A tileset of the loaded map: its image as a texture and the cells its info file describes.
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <string>
 #include <vector>

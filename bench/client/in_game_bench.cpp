@@ -19,7 +19,7 @@
 #include "gui/messages.h"
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/packet.h"
 #include "net/network.h"

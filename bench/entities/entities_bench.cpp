@@ -14,12 +14,12 @@
 #include "entities/remote_player.h"
 #include "entities/rocket.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "tests/support/test_window.h"
 #include "world/camera.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/collision_grid.h"
 #include "world/map.h"
 #include "world/projectile.h"
@@ -54,7 +54,7 @@ void Set_Up_Game_Once()
 // No solid tile and no character (the city's NPCs) in the rectangle.
 bool Open_Ground(int left, int top, int width, int height)
 {
-    for (const Character* c : Characters)
+    for (const Body* c : Characters)
         if (c != The_Player && c->x < float(left + width) && float(left) < c->x + c->width + 1 &&
             c->y < float(top + height) && float(top) < c->y + c->height + 1)
             return false;

@@ -15,7 +15,8 @@
 #include "server/world_step.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
-#include "world/collision.h"
+#include "game/collision.h"
+#include "world/collision_grid.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

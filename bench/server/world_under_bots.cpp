@@ -4,10 +4,10 @@
 
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/transport_wire.h"
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "server/store/game_store.h"
 #include "server/store/password_hash.h"
 #include "server/world/sight_area.h"

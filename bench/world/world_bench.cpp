@@ -1,7 +1,7 @@
 // Map reading and movement collision, without a window:
 //   build/bench/world/world_bench
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/collision_grid.h"
 #include "world/map_file.h"
 
@@ -55,7 +55,7 @@ void Sweep_One_Frame(benchmark::State& state)
     for (auto _ : state) {
         walker.x = 200;
         walker.y = 900; // along the main street
-        benchmark::DoNotOptimize(Sweep_Move(walker, 16, walker.vx, walker.vy));
+        benchmark::DoNotOptimize(Sweep_Move(walker.World(), walker, 16, walker.vx, walker.vy));
     }
     Set_Collision_Grid(nullptr);
 }

@@ -3,7 +3,7 @@
 // Nothing may crash or read outside the bytes; a reader may not make up more than the packet
 // could hold; every handler either handles the message or names its report.
 #include "net/bit_reader.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/exchange_replies.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"

@@ -5,7 +5,7 @@
 // of packets. Nothing may crash or read outside the bytes, and no handler may act on a player
 // that is not known, on a weapon kind that does not exist or on an impossible map id.
 #include "net/bit_reader.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"
 #include "net/message_catalogue.h"

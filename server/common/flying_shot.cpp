@@ -1,6 +1,6 @@
 #include "server/common/flying_shot.h"
 
-#include "world/collision.h"
+#include "game/collision.h"
 
 Flying_Shot::Flying_Shot(Weapon_Kind kind, float from_x, float from_y, float speed_x, float speed_y, uint8_t map_id,
                          uint8_t shooter_id, Collision_World& world)
@@ -13,13 +13,13 @@ Flying_Shot::Flying_Shot(Weapon_Kind kind, float from_x, float from_y, float spe
 
 bool Flying_Shot::Past_Range() const
 {
-    return Distance_Flown() >= float(range);
+    return ::Past_Range(*this);
 }
 
 bool Flying_Shot::Fly(int ms)
 {
     flown_ms += ms;
-    if (Sweep_Projectile(*this, ms, vx, vy, map_id))
+    if (Sweep_Projectile(World(), *this, ms, vx, vy, map_id))
         return true;
     return Past_Range() || flown_ms >= Longest_Flight_Ms(kind);
 }

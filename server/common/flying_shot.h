@@ -4,7 +4,7 @@
 // sweep. Nothing is drawn; what a hit does is the Shared_World's to decide. Whatever velocity it
 // was given, a shot ends once it has flown as long as its range takes at its weapon's speed (a
 // bullet 1 s, a rocket 22.2 s), so that none hangs in the air for ever.
-#include "rules/weapon_rules.h"
+#include "game/weapon_rules.h"
 #include "world/projectile.h"
 
 #include <cstdint>

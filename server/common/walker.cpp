@@ -1,8 +1,8 @@
 #include "server/common/walker.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
-Walker::Walker(uint8_t player_id, Collision_World& world) : Walking_Character(world), player_id(player_id)
+Walker::Walker(uint8_t player_id, Collision_World& world) : Character(world), player_id(player_id)
 {
     width = CHARACTER_WIDTH;
     height = CHARACTER_HEIGHT;
@@ -15,11 +15,11 @@ void Walker::Order(float to_x, float to_y, float goal_x, float goal_y)
     x = to_x;
     y = to_y;
     if (!Order_Walk(goal_x, goal_y))
-        On_Moved();
+        Stop_Walking();
 }
 
 void Walker::Walk(int ms)
 {
     if (ms > 0)
-        Walking_Character::Walk(ms);
+        Character::Walk(ms);
 }

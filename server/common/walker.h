@@ -1,13 +1,13 @@
 #pragma once
 // Walker: a player's character as the server (and the bot) walks it, with the client's own walk
-// (Walking_Character): an order aims it at a point; each step sweeps it against the tiles and the
+// (game/walk.h): an order aims it at a point; each step sweeps it against the tiles and the
 // other characters of its map's collision world, and puts it exactly on the point when its
 // centre reaches it. A wall or a bump stops it, as on the client.
-#include "rules/walking_character.h"
+#include "world/character.h"
 
 #include <cstdint>
 
-class Walker final : public Walking_Character {
+class Walker final : public Character {
 public:
     // In the collision world of its map.
     Walker(uint8_t player_id, Collision_World& world);

@@ -3,7 +3,7 @@
 // (the area, the map they lead to, where the traveller arrives there) and the spawn points (where
 // a player stands after dying: the arrival points of its spawn and respawn regions). A map whose
 // file is missing or broken is left out with a warning; portals to it stay shut.
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <cstdint>
 #include <map>

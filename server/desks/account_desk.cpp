@@ -3,7 +3,7 @@
 #include "server/desks/game_server.h"
 
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/store/game_store.h"
 #include "server/world/name_rules.h"
 #include "server/store/password_hash.h"

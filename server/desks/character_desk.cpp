@@ -3,7 +3,7 @@
 #include "server/desks/game_server.h"
 
 #include "net/bit_stream.h"
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "server/store/game_store.h"
 #include "server/world/name_rules.h"
 #include "server/common/server_log.h"

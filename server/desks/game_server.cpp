@@ -1,7 +1,7 @@
 #include "server/desks/game_server.h"
 
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_wire.h"
 #include "server/world/client_link.h"
 #include "server/store/game_store.h"

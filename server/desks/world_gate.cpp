@@ -3,7 +3,7 @@
 #include "server/desks/game_server.h"
 
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_wire.h"
 #include "server/store/game_store.h"
 #include "server/common/server_log.h"

@@ -2,7 +2,7 @@
 // the shared world's rules (shared_world.h), within the player's input budget (input_budget.h).
 #include "server/desks/game_server.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/world/shared_world.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // What the store keeps of an account and of a character.
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "server/world/claimed_track.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 // positions gain at most WALK_SPEED times the time between their stamps plus REACH_SLACK, however
 // many reports come between them. The slack used grows by what a report gains beyond the walk its
 // time allows and shrinks by the walk a report does not use (standing, stopped by a wall).
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "server/world/shared_world.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/common/flying_shot.h"
 #include "server/world/name_rules.h"
 #include "server/world/player_registry.h"
 #include "server/common/server_log.h"
 #include "server/world/sight_area.h"
 #include "server/world/world_outbox.h"
-#include "world/collision.h"
+#include "game/collision.h"
 
 #include <cmath>
 
@@ -258,7 +258,7 @@ void Shared_World::Change_Map(World_Player& player, const Map_Portal& portal, ui
     player.save_now = true;
     body.x = portal.arrival_x;
     body.y = portal.arrival_y;
-    body.On_Moved();
+    body.Stop_Walking();
     player.track.Restart(body.x, body.y, now);
 
     Bit_Stream leaving;

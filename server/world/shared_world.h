@@ -9,6 +9,7 @@
 // Files: shared_world.cpp (players, walking, moves, map changes), world_combat.cpp (shots),
 // world_deaths.cpp (deaths, where the dead stand again), world_chat.cpp (chat, its commands and
 // the operator's rights), world_sight.cpp (who sees whom).
+#include "game/chat_types.h"
 #include "net/bit_stream.h"
 #include "net/message_catalogue.h"
 #include "server/common/world_maps.h"
@@ -32,15 +33,6 @@ class World_Outbox;
 class Flying_Shot;
 class Character;
 struct Weapon_Rule;
-
-// The chat types of MSGID_CHAT_TEXT.
-enum Chat_Type : uint8_t {
-    CHAT_SAID = 0,        // over the speaker's head
-    CHAT_NOTICE = 1,      // from the server, yellow
-    CHAT_INFORMATION = 2, // from the server, light blue
-    CHAT_WHISPER = 3,
-    CHAT_SHOUT = 4,
-};
 
 struct World_Rules {
     int evade_percent = 15; // chance that a hit is evaded (answered with a miss)

@@ -1,7 +1,7 @@
 #include "server/world/sight_area.h"
 
-#include "rules/character_rules.h"
-#include "rules/weapon_rules.h"
+#include "game/character_rules.h"
+#include "game/weapon_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // What a player's client can show: the part of the map in its view, placed as the client places
 // its camera, grown by a margin. The world relays a player's moves only to the players of its map
 // whose grown view it touches, and its shots to those whose view they may fly into.
-#include "world/camera.h"
+#include "game/view.h"
 
 #include <cstdint>
 

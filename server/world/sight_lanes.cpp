@@ -1,6 +1,6 @@
 #include "server/world/sight_lanes.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
 #include <bit>
 #include <cstring>

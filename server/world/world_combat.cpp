@@ -2,13 +2,13 @@
 // the map, and flown by the server against the walls and the other players; hits, misses, deaths.
 #include "server/world/shared_world.h"
 
-#include "rules/character_rules.h"
-#include "rules/weapon_rules.h"
+#include "game/character_rules.h"
+#include "game/weapon_rules.h"
 #include "server/common/flying_shot.h"
 #include "server/world/player_registry.h"
 #include "server/common/server_log.h"
 #include "server/world/sight_area.h"
-#include "world/collision.h"
+#include "game/collision.h"
 
 #include <cmath>
 
@@ -41,11 +41,11 @@ void Shared_World::Fire(World_Player& player, uint32_t now, std::optional<uint32
                     std::to_string(int32_t(fired_at - *last)) + " ms after its last shot; not relayed");
         return;
     }
-    float vx = 0, vy = 0;
+    const std::vector<Shot_Start> volley = Shot_Pattern(*weapon, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y);
     // An aim far enough off gives a direction of no length (its square overflows): such a shot
     // would never move nor end.
-    const bool aimed = Aim_Shot(weapon->shot->speed, shot.spawn_x, shot.spawn_y, shot.aim_x, shot.aim_y, vx, vy) &&
-                       std::isfinite(vx) && std::isfinite(vy) && (vx != 0 || vy != 0);
+    const float vx = volley.empty() ? 0 : volley.front().vx, vy = volley.empty() ? 0 : volley.front().vy;
+    const bool aimed = !volley.empty() && std::isfinite(vx) && std::isfinite(vy) && (vx != 0 || vy != 0);
     const bool from_shooter =
         player.track.Allows(shot.spawn_x - SPAWN_OFFSET_X, shot.spawn_y - SPAWN_OFFSET_Y, fired_at);
     const World_Map* map = maps.Find(player.Map_Id());
@@ -78,11 +78,8 @@ void Shared_World::Fire(World_Player& player, uint32_t now, std::optional<uint32
     Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy, listeners);
     Send_Near(player, listeners, stream);
 
-    for (int i = 0; i < weapon->shots; ++i) {
-        // A burst flies as a short column, each bullet ahead of the one before.
-        const float ahead = SHOT_SPACING_SECONDS * float(i);
-        auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), shot.spawn_x + vx * ahead,
-                                                    shot.spawn_y + vy * ahead, vx, vy,
+    for (const Shot_Start& start : volley) {
+        auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), start.x, start.y, start.vx, start.vy,
                                                     player.Map_Id(), player.player_id, World_Of(player.Map_Id()));
         flying->owner = player.body.get();
         flying->fired_at = fired_at;
@@ -131,9 +128,9 @@ void Shared_World::Fly(Flying_Shot& shot, int ms, uint32_t now)
     if (!shot.done || !shot.hit)
         return; // still flying, or ended at a wall, its range or its time
     // The sweep stopped where it touched the first such character.
-    for (Character* character : shot.World().characters) {
-        auto* body = dynamic_cast<Walker*>(character);
-        if (!body || body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
+    for (Body* character : shot.World().characters) {
+        auto* body = static_cast<Walker*>(character); // a map's world holds the players' walkers only
+        if (body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
             continue;
         if (World_Player* victim = players.Find(body->player_id))
             Hit(shot, *victim, now);

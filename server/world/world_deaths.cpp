@@ -5,8 +5,8 @@
 
 #include "server/common/server_log.h"
 #include "server/world/player_registry.h"
-#include "rules/character_rules.h"
-#include "rules/weapon_names.h"
+#include "game/character_rules.h"
+#include "game/weapon_names.h"
 
 #include <limits>
 
@@ -19,7 +19,7 @@ void Shared_World::Die(World_Player& victim, World_Player* killer, uint8_t weapo
         body.x = spot.x;
         body.y = spot.y;
     }
-    body.On_Moved();
+    body.Stop_Walking();
     victim.health = FULL_HEALTH;
     victim.track.Restart(body.x, body.y, now);
     victim.guarded_until = now + rules.guard_ms;

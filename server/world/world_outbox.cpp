@@ -1,6 +1,6 @@
 #include "server/world/world_outbox.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_wire.h"
 #include "server/world/client_link.h"
 

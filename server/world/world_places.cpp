@@ -2,11 +2,11 @@
 // could then walk away from, nor into a wall.
 #include "server/world/shared_world.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "server/world/player_registry.h"
 #include "world/character.h"
-#include "world/collision.h"
-#include "world/tile.h"
+#include "game/collision.h"
+#include "game/tile.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ bool Foot_In_A_Wall(const Character& c)
 
 bool Touches_Anyone(const Character& c, const Character* self)
 {
-    for (const Character* other : c.World().characters)
+    for (const Body* other : c.World().characters)
         if (other != &c && other != self && other->map_id == c.map_id && Bodies_Overlap(*other, c))
             return true;
     return false;

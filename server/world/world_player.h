@@ -3,8 +3,8 @@
 // as the world walks it (the one place of its map, position and walk), what its client has been
 // told of the others, and how far the world trusts what that client reports.
 #include "net/packet.h"
-#include "rules/character_rules.h"
-#include "rules/weapon_rules.h"
+#include "game/character_rules.h"
+#include "game/weapon_rules.h"
 #include "server/common/walker.h"
 #include "server/store/store_records.h"
 #include "server/world/claimed_track.h"

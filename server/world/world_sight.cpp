@@ -9,7 +9,7 @@
 // ones that went on now stand, so that its map overlay's dots of them are at most that old.
 #include "server/world/shared_world.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "server/world/player_registry.h"
 #include "server/world/sight_area.h"
 

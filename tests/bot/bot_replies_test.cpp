@@ -1,6 +1,6 @@
 // What the bot makes of the server's answers before it plays, against a scripted server that
 // gives each answer byte for byte.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_ids.h"
 #include "bot/bot.h"
 #include "server/common/world_maps.h"

@@ -4,7 +4,7 @@
 #include "tests/server/test_client.h"
 #include "tests/server/world_test_maps.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "bot/bot.h"
 #include "server/common/world_maps.h"
 

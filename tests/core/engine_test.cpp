@@ -1,6 +1,6 @@
 #include "core/engine.h"
 #include "core/event_listener.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "tests/support/test_window.h"
 
 #include <SDL/SDL.h>

@@ -6,7 +6,7 @@
 #include "tests/support/test_window.h"
 #include "world/camera.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/projectile.h"
 #include "world/game_object.h"
 #include "world/map.h"

@@ -3,10 +3,10 @@
 // solid) that is also the collision grid, a manual clock that moves the frame time with it,
 // and a World emptied after each test.
 #include "core/engine.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "world/camera.h"
 #include "world/map.h"
-#include "world/tile.h"
+#include "game/tile.h"
 #include "world/world.h"
 
 #include <GL/gl.h>

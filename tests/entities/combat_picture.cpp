@@ -15,7 +15,7 @@
 #include "entities/weapon.h"
 #include "graphics/screenshot.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "tests/support/test_window.h"
 #include "tools/art/canvas.h"

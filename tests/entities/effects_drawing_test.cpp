@@ -5,7 +5,7 @@
 #include "entities/miss_text.h"
 #include "entities/particle_group.h"
 #include "entities/screen_shake.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "tests/support/test_window.h"
 #include "world/camera.h"
 

@@ -11,7 +11,7 @@
 #include "tests/entities/arena.h"
 #include "tests/support/test_window.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 
 #include <gmock/gmock.h>
 #include <GL/gl.h>

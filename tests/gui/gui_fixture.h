@@ -1,7 +1,7 @@
 #pragma once
 // What the GUI tests share: the window, one Messages (the font every widget draws with), a
 // manual clock, frames driven the way a screen drives them, and screen regions read back.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "tests/support/test_window.h"
 
 #include <string>

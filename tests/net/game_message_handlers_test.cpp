@@ -1,7 +1,7 @@
 // The in-game handlers on their own, with a target that writes down what it is told: which
 // fields they read, in what order, what they change and which report ends a bad message.
 #include "net/bit_reader.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/game_message_handlers.h"
 #include "net/game_message_target.h"
 #include "net/message_ids.h"

@@ -3,7 +3,7 @@
 // Map with the city loaded, a manual clock, and a Network connected to a Scripted_Server over
 // 127.0.0.1. Deliver plays messages to the client and runs the Network's in-game step until
 // the client has handled all of them.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/test_window.h"

@@ -3,7 +3,7 @@
 // And when nothing comes at all: they have no time-out, and wait until the person quits.
 #include "core/engine.h"
 #include "core/game_state.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_ids.h"
 #include "net/network_mediator.h"
 #include "net/transport_client.h"

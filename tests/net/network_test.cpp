@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_senders.h"
 #include "net/network.h"
 #include "net/packet.h"

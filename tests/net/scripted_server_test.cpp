@@ -1,6 +1,6 @@
 // The scripted stand-in server that the client's tests talk to: what it records of the client
 // and what it plays back, over the real transport on 127.0.0.1.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_ids.h"
 #include "net/packet.h"
 #include "net/transport_client.h"

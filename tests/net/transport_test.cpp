@@ -2,7 +2,7 @@
 // run in parallel with anything else.
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/outgoing_message.h"
 #include "net/packet.h"
 #include "net/transport_client.h"

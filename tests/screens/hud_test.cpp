@@ -10,7 +10,7 @@
 #include "screens/target_name.h"
 #include "screens/weapon_in_hand.h"
 #include "tests/screens/screen_script.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "tests/support/test_window.h"
 #include "world/camera.h"
 #include "world/character.h"

@@ -5,7 +5,7 @@
 #include "core/game_state.h"
 #include "graphics/screenshot.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "screens/credential_store.h"
 #include "tests/screens/recording_link.h"
 #include "tests/screens/screen_script.h"
@@ -41,7 +41,7 @@ void Write_Back_Buffer(const std::string& name)
     }
 }
 
-Screen_Script::Step Shot(const std::string& name)
+Screen_Script::Step Picture_Step(const std::string& name)
 {
     return [name] { Write_Back_Buffer(name); };
 }
@@ -76,43 +76,43 @@ int main(int argc, char** argv)
     };
 
     Screen_Script menu;
-    menu.Then([] { Warp_Mouse(375, 350); }).Then(Shot("main_menu")).Escape();
+    menu.Then([] { Warp_Mouse(375, 350); }).Then(Picture_Step("main_menu")).Escape();
     run(menu, &Messages::Do_Main_Menu);
 
     Write_Config("USERNAME: player1 PASSWORD: none SAVEPW?: true SERVER_TO_CONNECT: 127.0.0.1");
     Screen_Script login;
-    login.Click(375, 325).Type("secret").Then([] { Warp_Mouse(600, 580); }).Then(Shot("login")).Escape();
+    login.Click(375, 325).Type("secret").Then([] { Warp_Mouse(600, 580); }).Then(Picture_Step("login")).Escape();
     run(login, &Messages::Do_Login_Screen);
 
     Screen_Script connecting;
     connecting.Click(260, 525).Then([&] { clock.Advance(351); }).Then([&] { clock.Advance(351); });
-    connecting.Then(Shot("connecting")).Then([&] { clock.Advance(10000); }).Then([] { Warp_Mouse(375, 195); });
-    connecting.Then(Shot("connection_failed")).Click(375, 195);
+    connecting.Then(Picture_Step("connecting")).Then([&] { clock.Advance(10000); }).Then([] { Warp_Mouse(375, 195); });
+    connecting.Then(Picture_Step("connection_failed")).Click(375, 195);
     run(connecting, &Messages::Do_Login_Screen);
 
     link.connected = true;
     Screen_Script account;
     account.Click(150, 125).Type("player1").Click(400, 125).Type("abc").Click(650, 125).Type("abd");
     account.Click(200, 235).Type("Ann").Click(350, 345).Type("ann@example.org").Click(310, 505);
-    account.Then([] { Warp_Mouse(600, 580); }).Then(Shot("account_creation")).Escape();
+    account.Then([] { Warp_Mouse(600, 580); }).Then(Picture_Step("account_creation")).Escape();
     run(account, &Messages::Do_Account_Creation_Screen);
 
     link.account_names = {"Ann", "Bob", "Cyd"};
     Screen_Script selection;
-    selection.Click(205, 230).Click(650, 475).Then([] { Warp_Mouse(210, 215); }).Then(Shot("character_selection"));
+    selection.Click(205, 230).Click(650, 475).Then([] { Warp_Mouse(210, 215); }).Then(Picture_Step("character_selection"));
     selection.Escape();
     run(selection, &Messages::Do_Character_Selection_Screen);
 
     Screen_Script creation;
-    creation.Click(300, 225).Type("Zed").Then([] { Warp_Mouse(600, 580); }).Then(Shot("character_creation")).Escape();
+    creation.Click(300, 225).Type("Zed").Then([] { Warp_Mouse(600, 580); }).Then(Picture_Step("character_creation")).Escape();
     run(creation, &Messages::Do_Character_Creation_Screen);
 
     Screen_Script disconnected;
-    disconnected.Then(Shot("disconnected")).Escape();
+    disconnected.Then(Picture_Step("disconnected")).Escape();
     run(disconnected, &Messages::Do_Disconnected_Screen);
 
     Screen_Script out_of_date;
-    out_of_date.Then(Shot("out_of_date")).Escape();
+    out_of_date.Then(Picture_Step("out_of_date")).Escape();
     run(out_of_date, &Messages::Do_Out_Of_Date_Screen);
 
     // The HUD over an empty map view: 63 of 100 health.

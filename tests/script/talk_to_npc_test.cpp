@@ -7,7 +7,7 @@
 #include "entities/player.h"
 #include "graphics/screenshot.h"
 #include "gui/messages.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/network.h"
 #include "script/script_engine.h"
 #include "tests/script/scripted_game_screen.h"

@@ -1,7 +1,7 @@
 // What one hostile client can do to everyone else, at a small scale, and the bounds that stop it.
 #include "tests/server/in_process_protocol.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #include "tests/server/budget_crowd.h"
 
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "server/store/game_store.h"
 #include "server/desks/input_budget.h"

@@ -1,6 +1,6 @@
 #include "server/common/flying_shot.h"
 
-#include "world/collision_world.h"
+#include "game/collision_world.h"
 
 #include <gtest/gtest.h>
 

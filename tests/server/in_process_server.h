@@ -1,7 +1,7 @@
 #pragma once
 // The real game server run in the test's own process over a Recording_Link: packets go in with
 // the arrival time the test chooses, and what the server sends is read back from the link.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_wire.h"
 #include "server/desks/game_server.h"
 #include "server/store/game_store.h"

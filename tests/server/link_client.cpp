@@ -1,6 +1,6 @@
 #include "tests/server/link_client.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_wire.h"
 
 std::optional<Bytes> Link_Client::Next(std::chrono::milliseconds limit)

@@ -2,7 +2,7 @@
 // are the ones asked one by one.
 #include "server/world/sight_lanes.h"
 
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/server/test_postgres.h"
 #include "tests/server/world_test_maps.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/store/game_store.h"
 #include "server/store/sqlite_database.h"
 

@@ -3,7 +3,7 @@
 // transport, and a clock that moves only when the test says, over the test maps
 // (world_test_maps.h) or others. What the world posts is delivered at the end of each step, as
 // the server delivers it, and before the test looks at what a client was sent.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/world/player_registry.h"
 #include "server/world/shared_world.h"
 #include "server/world/world_outbox.h"

@@ -3,7 +3,7 @@
 // gets in a step rides one datagram. In-process: news that may wait waits for its peer's next
 // news to have at once, or its time, and never overtakes nor is overtaken.
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/transport_client.h"
 #include "net/transport_server.h"
 #include "net/transport_wire.h"

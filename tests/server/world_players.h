@@ -2,7 +2,7 @@
 // Players of the shared world's protocol tests and what they send, for the suite in the test's
 // own process and the one over UDP alike: a fixture says how it makes a client, where its store
 // is and how the guard after entering is waited out; entering the world is the same for both.
-#include "net/clock.h"
+#include "game/clock.h"
 #include "server/store/game_store.h"
 #include "tests/server/test_client.h"
 #include "tests/server/world_test_maps.h"

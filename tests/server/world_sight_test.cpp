@@ -4,7 +4,7 @@
 
 #include "server/world/sight_area.h"
 #include "server/common/walker.h"
-#include "world/collision_world.h"
+#include "game/collision_world.h"
 
 #include <cmath>
 #include <functional>
@@ -77,7 +77,7 @@ public:
     {
         body.x = x;
         body.y = y;
-        body.On_Moved();
+        body.Stop_Walking();
         on_watchers_map = true;
     }
 

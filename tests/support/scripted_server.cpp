@@ -1,6 +1,6 @@
 #include "tests/support/scripted_server.h"
 
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/packet.h"
 #include "net/transport_client.h"
 #include "net/transport_server.h"

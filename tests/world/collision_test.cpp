@@ -1,22 +1,25 @@
 #include "core/frame_time.h"
 #include "world/camera.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/collision_grid.h"
-#include "world/collision_world.h"
+#include "game/collision_world.h"
 #include "world/projectile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-// A character that records the columns it was asked about and its On_Moved calls.
+// A character with a standing walk order, so that a stop (a wall, a bump) shows.
 class Test_Character : public Character {
 public:
     Test_Character(float x_, float y_, float vx_ = 0, float vy_ = 0, uint8_t map = 0)
@@ -33,17 +36,20 @@ public:
         vx = vx_;
         vy = vy_;
         map_id = map;
+        move_target_x = move_target_y = 5000;
     }
-    bool Wall_In_Column(float px, float py, int& column) override
-    {
-        column_tests.push_back(px);
-        return Character::Wall_In_Column(px, py, column);
-    }
-    void On_Moved() override { ++moved; }
-
-    std::vector<float> column_tests;
-    int moved = 0;
+    bool Stopped() const { return !Walking() && vx == 0 && vy == 0; }
 };
+
+// What the sweep wrote on the console.
+template <typename Sweep> std::string Console_Of(Sweep sweep)
+{
+    std::ostringstream console;
+    std::streambuf* const was = std::cout.rdbuf(console.rdbuf());
+    sweep();
+    std::cout.rdbuf(was);
+    return console.str();
+}
 
 class Test_Projectile : public Projectile {
 public:
@@ -93,11 +99,12 @@ TEST_F(Collision, Sweep_Stops_At_The_First_Step_Reaching_The_Wall)
 {
     Solid_Column(4); // pixels 128..159
     Test_Character c(100, 100, 200, 0);
-    EXPECT_TRUE(Sweep_Move(c, 100, 200, 0));
-    EXPECT_EQ(c.column_tests, (std::vector<float>{121, 123, 125, 127, 129}));
+    // Its right edge tested at 121, 123, ... reaches the wall at 129, the fifth step.
+    EXPECT_EQ(Console_Of([&] { EXPECT_TRUE(Sweep_Move(c.World(), c, 100, 200, 0)); }),
+              " detected collision while doing the step by step jump WITH WALL\n100 <--- DT\n50 <--- current timestep\n");
     EXPECT_FLOAT_EQ(c.x, 4 * 32 - 19 - 1);
     EXPECT_FLOAT_EQ(c.y, 100);
-    EXPECT_EQ(c.moved, 1);
+    EXPECT_TRUE(c.Stopped());
 }
 
 TEST_F(Collision, Sweep_Tests_Every_Full_Step_Then_Moves_The_Whole_Duration)
@@ -108,18 +115,30 @@ TEST_F(Collision, Sweep_Tests_Every_Full_Step_Then_Moves_The_Whole_Duration)
     } cases[] = {{35, 3}, {10, 1}, {5, 1}, {0, 1}, {20, 1}, {21, 2}, {100, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ms);
-        Test_Character walker(100, 100, 200, 0);
-        EXPECT_FALSE(Sweep_Move(walker, c.ms, 200, 0));
-        EXPECT_EQ(walker.column_tests.size(), c.tests);
-        EXPECT_FLOAT_EQ(walker.x, 100 + 0.2f * float(c.ms));
-        EXPECT_EQ(walker.moved, 0);
+        {
+            Test_Character walker(100, 100, 200, 0);
+            EXPECT_FALSE(Sweep_Move(walker.World(), walker, c.ms, 200, 0));
+            EXPECT_FLOAT_EQ(walker.x, 100 + 0.2f * float(c.ms));
+            EXPECT_FALSE(walker.Stopped());
+        }
+
+        // A wall that only the last tested step reaches (its right edge one pixel into column 4)
+        // stops it there.
+        grid.assign(20, std::vector<Tile>(20));
+        Solid_Column(4);
+        const float last_step_px = 0.2f * float(10 * c.tests);
+        Test_Character stopped(128 - 19 - last_step_px + 1, 100, 200, 0);
+        EXPECT_EQ(Console_Of([&] { EXPECT_TRUE(Sweep_Move(stopped.World(), stopped, c.ms, 200, 0)); }),
+                  " detected collision while doing the step by step jump WITH WALL\n" + std::to_string(c.ms) +
+                      " <--- DT\n" + std::to_string(10 * c.tests) + " <--- current timestep\n");
+        grid.assign(20, std::vector<Tile>(20));
     }
 }
 
 TEST_F(Collision, Sweep_Seconds_Truncates_To_Whole_Milliseconds)
 {
     Test_Character c(100, 100, 200, 0);
-    EXPECT_FALSE(Sweep_Move_Seconds(c, 0.0359f, 200, 0));
+    EXPECT_FALSE(Sweep_Move_Seconds(c.World(), c, 0.0359f, 200, 0));
     EXPECT_FLOAT_EQ(c.x, 107); // 35 ms at 200 px/s
 }
 
@@ -133,7 +152,7 @@ TEST_F(Collision, Left_Wall_Ends_One_Pixel_Further_With_The_Sweep)
         EXPECT_FLOAT_EQ(moved.x, 3 * 32);
     }
     Test_Character swept(110, 100, -200, 0);
-    EXPECT_TRUE(Sweep_Move(swept, 100, -200, 0));
+    EXPECT_TRUE(Sweep_Move(swept.World(), swept, 100, -200, 0));
     EXPECT_FLOAT_EQ(swept.x, 2 * 32 + 33);
 }
 
@@ -163,7 +182,7 @@ TEST_F(Collision, Move_Against_Each_Side)
         walker.Move();
         EXPECT_FLOAT_EQ(walker.x, c.end_x);
         EXPECT_FLOAT_EQ(walker.y, c.end_y);
-        EXPECT_EQ(walker.moved, 0); // Move never calls On_Moved
+        EXPECT_FALSE(walker.Stopped()); // Move never stops a walk
     }
 }
 
@@ -171,16 +190,16 @@ TEST_F(Collision, Still_Character_Returns_After_The_First_Step)
 {
     {
         Test_Character still(100, 100);
-        EXPECT_TRUE(Sweep_Move(still, 100, 0, 0));
-        EXPECT_EQ(still.column_tests.size(), 0u);
+        EXPECT_TRUE(Sweep_Move(still.World(), still, 100, 0, 0));
         EXPECT_FLOAT_EQ(still.x, 100);
         EXPECT_FLOAT_EQ(still.y, 100);
     }
 
-    // Its own velocity decides, not the arguments: it stays at the 10 ms step position.
+    // Its own velocity decides, not the arguments: it stays at the 10 ms step position, even where
+    // that step reaches a wall (x 96..127).
+    Solid_Column(3);
     Test_Character pushed(100, 100);
-    EXPECT_TRUE(Sweep_Move(pushed, 100, 200, 100));
-    EXPECT_EQ(pushed.column_tests.size(), 1u);
+    EXPECT_EQ(Console_Of([&] { EXPECT_TRUE(Sweep_Move(pushed.World(), pushed, 100, 200, 100)); }), "");
     EXPECT_FLOAT_EQ(pushed.x, 102);
     EXPECT_FLOAT_EQ(pushed.y, 101);
 }
@@ -188,10 +207,10 @@ TEST_F(Collision, Still_Character_Returns_After_The_First_Step)
 TEST_F(Collision, Sweep_Stops_At_The_Map_Border)
 {
     Test_Character c(10, 100, -200, 0);
-    EXPECT_TRUE(Sweep_Move(c, 1000, -200, 0));
+    EXPECT_TRUE(Sweep_Move(c.World(), c, 1000, -200, 0));
     EXPECT_FLOAT_EQ(c.x, -1 * 32 + 33);
     Test_Character d(600, 20, 0, -200);
-    EXPECT_TRUE(Sweep_Move(d, 1000, 0, -200));
+    EXPECT_TRUE(Sweep_Move(d.World(), d, 1000, 0, -200));
     EXPECT_FLOAT_EQ(d.y, -1 * 32 + 13);
 }
 
@@ -201,12 +220,12 @@ TEST_F(Collision, Sweep_Stops_At_Characters_Of_The_Movers_Own_Map)
     Local_Character = &local;
     Test_Character other_map(140, 100, 0, 0, 3); // not on the local player's map: still counts
     Test_Character mover(100, 100, 200, 0, 3);
-    EXPECT_TRUE(Sweep_Move(mover, 500, 200, 0));
+    EXPECT_TRUE(Sweep_Move(mover.World(), mover, 500, 200, 0));
     EXPECT_FALSE(Bodies_Overlap(mover, other_map));
     EXPECT_LT(mover.x, 140);
 
     Test_Character elsewhere(100, 100, 200, 0, 4);
-    EXPECT_FALSE(Sweep_Move(elsewhere, 500, 200, 0));
+    EXPECT_FALSE(Sweep_Move(elsewhere.World(), elsewhere, 500, 200, 0));
     EXPECT_FLOAT_EQ(elsewhere.x, 200);
 }
 
@@ -223,12 +242,12 @@ TEST_F(Collision, Sweep_Stops_At_A_Character_Only_Its_Last_Step_Reaches)
         {
             Test_Character reached(float(110 + k.last_step), 100);
             Test_Character mover(100, 100, 1000, 0);
-            EXPECT_TRUE(Sweep_Move(mover, k.ms, 1000, 0));
-            EXPECT_EQ(mover.moved, 1) << "pushed apart";
+            EXPECT_TRUE(Sweep_Move(mover.World(), mover, k.ms, 1000, 0));
+            EXPECT_TRUE(mover.Stopped()) << "pushed apart";
         }
         Test_Character beyond(float(120 + k.last_step), 100);
         Test_Character mover(100, 100, 1000, 0);
-        EXPECT_FALSE(Sweep_Move(mover, k.ms, 1000, 0));
+        EXPECT_FALSE(Sweep_Move(mover.World(), mover, k.ms, 1000, 0));
         EXPECT_FLOAT_EQ(mover.x, float(100 + k.ms));
     }
 }
@@ -286,8 +305,8 @@ TEST_F(Collision, Push_Apart_Separates_Along_The_Smaller_Overlap)
         EXPECT_FLOAT_EQ(a.y, c.end_ay);
         EXPECT_FLOAT_EQ(b.x, c.end_bx);
         EXPECT_FLOAT_EQ(b.y, c.end_by);
-        EXPECT_EQ(a.moved, 1);
-        EXPECT_EQ(b.moved, 1);
+        EXPECT_TRUE(a.Stopped());
+        EXPECT_TRUE(b.Stopped());
     }
 }
 
@@ -386,7 +405,7 @@ TEST_F(Collision, Hit_Projectiles_Hits_What_Every_Character_Against_Every_Shot_H
         Local_Character = characters[1].get();
 
         std::vector<int> expected;
-        for (Character* c : The_Collision_World.characters)
+        for (const Body* c : The_Collision_World.characters)
             if (c->map_id == 0)
                 for (size_t i = 0; i < shots.size(); ++i)
                     if (shots[i]->owner != c && Boxes_Overlap(*c, *shots[i]))
@@ -409,7 +428,7 @@ TEST_F(Collision, Sweep_Projectile_Stops_At_Walls_And_Other_Characters_Of_The_Lo
 
     // From inside the shooter, through the character on another map, into the target.
     Test_Projectile shot(105, 110, &shooter);
-    EXPECT_TRUE(Sweep_Projectile(shot, 500, 1000, 0));
+    EXPECT_TRUE(Sweep_Projectile(shot.World(), shot, 500, 1000, 0, Local_Character->map_id, &Projectile::Hit_Character_Of));
     EXPECT_TRUE(shot.hit);
     EXPECT_EQ(shot.hits, 1);
     EXPECT_GE(shot.x + shot.width, 200);
@@ -417,19 +436,19 @@ TEST_F(Collision, Sweep_Projectile_Stops_At_Walls_And_Other_Characters_Of_The_Lo
 
     // Past everyone into the wall: stays at the step that reached it.
     Test_Projectile high(105, 20, &shooter);
-    EXPECT_TRUE(Sweep_Projectile(high, 500, 1000, 0));
+    EXPECT_TRUE(Sweep_Projectile(high.World(), high, 500, 1000, 0, Local_Character->map_id, &Projectile::Hit_Character_Of));
     EXPECT_FALSE(high.hit);
     EXPECT_FLOAT_EQ(high.x, 325);
 
     // Short flight, nothing in the way: moved the whole duration.
     Test_Projectile free_flight(105, 20, &shooter);
-    EXPECT_FALSE(Sweep_Projectile(free_flight, 35, 1000, 0));
+    EXPECT_FALSE(Sweep_Projectile(free_flight.World(), free_flight, 35, 1000, 0, Local_Character->map_id, &Projectile::Hit_Character_Of));
     EXPECT_FLOAT_EQ(free_flight.x, 140);
 
     // Explicit map: the character on map 1 is hit, the shooter is never.
     Test_Projectile on_map_1(105, 110, &shooter);
     shooter.map_id = 1;
-    EXPECT_TRUE(Sweep_Projectile(on_map_1, 500, 1000, 0, 1));
+    EXPECT_TRUE(Sweep_Projectile(on_map_1.World(), on_map_1, 500, 1000, 0, 1, &Projectile::Hit_Character_Of));
     EXPECT_TRUE(on_map_1.hit);
     EXPECT_LT(on_map_1.x, 200);
 }
@@ -446,18 +465,18 @@ TEST_F(Collision, A_World_Collides_With_Its_Own_Grid_And_Bodies_Only)
     Test_Character walker(here, 100, 100, 200, 0);
     Test_Character in_the_way_there(there, 150, 100);
     Test_Character in_the_way_here(here, 300, 300);
-    EXPECT_FALSE(Sweep_Move(walker, 1000, 200, 0)) << "neither the other world's wall nor its body stops it";
+    EXPECT_FALSE(Sweep_Move(walker.World(), walker, 1000, 200, 0)) << "neither the other world's wall nor its body stops it";
     EXPECT_FLOAT_EQ(walker.x, 300);
     EXPECT_FLOAT_EQ(in_the_way_there.x, 150) << "and nobody was pushed there";
 
     Test_Character shooter(here, 100, 300);
     Test_Projectile shot(here, 105, 310, &shooter);
-    EXPECT_TRUE(Sweep_Projectile(shot, 500, 1000, 0, 0)) << "the body of its own world is hit";
+    EXPECT_TRUE(Sweep_Projectile(shot.World(), shot, 500, 1000, 0, 0, &Projectile::Hit_Character_Of)) << "the body of its own world is hit";
     EXPECT_GE(shot.x + shot.width, 300);
     Test_Projectile beside_there(there, 150, 110, nullptr);
-    Hit_Projectiles(here, 0);
+    Hit_Projectiles(here, 0, &Projectile::Hit_Character_Of);
     EXPECT_FALSE(beside_there.hit) << "the hit test of one world leaves the other's shots alone";
-    Hit_Projectiles(there, 0);
+    Hit_Projectiles(there, 0, &Projectile::Hit_Character_Of);
     EXPECT_TRUE(beside_there.hit);
 
     // Through a map's portal into the other world: its walls and bodies from then on.
@@ -466,7 +485,7 @@ TEST_F(Collision, A_World_Collides_With_Its_Own_Grid_And_Bodies_Only)
     walker.Move_To_World(there);
     EXPECT_EQ(std::count(here.characters.begin(), here.characters.end(), &walker), 0);
     EXPECT_EQ(std::count(there.characters.begin(), there.characters.end(), &walker), 1);
-    EXPECT_TRUE(Sweep_Move(walker, 1000, 200, 0));
+    EXPECT_TRUE(Sweep_Move(walker.World(), walker, 1000, 200, 0));
     EXPECT_FLOAT_EQ(walker.x, 320 - 19 - 1);
     EXPECT_EQ(Characters.size(), 0u) << "none of them is in the client's world";
 }

@@ -1,4 +1,4 @@
-#include "world/tile_layers.h"
+#include "game/tile_layers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The characters: images/player/player (every player's look) and images/enemy/enemy (the look of the non-player characters), each a sheet of four frames of the character's rectangle (19 x 37)
 // facing down, up, left and right, with its description file; and images/target.png, the marker
 // drawn 44 x 62 around a character from 6 pixels left of and 4 pixels above its top-left corner.
-#include "rules/character_rules.h"
+#include "game/character_rules.h"
 #include "tools/art/art_output.h"
 #include "tools/art/canvas.h"
 #include "tools/art/palette.h"

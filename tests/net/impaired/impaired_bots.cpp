@@ -9,7 +9,7 @@
 // is 0).
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "net/clock.h"
+#include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/packet.h"
 #include "net/transport_host.h"

@@ -3,7 +3,7 @@
 #include "tools/maps/map_text.h"
 #include "tools/maps/tmx_converter.h"
 #include "world/character.h"
-#include "world/collision.h"
+#include "game/collision.h"
 #include "world/collision_grid.h"
 
 #include <gmock/gmock.h>
@@ -151,7 +151,7 @@ TEST(Shipped_Maps, A_Walker_Arriving_At_A_Portal_Can_Walk_Back_Into_It)
                 const float distance = std::max(std::hypot(dx, dy), 1.0f);
                 walker.vx = dx / distance * 200;
                 walker.vy = dy / distance * 200;
-                Sweep_Move(walker, 50, walker.vx, walker.vy);
+                Sweep_Move(walker.World(), walker, 50, walker.vx, walker.vy);
                 reached = walker.x >= float(r.points[0].first) && walker.x < float(r.points[2].first) &&
                           walker.y >= float(r.points[0].second) && walker.y < float(r.points[2].second);
             }

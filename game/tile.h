@@ -1,7 +1,7 @@
 #pragma once
 // One cell of a tile map: its solidity and the pictures drawn in it. Shared by the client, which
 // draws the layers, and by everything that only needs the walls (server, tools).
-#include "world/tile_layers.h"
+#include "game/tile_layers.h"
 
 #include <cstdint>
 #include <vector>

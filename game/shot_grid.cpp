@@ -1,6 +1,6 @@
-#include "world/shot_grid.h"
+#include "game/shot_grid.h"
 
-#include "world/projectile.h"
+#include "game/shot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ bool Shot_Grid::Cells_Of(const Body& body, Span& span) const
     return true;
 }
 
-void Shot_Grid::Fill(const std::vector<Projectile*>& shots)
+void Shot_Grid::Fill(const std::vector<Shot*>& shots)
 {
     shot_count = shots.size();
     everywhere.clear();

@@ -1,9 +1,12 @@
 // The walk every player shares: a step of any length ends where the same walk in 10 ms steps
 // ends (on the target, or at the first wall or character before it), and the console lines of an
 // ordinary frame's step stay as they were.
-#include "rules/walking_character.h"
-#include "world/collision.h"
-#include "world/collision_grid.h"
+#include "game/walk.h"
+
+#include "game/body.h"
+#include "game/character_rules.h"
+#include "game/collision.h"
+#include "game/collision_world.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +19,22 @@
 
 namespace {
 
-class Test_Walker : public Walking_Character {
+// A character's body at (x, y) in the world, for as long as it lives.
+class Test_Walker : public Body {
 public:
-    Test_Walker(float x_, float y_)
+    Test_Walker(Collision_World& world, float x_, float y_) : world(world)
     {
         x = x_;
         y = y_;
         width = CHARACTER_WIDTH;
         height = CHARACTER_HEIGHT;
+        Join(world.characters, *this);
     }
+    Test_Walker(const Test_Walker&) = delete;
+    ~Test_Walker() { Leave(world.characters, *this); }
+    void Walk(int ms) { ::Walk(world, *this, ms); }
+
+    Collision_World& world;
 };
 
 struct Spot {
@@ -37,9 +47,7 @@ protected:
     void SetUp() override
     {
         grid.assign(20, std::vector<Tile>(40));
-        Set_Collision_Grid(&grid);
     }
-    void TearDown() override { Set_Collision_Grid(nullptr); }
     void Solid_Column(int column)
     {
         for (auto& row : grid)
@@ -50,14 +58,15 @@ protected:
     {
         std::optional<Test_Walker> other;
         if (bystander)
-            other.emplace(bystander->x, bystander->y);
-        Test_Walker walker(start.x, start.y);
-        EXPECT_TRUE(walker.Order_Walk(target.x, target.y));
+            other.emplace(world, bystander->x, bystander->y);
+        Test_Walker walker(world, start.x, start.y);
+        EXPECT_TRUE(Order_Walk(walker, target.x, target.y));
         for (int walked = 0; walked < ms; walked += step_ms)
             walker.Walk(std::min(step_ms, ms - walked));
         return {walker.x, walker.y};
     }
     Tile_Grid grid;
+    Collision_World world{&grid};
 };
 
 TEST_F(Walking, ALongStepEndsWhereTheWalkInTenMillisecondStepsEnds)
@@ -81,12 +90,12 @@ TEST_F(Walking, ALongStepEndsWhereTheWalkInTenMillisecondStepsEnds)
     for (const int ms : {250, 30000, INT_MAX}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", a step of " + std::to_string(ms) + " ms");
-            Set_Collision_Diagnostics(false);
+            world.diagnostics = false;
             grid.assign(20, std::vector<Tile>(40));
             Solid_Column(c.wall_column);
             const Spot in_steps = Walk_From(c.start, c.target, std::min(ms, 30000), 10, c.bystander);
             const Spot at_once = Walk_From(c.start, c.target, ms, ms, c.bystander);
-            Set_Collision_Diagnostics(true);
+            world.diagnostics = true;
             EXPECT_FLOAT_EQ(at_once.x, in_steps.x);
             EXPECT_FLOAT_EQ(at_once.y, in_steps.y);
             if (c.expected && ms >= 30000) {
@@ -116,8 +125,8 @@ TEST_F(Walking, AFramesStepIsOneSweepWithTheConsoleLinesItAlwaysHad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Test_Walker walker(c.start_x, 300);
-        ASSERT_TRUE(walker.Order_Walk(c.target_x, 318.5f));
+        Test_Walker walker(world, c.start_x, 300);
+        ASSERT_TRUE(Order_Walk(walker, c.target_x, 318.5f));
         std::ostringstream console;
         std::streambuf* const was = std::cout.rdbuf(console.rdbuf());
         walker.Walk(c.ms);
@@ -128,13 +137,13 @@ TEST_F(Walking, AFramesStepIsOneSweepWithTheConsoleLinesItAlwaysHad)
 
 TEST_F(Walking, AnOrderOnTheCentreIsNoOrder)
 {
-    Test_Walker walker(100, 300);
-    EXPECT_FALSE(walker.Order_Walk(109.5f, 318.5f));
-    EXPECT_FALSE(walker.Walking());
-    ASSERT_TRUE(walker.Order_Walk(109.5f, 418.5f));
+    Test_Walker walker(world, 100, 300);
+    EXPECT_FALSE(Order_Walk(walker, 109.5f, 318.5f));
+    EXPECT_FALSE(::Walking(walker));
+    ASSERT_TRUE(Order_Walk(walker, 109.5f, 418.5f));
     EXPECT_FLOAT_EQ(walker.vx, 0);
     EXPECT_FLOAT_EQ(walker.vy, WALK_SPEED);
-    EXPECT_TRUE(walker.Walking());
+    EXPECT_TRUE(::Walking(walker));
 }
 
 TEST(Whole_Milliseconds, TruncatesAndHoldsWhatAnIntHolds)

@@ -4,6 +4,7 @@
 // weapon's kind number is the one on the wire.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 enum class Weapon_Kind : uint8_t { Bullet_Gun = 0, Burst_Gun = 1, Rocket_Launcher = 2 };
 constexpr size_t WEAPON_KINDS = 3;
@@ -33,6 +34,13 @@ constexpr Weapon_Rule WEAPON_RULES[WEAPON_KINDS] = {
 // bullets 20 pixels apart).
 constexpr float SHOT_SPACING_SECONDS = 0.02f;
 
+// Where one projectile of a shot starts and its velocity; its rectangle and range are its weapon's
+// shot rule's.
+struct Shot_Start {
+    float x, y;
+    float vx, vy;
+};
+
 // The rule of a kind number from the wire; nullptr for a kind that does not exist.
 const Weapon_Rule* Weapon_Rule_Of(uint8_t kind);
 const Weapon_Rule& Weapon_Rule_Of(Weapon_Kind kind);
@@ -41,3 +49,9 @@ const Weapon_Rule& Weapon_Rule_Of(Weapon_Kind kind);
 // the aim lies closer than SAME_POINT to the start (no direction). Values that are not numbers give
 // velocities that are not numbers.
 bool Aim_Shot(float speed, float from_x, float from_y, float aim_x, float aim_y, float& vx, float& vy);
+
+// The projectiles a shot of the weapon makes from the spawn point toward the aim point: the
+// weapon's count of them at its shot's speed, in a column along the line of fire, each
+// SHOT_SPACING_SECONDS of flight ahead of the one before (the first on the spawn point). Empty
+// when the aim has no direction (Aim_Shot).
+std::vector<Shot_Start> Shot_Pattern(const Weapon_Rule& weapon, float spawn_x, float spawn_y, float aim_x, float aim_y);

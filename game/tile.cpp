@@ -1,4 +1,4 @@
-#include "world/tile.h"
+#include "game/tile.h"
 
 #include <cstddef>
 

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-class Body;
-class Projectile;
+struct Body;
+struct Shot;
 
 class Shot_Grid {
 public:
     // Forgets what it held and takes the shots' rectangles as they are now.
-    void Fill(const std::vector<Projectile*>& shots);
+    void Fill(const std::vector<Shot*>& shots);
 
     // The indices (into the filled list) of the shots that may touch body, each once, in
     // ascending order: every shot whose rectangle touches it is among them.

@@ -1,10 +1,12 @@
-#include "world/collision.h"
+#include "game/collision.h"
 
-#include "world/character.h"
-#include "world/collision_world.h"
-#include "world/projectile.h"
-#include "world/shot_grid.h"
-#include "world/tile.h"
+#include "game/body.h"
+#include "game/character_rules.h"
+#include "game/collision_world.h"
+#include "game/shot.h"
+#include "game/shot_grid.h"
+#include "game/tile.h"
+#include "game/walk.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,14 +18,14 @@ namespace {
 
 constexpr float STILL = 0.0001f;
 
-bool Is_Moving(const Character& c)
+bool Is_Moving(const Body& c)
 {
     return std::fabs(c.vx) > STILL || std::fabs(c.vy) > STILL;
 }
 
-void Print_Sweep_Stop(const Character& c, const char* what, int ms, int elapsed)
+void Print_Sweep_Stop(const Collision_World& world, const char* what, int ms, int elapsed)
 {
-    if (!c.World().diagnostics)
+    if (!world.diagnostics)
         return;
     std::cout << " detected collision while doing the step by step jump " << what << "\n"
               << ms << " <--- DT\n"
@@ -56,23 +58,23 @@ int Last_Step(int ms)
     return SWEEP_STEP_MS + SWEEP_STEP_MS * ((ms - 2 * SWEEP_STEP_MS + SWEEP_STEP_MS - 1) / SWEEP_STEP_MS);
 }
 
-// The characters of c's world and map, other than c, whose body touches reach (a box holding c's
-// body at every step of its sweep), in the world's order: nobody else can stop the sweep, so its
-// steps test these only.
-void Characters_Within(const Character& c, const Body_Box& reach, std::vector<Character*>& within)
+// The characters of the world on c's map, other than c, whose body touches reach (a box holding
+// c's body at every step of its sweep), in the world's order: nobody else can stop the sweep, so
+// its steps test these only.
+void Characters_Within(const Collision_World& world, const Body& c, const Body_Box& reach, std::vector<Body*>& within)
 {
     within.clear();
-    for (Character* other : c.World().characters) {
+    for (Body* other : world.characters) {
         if (other != &c && other->map_id == c.map_id &&
             Body_Boxes_Touch(Body_Box_At(other->x, other->y, other->width, other->height), reach))
             within.push_back(other);
     }
 }
 
-Character* First_Character_Touching(const Character& c, const std::vector<Character*>& within)
+Body* First_Character_Touching(const Body& c, const std::vector<Body*>& within)
 {
     const Body_Box body = Body_Box_At(c.x, c.y, c.width, c.height);
-    for (Character* other : within) {
+    for (Body* other : within) {
         if (Body_Boxes_Touch(Body_Box_At(other->x, other->y, other->width, other->height), body))
             return other;
     }
@@ -81,12 +83,28 @@ Character* First_Character_Touching(const Character& c, const std::vector<Charac
 
 } // namespace
 
-void Set_Collision_Diagnostics(bool on)
+bool Wall_In_Column(const Collision_World& world, const Body& c, float px, float py, int& column)
 {
-    The_Collision_World.diagnostics = on;
+    column = static_cast<int>(px) / TILE_SIZE;
+    for (int row = static_cast<int>(py) / TILE_SIZE; float(row * TILE_SIZE) <= py + c.height - FOOT_TOP; ++row) {
+        if (world.Tile_Flags(column, row) & TILE_SOLID)
+            return true;
+    }
+    return false;
 }
 
-bool Sweep_Move(Character& c, int ms, float vx, float vy)
+bool Wall_In_Row(const Collision_World& world, const Body& c, float px, float py, int& row)
+{
+    row = static_cast<int>(py) / TILE_SIZE;
+    const float right = px + float(static_cast<int>(c.width));
+    for (int column = static_cast<int>(px) / TILE_SIZE; float(column * TILE_SIZE) <= right; ++column) {
+        if (world.Tile_Flags(column, row) & TILE_SOLID)
+            return true;
+    }
+    return false;
+}
+
+bool Sweep_Move(const Collision_World& world, Body& c, int ms, float vx, float vy)
 {
     const float start_x = c.x, start_y = c.y;
     // Each step's position runs one way along each axis, so the first step's body and the last's
@@ -98,8 +116,8 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
     const Body_Box first = body_after(SWEEP_STEP_MS), last = body_after(Last_Step(ms));
     const Body_Box reach = {std::min(first.left, last.left), std::min(first.top, last.top),
                             std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
-    thread_local std::vector<Character*> within; // kept: no allocation a pass
-    Characters_Within(c, reach, within);
+    thread_local std::vector<Body*> within; // kept: no allocation a pass
+    Characters_Within(world, c, reach, within);
 
     int elapsed = SWEEP_STEP_MS;
     int remaining = ms - SWEEP_STEP_MS;
@@ -110,26 +128,26 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
         c.x = start_x + dx;
         c.y = start_y + dy;
 
-        if (Character* other = First_Character_Touching(c, within)) {
+        if (Body* other = First_Character_Touching(c, within)) {
             Push_Apart(*other, c);
-            Print_Sweep_Stop(c, "WITH PLAYER", ms, elapsed);
+            Print_Sweep_Stop(world, "WITH PLAYER", ms, elapsed);
             return true;
         }
 
         float candidate_x = start_x, candidate_y = start_y;
         bool hit = false;
         int column = 0, row = 0;
-        if (vx > 0 && c.Wall_In_Column(start_x + c.width + dx, start_y + FOOT_TOP, column)) {
+        if (vx > 0 && Wall_In_Column(world, c, start_x + c.width + dx, start_y + FOOT_TOP, column)) {
             candidate_x = float(column * TILE_SIZE) - c.width - 1;
             hit = true;
-        } else if (vx < 0 && c.Wall_In_Column(start_x + dx, start_y + FOOT_TOP, column)) {
+        } else if (vx < 0 && Wall_In_Column(world, c, start_x + dx, start_y + FOOT_TOP, column)) {
             candidate_x = float(column * TILE_SIZE + 33);
             hit = true;
         }
-        if (vy < 0 && c.Wall_In_Row(candidate_x, start_y + dy + FOOT_TOP, row)) {
+        if (vy < 0 && Wall_In_Row(world, c, candidate_x, start_y + dy + FOOT_TOP, row)) {
             candidate_y = float(row * TILE_SIZE + 13);
             hit = true;
-        } else if (vy > 0 && c.Wall_In_Row(candidate_x, start_y + c.height + dy, row)) {
+        } else if (vy > 0 && Wall_In_Row(world, c, candidate_x, start_y + c.height + dy, row)) {
             candidate_y = float(row * TILE_SIZE) - c.height - 1;
             hit = true;
         }
@@ -140,8 +158,8 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
         if (hit) {
             c.x = candidate_x;
             c.y = candidate_y;
-            c.On_Moved();
-            Print_Sweep_Stop(c, "WITH WALL", ms, elapsed);
+            Stop_Walking(c);
+            Print_Sweep_Stop(world, "WITH WALL", ms, elapsed);
             return true;
         }
 
@@ -159,9 +177,9 @@ bool Sweep_Move(Character& c, int ms, float vx, float vy)
     return false;
 }
 
-bool Sweep_Move_Seconds(Character& c, float seconds, float vx, float vy)
+bool Sweep_Move_Seconds(const Collision_World& world, Body& c, float seconds, float vx, float vy)
 {
-    return Sweep_Move(c, Whole_Milliseconds(seconds), vx, vy);
+    return Sweep_Move(world, c, Whole_Milliseconds(seconds), vx, vy);
 }
 
 int Whole_Milliseconds(float seconds)
@@ -176,9 +194,8 @@ int Whole_Milliseconds(float seconds)
     return static_cast<int>(ms);
 }
 
-namespace {
-// map_id null: no character can be hit, only the walls stop the shot.
-bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const uint8_t* map_id)
+bool Sweep_Projectile(const Collision_World& world, Shot& p, int ms, float vx, float vy,
+                      std::optional<uint8_t> map_id, Shot_Hit on_hit)
 {
     const float start_x = p.x, start_y = p.y;
     int elapsed = SWEEP_STEP_MS;
@@ -186,12 +203,13 @@ bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const u
     for (;;) {
         p.x = start_x + float(elapsed) * 0.001f * vx;
         p.y = start_y + float(elapsed) * 0.001f * vy;
-        if (p.In_Wall())
+        if (In_Wall(world, p))
             return true;
-        for (Character* c : p.World().characters) {
+        for (const Body* c : world.characters) {
             if (map_id && c->map_id == *map_id && c != p.owner && Boxes_Overlap(*c, p)) {
                 p.hit = true;
-                p.Hit_Character();
+                if (on_hit)
+                    on_hit(p);
                 return true;
             }
         }
@@ -206,29 +224,18 @@ bool Sweep_Projectile_Against(Projectile& p, int ms, float vx, float vy, const u
     p.y = start_y + float(ms) * 0.001f * vy;
     return false;
 }
-} // namespace
 
-bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy, uint8_t map_id)
-{
-    return Sweep_Projectile_Against(p, ms, vx, vy, &map_id);
-}
-
-bool Sweep_Projectile(Projectile& p, int ms, float vx, float vy)
-{
-    return Sweep_Projectile_Against(p, ms, vx, vy, Local_Character ? &Local_Character->map_id : nullptr);
-}
-
-bool Bodies_Overlap(const Character& a, const Character& b)
+bool Bodies_Overlap(const Body& a, const Body& b)
 {
     return Body_Boxes_Touch(Body_Box_At(a.x, a.y, a.width, a.height), Body_Box_At(b.x, b.y, b.width, b.height));
 }
 
-void Push_Apart(Character& a, Character& b)
+void Push_Apart(Body& a, Body& b)
 {
-    Character& left = (a.x + BODY_LEFT < b.x + BODY_LEFT) ? a : b;
-    Character& right = (&left == &a) ? b : a;
-    Character& top = (a.y + BODY_TOP < b.y + BODY_TOP) ? a : b;
-    Character& bottom = (&top == &a) ? b : a;
+    Body& left = (a.x + BODY_LEFT < b.x + BODY_LEFT) ? a : b;
+    Body& right = (&left == &a) ? b : a;
+    Body& top = (a.y + BODY_TOP < b.y + BODY_TOP) ? a : b;
+    Body& bottom = (&top == &a) ? b : a;
 
     const float horizontal = left.x + left.width - right.x - BODY_LEFT;
     const float vertical = top.y + top.height - bottom.y - BODY_TOP;
@@ -254,8 +261,8 @@ void Push_Apart(Character& a, Character& b)
             bottom.y += o / 2;
         }
     }
-    a.On_Moved();
-    b.On_Moved();
+    Stop_Walking(a);
+    Stop_Walking(b);
 }
 
 bool Boxes_Overlap(const Body& a, const Body& b)
@@ -263,7 +270,7 @@ bool Boxes_Overlap(const Body& a, const Body& b)
     return !(a.y + a.height < b.y || a.y > b.y + b.height || a.x + a.width < b.x || b.x + b.width < a.x);
 }
 
-void Hit_Projectiles(Collision_World& world, uint8_t map_id)
+void Hit_Projectiles(const Collision_World& world, uint8_t map_id, Shot_Hit on_hit)
 {
     if (world.projectiles.empty())
         return;
@@ -273,22 +280,18 @@ void Hit_Projectiles(Collision_World& world, uint8_t map_id)
     Shot_Grid& grid = kept_grid;
     std::vector<size_t>& near = kept_near;
     grid.Fill(world.projectiles);
-    for (Character* c : world.characters) {
+    for (const Body* c : world.characters) {
         if (c->map_id != map_id)
             continue;
         grid.Near(*c, near);
         for (size_t i : near) {
-            Projectile* p = world.projectiles[i];
+            Shot* p = world.projectiles[i];
             if (p->owner != c && Boxes_Overlap(*c, *p)) {
                 p->hit = true;
-                p->Hit_Character();
+                if (on_hit)
+                    on_hit(*p);
             }
         }
     }
 }
 
-void Hit_Projectiles()
-{
-    if (Local_Character)
-        Hit_Projectiles(Local_Character->World(), Local_Character->map_id);
-}

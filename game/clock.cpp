@@ -1,4 +1,4 @@
-#include "net/clock.h"
+#include "game/clock.h"
 
 #include <chrono>
 

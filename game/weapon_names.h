@@ -9,5 +9,5 @@ struct Weapon_Name {
     const char* with_which; // "a burst gun", as in "killed you with a burst gun"
 };
 
-// Kinds above 2 have the name "Unknown weapon".
+// Kinds past the weapon table have the name "Unknown weapon".
 const Weapon_Name& Weapon_Name_Of(uint8_t kind);
