@@ -188,7 +188,7 @@ public:
     // link loses on the way is made again, as the login screen lets a person do: ENet's
     // handshake drops what the client sends until the server hears that its verification
     // arrived, and when losses hold that back for seconds, the client's own time-out can run out
-    // first (about one entry in thirty here). Once in the world, no loss is forgiven.
+    // first (in one run in thirty here). Once in the world, no loss is forgiven.
     bool Enter_World(const std::vector<Bot*>& company = {})
     {
         constexpr int ATTEMPTS = 3;
