@@ -3,8 +3,8 @@
 // of its moves and chat lines and every shot its weapons allow), each on a server of its own,
 // around two bystanders who step at each other. A crowd holds when both bystanders stay in the
 // world and hear every step of the other; the figure is the largest crowd that held, and the
-// first that did not ends the climb. Each crowd's bystander relay p99 and the server's CPU are
-// kept beside it ("nN_..." counters).
+// first that did not ends the climb. Each crowd's bystander relay p99, the server's CPU and the
+// datagrams its socket dropped (coming in, then playing) are kept beside it ("nN_..." counters).
 //   ZORVA_BENCH_CROWD_SECONDS  how long each crowd is watched (default 15)
 //   ZORVA_BENCH_CROWD_FIRST    the first crowd tried (default 50)
 #include "bench/cannot_measure.h"
@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <arpa/inet.h>
 
 namespace {
 
@@ -26,6 +30,29 @@ int Environment_Number(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+// The datagrams the kernel dropped for want of room in the receive buffer of the UDP socket on
+// address:port, so far (the last column of /proc/net/udp); -1 when it is not there.
+double Socket_Drops(const std::string& address, uint16_t port)
+{
+    in_addr wire{};
+    inet_pton(AF_INET, address.c_str(), &wire);
+    char local[32];
+    std::snprintf(local, sizeof local, "%08X:%04X", wire.s_addr, unsigned(port)); // as the kernel prints it
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, here, last;
+        fields >> slot >> here;
+        if (here != local)
+            continue;
+        for (std::string field; fields >> field;)
+            last = field;
+        return std::atof(last.c_str());
+    }
+    return -1;
 }
 
 // What went wrong, for the benchmark's log: the server's warnings and errors.
@@ -58,16 +85,20 @@ void Crowd_Capacity(benchmark::State& state)
                 if (dropped == 0)
                     return Cannot_Measure(state, why + " (a crowd of " + std::to_string(players) + ")");
                 std::fprintf(stderr, "a crowd of %d: dropped %d bystanders while it came in\n", players, dropped);
+                state.counters[n + "server_socket_drops_coming_in"] = Socket_Drops(crowd.Address(1), crowd.Server().Port());
                 state.counters[n + "bystanders_dropped"] = dropped;
                 state.counters[n + "dropped_coming_in"] = 1;
                 tried = players;
                 break;
             }
             const double cpu_before = Cpu_Seconds(crowd.Server().Pid());
+            state.counters[n + "server_socket_drops_coming_in"] = Socket_Drops(crowd.Address(1), crowd.Server().Port());
             const auto started = std::chrono::steady_clock::now();
             crowd.Watch(std::chrono::seconds(seconds), std::chrono::seconds(5));
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             state.counters[n + "server_cpu_percent"] = 100 * (Cpu_Seconds(crowd.Server().Pid()) - cpu_before) / elapsed;
+            state.counters[n + "server_socket_drops_playing"] =
+                Socket_Drops(crowd.Address(1), crowd.Server().Port()) - state.counters[n + "server_socket_drops_coming_in"];
             bool unharmed = true;
             std::vector<double> relays;
             for (int which = 0; which < 2; ++which) {

@@ -42,11 +42,13 @@ if "capacity" in rows:
                 continue
             if b.get(n + "dropped_coming_in"):
                 print(f"{f'  {players} players':<52} {int(b[n + 'bystanders_dropped'])} bystanders dropped while the crowd"
-                      f" came in")
+                      f" came in ({int(b[n + 'server_socket_drops_coming_in'])} datagrams the server's socket dropped)")
                 continue
             print(f"{f'  {players} players: server CPU, bystanders relay p99':<52} {b[n + 'server_cpu_percent']:>10.1f} %"
                   f" {b[n + 'relay_ms_p99']:>9.1f} ms  ({int(b[n + 'steps_unheard'])} steps unheard,"
-                  f" {int(b[n + 'bystanders_dropped'])} bystanders dropped)")
+                  f" {int(b[n + 'bystanders_dropped'])} bystanders dropped; the server's socket dropped"
+                  f" {int(b[n + 'server_socket_drops_coming_in'])} datagrams coming in,"
+                  f" {int(b[n + 'server_socket_drops_playing'])} playing)")
 
 if "logins" in rows:
     found = runs("logins")
