@@ -104,15 +104,15 @@ std::string Budget_Crowd::Start(std::chrono::seconds limit)
             return "cannot make the database: " + error;
         const std::string hash = Cheap_Hash(PASSWORD);
         for (int address = 0; address < ADDRESSES; ++address)
-            for (int i = 0; i < settings.players / ADDRESSES + 1; ++i)
+            for (int i = 0; i < Share(address); ++i)
                 store->Create_Account({Crowd_Prefix(address) + std::to_string(i), "", "", ""}, hash);
         for (int which = 0; which < 2; ++which)
             store->Create_Account({Bystander_Name(which), "", "", ""}, hash);
     }
-    // Five addresses standing in for a hundred: each may hold its share of the crowd, and the
-    // shared out logins are not held to one household's allowance. Nobody evades or dies, so the
+    // Five addresses standing in for a hundred: each may hold its share of the crowd, and its
+    // logins are not held to one household's checks a minute. Nobody evades or dies, so the
     // crowd stays around the bystanders on the spawn plaza.
-    const std::string per_address = std::to_string(settings.players / ADDRESSES + 2);
+    const std::string per_address = std::to_string(Share(0) + 2);
     std::vector<std::string> options{"--sessions-per-address", per_address, "--connects-per-second", per_address,
                                      "--password-checks-per-minute", "1000", "--evade-percent", "100"};
     options.insert(options.end(), settings.server_options.begin(), settings.server_options.end());
@@ -147,7 +147,7 @@ std::string Budget_Crowd::Start(std::chrono::seconds limit)
 
     const Input_Budget_Limits budgets;
     for (int address = 0; address < ADDRESSES; ++address) {
-        const int count = settings.players / ADDRESSES + (address < settings.players % ADDRESSES ? 1 : 0);
+        const int count = Share(address);
         crowd_logs.push_back(settings.folder + "/crowd-" + std::to_string(address) + ".log");
         const int log = open(crowd_logs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         crowd.push_back(Start_Program(
@@ -168,12 +168,16 @@ std::string Budget_Crowd::Start(std::chrono::seconds limit)
     return "";
 }
 
+int Budget_Crowd::Share(int address) const
+{
+    return settings.players / ADDRESSES + (address < settings.players % ADDRESSES ? 1 : 0);
+}
+
 // Every crowd process says so once all its bots play.
 bool Budget_Crowd::Crowd_Plays()
 {
     for (size_t address = 0; address < crowd_logs.size(); ++address) {
-        const int count = settings.players / ADDRESSES + (int(address) < settings.players % ADDRESSES ? 1 : 0);
-        const std::string all = std::to_string(count);
+        const std::string all = std::to_string(Share(int(address)));
         if (!File_Holds(crowd_logs[address], " " + all + " of " + all + " bots in the world"))
             return false;
     }

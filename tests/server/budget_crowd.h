@@ -61,6 +61,7 @@ public:
 
 private:
     struct Bystander;
+    int Share(int address) const; // of the crowd, from the address of that index
     bool Crowd_Plays();
     void Bystanders_Loop();
 
