@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -477,20 +478,31 @@ TEST(Transport, TimeStampsArriveInTheReceiversClock)
     }
 }
 
+// Connects the clients one after the other: the server's ids for them, in their order, as far
+// as each connection was told to both ends.
+std::vector<Peer_Id> Connect_Each(Transport_Server& server, std::span<Transport_Client> clients)
+{
+    std::vector<Peer_Id> peers;
+    for (Transport_Client& client : clients) {
+        client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
+        EXPECT_EQ(Hex_Of(Next_Packet(client)), "12");
+        auto incoming = Next_Packet(server);
+        EXPECT_EQ(Hex_Of(incoming), "13");
+        EXPECT_EQ(Hex_Of(Next_Packet(server)), "18");
+        if (!incoming || incoming->length != 1)
+            break;
+        peers.push_back(incoming->sender);
+    }
+    return peers;
+}
+
 TEST(Transport, ServerSendsToOneManyOrAll)
 {
     Transport_Server server;
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     Transport_Client clients[3];
-    std::vector<Peer_Id> peers;
-    for (Transport_Client& client : clients) {
-        client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
-        ASSERT_EQ(Hex_Of(Next_Packet(client)), "12");
-        auto incoming = Next_Packet(server);
-        ASSERT_EQ(Hex_Of(incoming), "13");
-        peers.push_back(incoming->sender);
-        ASSERT_EQ(Hex_Of(Next_Packet(server)), "18");
-    }
+    const std::vector<Peer_Id> peers = Connect_Each(server, clients);
+    ASSERT_EQ(peers.size(), std::size(clients));
     EXPECT_NE(peers[0], peers[1]);
     EXPECT_NE(peers[1], peers[2]);
 
@@ -526,15 +538,8 @@ TEST(Transport, ABatchReachesEachPeerInOrderWhereverItsFlushStarts)
     Transport_Server server;
     ASSERT_TRUE(server.Start("127.0.0.1", 0, LIMIT));
     Transport_Client clients[LIMIT];
-    std::vector<Peer_Id> peers;
-    for (Transport_Client& client : clients) {
-        client.Connect("127.0.0.1", server.Port(), 0, 0, 0);
-        ASSERT_EQ(Hex_Of(Next_Packet(client)), "12");
-        auto incoming = Next_Packet(server);
-        ASSERT_EQ(Hex_Of(incoming), "13");
-        peers.push_back(incoming->sender);
-        ASSERT_EQ(Hex_Of(Next_Packet(server)), "18");
-    }
+    const std::vector<Peer_Id> peers = Connect_Each(server, clients);
+    ASSERT_EQ(peers.size(), std::size(clients));
     const std::vector<Peer_Id> all = peers, first_and_last{peers[0], peers[2]}, middle{peers[1]};
     std::vector<std::string> expected[LIMIT];
     for (int round = 0; round < 20; ++round) {
