@@ -1,11 +1,13 @@
 #include "bot/bot.h"
 
+#include "game/character_rules.h"
+#include "game/clock.h"
+#include "game/walk.h"
+#include "game/weapon_rules.h"
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
-#include "game/clock.h"
 #include "net/message_catalogue.h"
-#include "game/weapon_rules.h"
-#include "server/common/walker.h"
+#include "server/common/character_body.h"
 #include "server/common/world_maps.h"
 
 #include <cmath>
@@ -225,10 +227,7 @@ void Bot::Handle_Reply(uint8_t id, Bit_Reader& in, uint32_t now)
             return Give_Up("a welcome that does not parse");
         player_id = welcome.player_id;
         map_id = welcome.map_id;
-        body = std::make_unique<Walker>(player_id, world);
-        body->map_id = map_id;
-        body->x = welcome.x;
-        body->y = welcome.y;
+        body = Character_Body(map_id, welcome.x, welcome.y);
         for (const auto& listed : welcome.players)
             others[listed.player_id] = {listed.x, listed.y};
         state = State::Playing;
@@ -288,7 +287,7 @@ void Bot::Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, 
         body->map_id = map_id;
         body->x = entering.x;
         body->y = entering.y;
-        body->Stop_Walking();
+        Stop_Walking(*body);
         others.clear();
         for (const auto& listed : entering.players)
             others[listed.player_id] = {listed.x, listed.y};
@@ -300,7 +299,7 @@ void Bot::Handle_Play(uint8_t id, const Message_Header& header, Bit_Reader& in, 
         if (Read_Message(in, died) && died.player_id == player_id) {
             body->x = died.x;
             body->y = died.y;
-            body->Stop_Walking();
+            Stop_Walking(*body);
         }
         return;
     }
@@ -315,12 +314,12 @@ void Bot::Play(uint32_t now)
     if (!map)
         return;
     world.grid = &map->grid;
-    if (last_update != 0 && body->Walking())
-        body->Walk(int(now - last_update));
-    if (settings.walk_pause_ms && !body->Walking() && int32_t(now - next_walk) >= 0) {
+    if (const int ms = int(now - last_update); last_update != 0 && ms > 0)
+        Walk(world, *body, ms);
+    if (settings.walk_pause_ms && !Walking(*body) && int32_t(now - next_walk) >= 0) {
         Walk_Somewhere();
         next_walk = now + Pause(settings.walk_pause_ms);
-    } else if (settings.click_pause_ms && body->Walking() && int32_t(now - next_walk) >= 0) {
+    } else if (settings.click_pause_ms && Walking(*body) && int32_t(now - next_walk) >= 0) {
         Walk_Somewhere();
         next_walk = now + Pause(settings.click_pause_ms);
     }
@@ -372,7 +371,7 @@ void Bot::Walk_Somewhere()
             return;
         client.Send(stream, PLAYER_MOVING_DELIVERY.priority, PLAYER_MOVING_DELIVERY.reliability,
                     PLAYER_MOVING_DELIVERY.channel);
-        body->Order(body->x, body->y, target_x, target_y);
+        Order_From(*body, body->x, body->y, target_x, target_y);
         ++moves_sent;
         return;
     }
@@ -391,7 +390,7 @@ void Bot::Fire_At_Nearest(uint32_t now)
     }
     if (!nearest)
         return;
-    std::uniform_int_distribution<int> any_kind(0, 2);
+    std::uniform_int_distribution<int> any_kind(0, int(WEAPON_KINDS) - 1);
     const int kind = any_kind(random);
     if (fired[kind] && now - last_shot[kind] < WEAPON_RULES[kind].interval_ms)
         return;

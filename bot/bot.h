@@ -12,17 +12,17 @@
 // address keep to the server's limit of connection attempts a second.
 #include "net/transport_client.h"
 #include "net/transport_wire.h"
+#include "game/body.h"
 #include "game/collision_world.h"
 #include "game/weapon_rules.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
-class Walker;
 class World_Maps;
 struct Message_Header;
 class Bit_Reader;
@@ -130,14 +130,13 @@ private:
 
     uint8_t player_id = 0;
     uint8_t map_id = 0;
-    // The bot's own: its body alone, on the grid of the map it is on. Declared before the body, so
-    // it outlives it.
+    // The bot's own: its body alone, on the grid of the map it is on; the body once it plays.
     Collision_World world{nullptr};
-    std::unique_ptr<Walker> body;
+    std::optional<Body> body;
     std::map<uint8_t, Seen_Player> others; // the players of this bot's map
     uint32_t last_update = 0;
     uint32_t next_walk = 0, next_fire = 0, next_chat = 0;
     uint32_t last_shot[WEAPON_KINDS] = {};
-    bool fired[3] = {false, false, false};
+    bool fired[WEAPON_KINDS] = {};
     uint32_t moves_sent = 0, shots_sent = 0;
 };

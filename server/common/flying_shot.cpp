@@ -2,26 +2,21 @@
 
 #include "game/collision.h"
 
-Flying_Shot::Flying_Shot(Weapon_Kind kind, float from_x, float from_y, float speed_x, float speed_y, uint8_t map_id,
-                         uint8_t shooter_id, Collision_World& world)
-    : Projectile(world), kind(kind), map_id(map_id), shooter_id(shooter_id)
+Flying_Shot::Flying_Shot(Weapon_Kind kind, const Shot_Start& start, uint8_t map_id, uint8_t shooter_id)
+    : kind(kind), shooter_id(shooter_id)
 {
-    Start_Flight(*Weapon_Rule_Of(kind).shot, from_x, from_y);
-    vx = speed_x;
-    vy = speed_y;
+    this->map_id = map_id;
+    Start_Flight(*this, *Weapon_Rule_Of(kind).shot, start.x, start.y);
+    vx = start.vx;
+    vy = start.vy;
 }
 
-bool Flying_Shot::Past_Range() const
-{
-    return ::Past_Range(*this);
-}
-
-bool Flying_Shot::Fly(int ms)
+bool Flying_Shot::Fly(const Collision_World& world, int ms)
 {
     flown_ms += ms;
-    if (Sweep_Projectile(World(), *this, ms, vx, vy, map_id))
+    if (Sweep_Projectile(world, *this, ms, vx, vy, map_id))
         return true;
-    return Past_Range() || flown_ms >= Longest_Flight_Ms(kind);
+    return Past_Range(*this) || flown_ms >= Longest_Flight_Ms(kind);
 }
 
 int Flying_Shot::Longest_Flight_Ms(Weapon_Kind kind)

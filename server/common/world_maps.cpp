@@ -1,8 +1,8 @@
 #include "server/common/world_maps.h"
 
 #include "core/whole_file.h"
+#include "game/character_rules.h"
 #include "server/common/server_log.h"
-#include "world/character.h"
 #include "world/map_file.h"
 #include "world/map_ids.h"
 

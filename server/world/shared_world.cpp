@@ -1,13 +1,16 @@
 #include "server/world/shared_world.h"
 
-#include "game/clock.h"
+#include "game/catch_up.h"
+#include "game/collision.h"
+#include "game/collision_world.h"
+#include "game/walk.h"
+#include "server/common/character_body.h"
 #include "server/common/flying_shot.h"
+#include "server/common/server_log.h"
 #include "server/world/name_rules.h"
 #include "server/world/player_registry.h"
-#include "server/common/server_log.h"
 #include "server/world/sight_area.h"
 #include "server/world/world_outbox.h"
-#include "game/collision.h"
 
 #include <cmath>
 
@@ -35,7 +38,6 @@ Shared_World::Shared_World(World_Maps maps, Player_Registry& players, World_Outb
 Shared_World::~Shared_World()
 {
     shots.clear();
-    players.For_Each([](World_Player& player) { player.body.reset(); });
 }
 
 void Shared_World::Warn(World_Player& player, uint32_t now, const std::string& text)
@@ -58,7 +60,7 @@ World_Player* Shared_World::Player_Named(const std::string& name)
 
 uint32_t Shared_World::Stamp_Time(World_Player& player, std::optional<uint32_t> stamp, uint32_t now)
 {
-    const uint32_t lag = !stamp || int32_t(now - *stamp) <= 0 ? 0 : std::min(now - *stamp, MAX_LAG_MS);
+    const uint32_t lag = stamp ? std::min(Time_On_The_Wire(*stamp, now), MAX_LAG_MS) : 0;
     uint32_t& latest = player.client_clock;
     if (int32_t(now - lag - latest) > 0)
         latest = now - lag;
@@ -150,7 +152,8 @@ void Shared_World::Enter(World_Player& player, uint32_t now)
 
 void Shared_World::Leave(World_Player& player)
 {
-    Forget_Shots_Of(*player.body);
+    Forget_Shots_Of(player.body);
+    ::Leave(World_Of(player.Map_Id()).characters, player.body);
 
     // To those who were told of the arrival: everyone who was in the world before.
     std::vector<World_Player*> earlier = players.All();
@@ -185,13 +188,13 @@ void Shared_World::Walk(World_Player& player, int ms, uint32_t now)
 {
     if (!maps.Find(player.Map_Id()))
         return;
-    player.body->Walk(ms);
+    ::Walk(World_Of(player.Map_Id()), player.body, ms);
     Take_Portal(player, now);
 }
 
 void Shared_World::Take_Portal(World_Player& player, uint32_t now)
 {
-    const Walker& body = *player.body;
+    const Body& body = player.body;
     if (const World_Map* map = maps.Find(body.map_id))
         if (const Map_Portal* portal = map->Portal_Under(body.x, body.y, body.width, body.height))
             Change_Map(player, *portal, now);
@@ -200,7 +203,7 @@ void Shared_World::Take_Portal(World_Player& player, uint32_t now)
 void Shared_World::Move(World_Player& player, uint32_t now, std::optional<uint32_t> stamp,
                         const To_Server::Player_Moving& move)
 {
-    Walker* body = player.body.get();
+    Body& body = player.body;
     const World_Map* map = maps.Find(player.Map_Id());
     if (!map)
         return;
@@ -217,27 +220,27 @@ void Shared_World::Move(World_Player& player, uint32_t now, std::optional<uint32
 
     Claimed_Track& track = player.track;
     const bool near = track.Allows(move.x, move.y, reported_at);
-    const bool plausible = near && map->Clear_Path(track.x, track.y, move.x, move.y, body->width, body->height);
+    const bool plausible = near && map->Clear_Path(track.x, track.y, move.x, move.y, body.width, body.height);
     uint32_t relayed_stamp = reported_at;
     if (plausible) {
-        body->Order(move.x, move.y, target_x, target_y);
-        body->Walk(int(lag));
+        Order_From(body, move.x, move.y, target_x, target_y);
+        Catch_Up_Walk(World_Of(body.map_id), body, lag);
         track.Use(move.x, move.y, reported_at);
         track.Restart(move.x, move.y, reported_at, target_x, target_y);
     } else {
         // The server keeps where it has the player; the others see the walk start from there.
         Warn(player, now, Quoted(player.name) + " (player " + std::to_string(player.player_id) + ") reported " +
                     Shown_Point(move.x, move.y) + (near ? " behind a wall from " : " out of its reach from ") +
-                    Shown_Point(track.x, track.y) + "; relayed from the server's position " + Shown_Point(body->x, body->y));
-        body->Order(body->x, body->y, target_x, target_y);
-        track.Restart(body->x, body->y, now, target_x, target_y);
+                    Shown_Point(track.x, track.y) + "; relayed from the server's position " + Shown_Point(body.x, body.y));
+        Order_From(body, body.x, body.y, target_x, target_y);
+        track.Restart(body.x, body.y, now, target_x, target_y);
         relayed_stamp = now;
     }
 
     To_Client::Player_Moving relayed;
     relayed.player_id = player.player_id;
-    relayed.x = plausible ? move.x : body->x;
-    relayed.y = plausible ? move.y : body->y;
+    relayed.x = plausible ? move.x : body.x;
+    relayed.y = plausible ? move.y : body.y;
     relayed.target_x = Wire_Target(target_x);
     relayed.target_y = Wire_Target(target_y);
     Bit_Stream stream;
@@ -251,14 +254,15 @@ void Shared_World::Move(World_Player& player, uint32_t now, std::optional<uint32
 
 void Shared_World::Change_Map(World_Player& player, const Map_Portal& portal, uint32_t now)
 {
-    Walker& body = *player.body;
+    Body& body = player.body;
     const uint8_t from = body.map_id, to = portal.target_map;
+    ::Leave(World_Of(from).characters, body);
     body.map_id = to;
-    body.Move_To_World(World_Of(to));
+    Join(World_Of(to).characters, body);
     player.save_now = true;
     body.x = portal.arrival_x;
     body.y = portal.arrival_y;
-    body.Stop_Walking();
+    Stop_Walking(body);
     player.track.Restart(body.x, body.y, now);
 
     Bit_Stream leaving;

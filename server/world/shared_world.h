@@ -31,7 +31,7 @@
 class Player_Registry;
 class World_Outbox;
 class Flying_Shot;
-class Character;
+struct Body;
 struct Weapon_Rule;
 
 struct World_Rules {
@@ -54,8 +54,8 @@ public:
     // the nearest free spot (world_places.cpp). Before the welcome, which tells the place.
     void Place(World_Player& player, const Character_Place& place);
 
-    // A player has been welcomed into the world / is about to leave it. Its body stays until the
-    // registry drops the player.
+    // A player has been welcomed into the world / is about to leave it: its body leaves its map's
+    // collision world, before the registry drops the player.
     void Enter(World_Player& player, uint32_t now);
     void Leave(World_Player& player);
 
@@ -104,13 +104,15 @@ private:
 
     // The nearest spot to (x, y) on the map where a character touches no other (self aside) and,
     // away from (x, y) itself, no wall; (x, y) when it is free.
-    Map_Point Free_Spot(uint8_t map_id, float x, float y, const Character* self);
+    Map_Point Free_Spot(uint8_t map_id, float x, float y, const Body* self);
 
     // world_combat.cpp
     void Fly_Shots(int ms, uint32_t now);
     void Fly(Flying_Shot& shot, int ms, uint32_t now); // marks it done when it ends
     void Hit(Flying_Shot& shot, World_Player& victim, uint32_t now);
-    void Forget_Shots_Of(const Walker& body);
+    void Forget_Shots_Of(const Body& body);
+    // The player whose body it is; nullptr for none.
+    World_Player* Player_Of(const Body& body);
     static bool Guarded(const World_Player& player, uint32_t at); // at: server clock
 
     // world_deaths.cpp. killer: nullptr when the shooter has left the world.
@@ -148,8 +150,8 @@ private:
     // Those of the audience (the player left out) whose clients follow the player's walk, into into.
     void Watchers_Of(const World_Player& player, std::vector<World_Player*>& into);
     // Those of the audience (the shooter left out) who follow the shooter's walk, or into whose
-    // view the shot from (x, y) with velocity (vx, vy) may fly, into into.
-    void Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx, float vy,
+    // view a projectile of the volley (Shot_Pattern, never empty) may fly, into into.
+    void Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon, std::span<const Shot_Start> volley,
                        std::vector<World_Player*>& into);
 
     // Posted to the outbox, which the server delivers at the end of each step.
@@ -185,8 +187,7 @@ private:
     World_Outbox& outbox;
     const World_Rules rules;
 
-    // One per map; declared before the shots in them, so it outlives them. The players' bodies
-    // are in them too: the registry may outlive the world, which takes them out as it ends.
+    // One per map, with the bodies of the players on it (not owned).
     std::map<uint8_t, std::unique_ptr<Collision_World>> worlds;
     std::vector<std::unique_ptr<Flying_Shot>> shots;
     // Look_Around's positions of the map's walkers by player id (NaN for the rest), and the walkers.

@@ -9,6 +9,7 @@
 #include "server/common/server_log.h"
 #include "server/world/sight_area.h"
 #include "game/collision.h"
+#include "game/collision_world.h"
 
 #include <cmath>
 
@@ -75,28 +76,29 @@ void Shared_World::Fire(World_Player& player, uint32_t now, std::optional<uint32
     Bit_Stream stream;
     Write_Time_Stamp(stream, fired_at);
     Write_Message(stream, relayed);
-    Shot_Watchers(player, *weapon, shot.spawn_x, shot.spawn_y, vx, vy, listeners);
+    Shot_Watchers(player, *weapon, volley, listeners);
     Send_Near(player, listeners, stream);
 
     for (const Shot_Start& start : volley) {
-        auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), start.x, start.y, start.vx, start.vy,
-                                                    player.Map_Id(), player.player_id, World_Of(player.Map_Id()));
-        flying->owner = player.body.get();
+        auto flying = std::make_unique<Flying_Shot>(Weapon_Kind(shot.kind), start, player.Map_Id(), player.player_id);
+        flying->owner = &player.body;
         flying->fired_at = fired_at;
         Fly(*flying, int(lag), now);
         shots.push_back(std::move(flying));
     }
 }
 
-void Shared_World::Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon, float x, float y, float vx,
-                                 float vy, std::vector<World_Player*>& watchers)
+void Shared_World::Shot_Watchers(const World_Player& shooter, const Weapon_Rule& weapon,
+                                 std::span<const Shot_Start> volley, std::vector<World_Player*>& watchers)
 {
     Audience(shooter.Map_Id(), shooter.player_id, watchers);
     const World_Map* map = maps.Find(shooter.Map_Id());
     if (!map)
         return;
-    // The burst's last bullet starts farthest ahead.
-    const float length = float(weapon.shot->range) + weapon.shot->speed * SHOT_SPACING_SECONDS * float(weapon.shots - 1);
+    // The first projectile leaves the spawn point, the last starts farthest ahead.
+    const Shot_Start& first = volley.front();
+    const float x = first.x, y = first.y, vx = first.vx, vy = first.vy;
+    const float length = float(weapon.shot->range) + std::hypot(volley.back().x - x, volley.back().y - y);
     const int width = int(map->Pixel_Width()), height = int(map->Pixel_Height());
     std::erase_if(watchers, [&](const World_Player* watcher) {
         if (watcher == &shooter)
@@ -124,15 +126,15 @@ void Shared_World::Fly(Flying_Shot& shot, int ms, uint32_t now)
         shot.done = true;
         return;
     }
-    shot.done = shot.Fly(ms);
+    const Collision_World& world = World_Of(shot.map_id);
+    shot.done = shot.Fly(world, ms);
     if (!shot.done || !shot.hit)
         return; // still flying, or ended at a wall, its range or its time
     // The sweep stopped where it touched the first such character.
-    for (Body* character : shot.World().characters) {
-        auto* body = static_cast<Walker*>(character); // a map's world holds the players' walkers only
+    for (const Body* body : world.characters) {
         if (body == shot.owner || body->map_id != shot.map_id || !Boxes_Overlap(*body, shot))
             continue;
-        if (World_Player* victim = players.Find(body->player_id))
+        if (World_Player* victim = Player_Of(*body))
             Hit(shot, *victim, now);
         return;
     }
@@ -160,7 +162,17 @@ bool Shared_World::Guarded(const World_Player& player, uint32_t at)
     return int32_t(player.guarded_until - at) > 0;
 }
 
-void Shared_World::Forget_Shots_Of(const Walker& body)
+World_Player* Shared_World::Player_Of(const Body& body)
+{
+    World_Player* found = nullptr;
+    players.For_Each([&](World_Player& player) {
+        if (&player.body == &body)
+            found = &player;
+    });
+    return found;
+}
+
+void Shared_World::Forget_Shots_Of(const Body& body)
 {
     for (auto& shot : shots)
         if (shot->owner == &body)

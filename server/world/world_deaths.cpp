@@ -12,14 +12,14 @@
 
 void Shared_World::Die(World_Player& victim, World_Player* killer, uint8_t weapon_kind, uint32_t now)
 {
-    Walker& body = *victim.body;
+    Body& body = victim.body;
     const World_Map* map = maps.Find(body.map_id);
     if (const Map_Point* spawn = map ? Safest_Spawn(*map, victim) : nullptr) {
         const Map_Point spot = Free_Spot(body.map_id, spawn->x, spawn->y, &body);
         body.x = spot.x;
         body.y = spot.y;
     }
-    body.Stop_Walking();
+    Stop_Walking(body);
     victim.health = FULL_HEALTH;
     victim.track.Restart(body.x, body.y, now);
     victim.guarded_until = now + rules.guard_ms;

@@ -5,7 +5,8 @@
 #include "net/packet.h"
 #include "game/character_rules.h"
 #include "game/weapon_rules.h"
-#include "server/common/walker.h"
+#include "game/body.h"
+#include "game/walk.h"
 #include "server/store/store_records.h"
 #include "server/world/claimed_track.h"
 #include "server/world/player_ids.h"
@@ -15,7 +16,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,13 +26,14 @@ struct World_Player {
     int64_t character_id = 0;
     std::string name;
 
-    // In the collision world of its map from being put in the world (Shared_World::Place) until
-    // the registry drops the record: what is saved of a player who left is read from here.
-    std::unique_ptr<Walker> body;
-    uint8_t Map_Id() const { return body->map_id; }
-    float X() const { return body->x; }
-    float Y() const { return body->y; }
-    bool Walking() const { return body->Walking(); }
+    // Its character: in the collision world of its map from being put in the world
+    // (Shared_World::Place) until it leaves (Shared_World::Leave); what is saved of a player who
+    // left is read from here.
+    Body body;
+    uint8_t Map_Id() const { return body.map_id; }
+    float X() const { return body.x; }
+    float Y() const { return body.y; }
+    bool Walking() const { return ::Walking(body); }
 
     int32_t health = FULL_HEALTH;
     Character_Tally tally; // kept by the store
@@ -70,10 +71,10 @@ template <typename Listing> void List_Walk(Listing& listed, const World_Player& 
     listed.y = player.Y();
     listed.walking = followed && player.Walking();
     if (listed.walking) {
-        listed.vx = player.body->vx;
-        listed.vy = player.body->vy;
-        listed.target_x = Wire_Target(player.body->move_target_x);
-        listed.target_y = Wire_Target(player.body->move_target_y);
+        listed.vx = player.body.vx;
+        listed.vy = player.body.vy;
+        listed.target_x = Wire_Target(player.body.move_target_x);
+        listed.target_y = Wire_Target(player.body.move_target_y);
     }
 }
 

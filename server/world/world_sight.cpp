@@ -52,8 +52,8 @@ void Shared_World::Tell_Truth(World_Player& watcher, const World_Player& other, 
     if (other.Walking()) {
         Write_Time_Stamp(stream, now);
         Write_Message(stream, To_Client::Player_Moving{other.player_id, other.X(), other.Y(),
-                                                       Wire_Target(other.body->move_target_x),
-                                                       Wire_Target(other.body->move_target_y)});
+                                                       Wire_Target(other.body.move_target_x),
+                                                       Wire_Target(other.body.move_target_y)});
     } else {
         Write_Message(stream, To_Client::Player_Entering_Your_Map{other.player_id, true, "", other.X(), other.Y()});
     }

@@ -29,11 +29,11 @@ TEST(Flying_Shot, EveryShotEndsByItsRangeOrItsTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Collision_World world(&open);
-        Flying_Shot shot(c.kind, 100, 100, c.vx, c.vy, 0, 1, world);
+        Flying_Shot shot(c.kind, Shot_Start{100, 100, c.vx, c.vy}, 0, 1);
         int flown = 0;
         bool ended = false;
         while (!ended && flown < 60'000) {
-            ended = shot.Fly(10);
+            ended = shot.Fly(world, 10);
             flown += 10;
         }
         EXPECT_TRUE(ended);

@@ -3,7 +3,9 @@
 #include "tests/server/world_fixture.h"
 
 #include "server/world/sight_area.h"
-#include "server/common/walker.h"
+#include "game/catch_up.h"
+#include "game/walk.h"
+#include "server/common/character_body.h"
 #include "game/collision_world.h"
 
 #include <cmath>
@@ -20,11 +22,10 @@ using Maps = World_Test_Maps;
 // arrival or a death puts it down standing; leaving the map takes it off the client's map.
 class Picture {
 public:
-    Picture(const Tile_Grid& grid, const World_Player& of) : world(&grid), body(of.player_id, world)
+    Picture(const Tile_Grid& grid, const World_Player& of)
+        : world(&grid), player_id(of.player_id), body(Character_Body(of.Map_Id(), of.X(), of.Y()))
     {
         world.diagnostics = false;
-        body.x = of.X();
-        body.y = of.Y();
     }
 
     void Apply(const std::deque<Recording_Link::Bytes>& messages, uint32_t now)
@@ -37,36 +38,36 @@ public:
             if (header.id == MSGID_PLAYER_MOVING) {
                 To_Client::Player_Moving moving;
                 ASSERT_TRUE(Read_Message(in, moving));
-                if (moving.player_id == body.player_id) {
-                    body.Order(moving.x, moving.y, moving.target_x, moving.target_y);
-                    body.Walk(int(transit));
+                if (moving.player_id == player_id) {
+                    Order_From(body, moving.x, moving.y, moving.target_x, moving.target_y);
+                    Catch_Up_Walk(world, body, transit);
                 }
             } else if (header.id == MSGID_PLAYER_ENTERING_YOUR_MAP) {
                 To_Client::Player_Entering_Your_Map arriving;
                 ASSERT_TRUE(Read_Message(in, arriving));
-                if (arriving.player_id == body.player_id)
+                if (arriving.player_id == player_id)
                     Stand_At(arriving.x, arriving.y);
             } else if (header.id == MSGID_PLAYER_DIED) {
                 To_Client::Player_Died died;
                 ASSERT_TRUE(Read_Message(in, died));
-                if (died.player_id == body.player_id)
+                if (died.player_id == player_id)
                     Stand_At(died.x, died.y);
             } else if (header.id == MSGID_PLAYER_LEAVING_YOUR_MAP) {
                 To_Client::Player_Leaving_Your_Map leaving;
                 ASSERT_TRUE(Read_Message(in, leaving));
-                if (leaving.player_id == body.player_id)
+                if (leaving.player_id == player_id)
                     on_watchers_map = false;
             } else if (header.id == MSGID_YOUR_ENTERING_A_MAP) {
                 To_Client::Your_Entering_A_Map entering;
                 ASSERT_TRUE(Read_Message(in, entering));
                 on_watchers_map = false;
                 for (const To_Client::Map_Player& listed : entering.players) {
-                    if (listed.player_id != body.player_id)
+                    if (listed.player_id != player_id)
                         continue;
                     Stand_At(listed.x, listed.y);
                     if (listed.walking) {
-                        body.Order(listed.x, listed.y, listed.target_x, listed.target_y);
-                        body.Walk(int(transit));
+                        Order_From(body, listed.x, listed.y, listed.target_x, listed.target_y);
+                        Catch_Up_Walk(world, body, transit);
                     }
                 }
             }
@@ -77,12 +78,13 @@ public:
     {
         body.x = x;
         body.y = y;
-        body.Stop_Walking();
+        Stop_Walking(body);
         on_watchers_map = true;
     }
 
     Collision_World world;
-    Walker body;
+    const uint8_t player_id;
+    Body body;
     bool on_watchers_map = true;
 };
 
@@ -115,8 +117,7 @@ protected:
             clock.Advance(STEP_MS);
             world->Step(clock.Now());
             outbox->Deliver_Due();
-            if (picture.body.Walking())
-                picture.body.Walk(int(STEP_MS));
+            Walk(picture.world, picture.body, int(STEP_MS));
             picture.Apply(link->Take_All(watcher.peer), clock.Now());
             if (watcher.Map_Id() != walker.Map_Id())
                 continue;

@@ -9,11 +9,11 @@
 // is 0).
 #include "net/bit_reader.h"
 #include "net/bit_stream.h"
+#include "game/character_rules.h"
 #include "game/clock.h"
 #include "net/message_catalogue.h"
 #include "net/packet.h"
 #include "net/transport_host.h"
-#include "server/common/walker.h"
 
 #include <chrono>
 #include <cmath>
