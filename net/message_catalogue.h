@@ -212,11 +212,9 @@ struct Player_Disconnected {
     bool operator==(const Player_Disconnected&) const = default;
     template <class Fields, class Self> static void Describe(Fields& f, Self& m) { f.U8("player id", m.player_id); }
 };
-using ::Chat_Type_Has_Speaker;
-using ::Chat_Type_Is_Known;
 struct Chat_Text {
     static constexpr uint8_t ID = MSGID_CHAT_TEXT;
-    uint8_t chat_type = 0;
+    uint8_t chat_type = 0; // a Chat_Type (game/chat_types.h), or any other byte a server sends
     uint8_t speaker_id = 0;
     std::string text;
     bool operator==(const Chat_Text&) const = default;
