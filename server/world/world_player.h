@@ -20,6 +20,11 @@
 #include <string>
 
 struct World_Player {
+    World_Player() = default;
+    // Its body's address is in its map's collision world.
+    World_Player(const World_Player&) = delete;
+    World_Player& operator=(const World_Player&) = delete;
+
     uint8_t player_id = 0;
     Peer_Id peer = UNASSIGNED_PLAYER_ID;
     int64_t account_id = 0;

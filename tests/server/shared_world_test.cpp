@@ -401,6 +401,25 @@ TEST_F(Shared_World_Test, APlayerEnteringOnATakenSpotCanWalkEveryWay)
     }
 }
 
+// A player's body is in the collision world of the map it is on: one who left is in nobody's way,
+// one who went through a door is in the way on the map it went to.
+TEST_F(Shared_World_Test, APlayersBodyIsInTheWayWhereItIsOnly)
+{
+    World_Player& alice = Enter("Alice", CITY, 300, 300);
+    world->Leave(alice); // its record kept, as while the gate saves it
+    World_Player& bob = Enter("Bob", CITY, 300, 300);
+    EXPECT_FLOAT_EQ(bob.X(), 300);
+    EXPECT_FLOAT_EQ(bob.Y(), 300);
+    players->Remove(alice.player_id);
+
+    World_Player& carol = Enter("Carol", CITY, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y);
+    Move(carol, Maps::DOOR_ARRIVAL_X, Maps::DOOR_ARRIVAL_Y, 815, 110);
+    ASSERT_TRUE(Pass_Until(carol, MSGID_YOUR_ENTERING_A_MAP, 1000));
+    ASSERT_EQ(carol.Map_Id(), HOUSE);
+    World_Player& dave = Enter("Dave", HOUSE, carol.X(), carol.Y());
+    EXPECT_TRUE(dave.X() != carol.X() || dave.Y() != carol.Y()) << "put down on Carol";
+}
+
 TEST_F(Shared_World_Test, AShotThroughAWallHitsNobody)
 {
     World_Player& alice = Enter("Alice", CITY, 440, 100);
