@@ -1,5 +1,6 @@
 #include "world_under_bots.h"
 
+#include "probe_way_back.h"
 #include "process_figures.h"
 
 #include "net/bit_reader.h"
@@ -13,6 +14,8 @@
 #include "server/world/sight_area.h"
 #include "server/common/world_maps.h"
 #include "server/world_step.h"
+#include "server/common/character_body.h"
+#include "game/walk.h"
 
 #include <enet/enet.h>
 
@@ -196,6 +199,11 @@ void World_Under_Bots::Start_Probes()
             moves_sent.erase(found);
         }
     };
+    sender->on_message = [this](uint8_t id, const Message_Header&, Bit_Reader& body) {
+        To_Client::Player_Died died;
+        if (id == MSGID_YOUR_ENTERING_A_MAP || (id == MSGID_PLAYER_DIED && Read_Message(body, died) && died.player_id == sender->Player_Id()))
+            sender_stood_again = true; // the Bot stands where the server stood it once it has read this
+    };
     sender->Start();
     receiver->Start();
     probe_thread = std::thread([this] { Probe_Loop(); });
@@ -212,29 +220,70 @@ void World_Under_Bots::Probe_Loop()
             const uint32_t now = GetTime();
             sender->Update(now);
             receiver->Update(now);
-            // The sender's own body never walks: its moves aim a few pixels from where it stands,
-            // so that the server's track of it stays within reach of what it reports.
-            float x = 0, y = 0;
+            Keep_Walker(now);
+            float receiver_x = 0, receiver_y = 0;
+            const World_Map* map = maps.Find(sender->Map_Id());
             const auto at = Clock::now();
-            if (probing && probe_moves < PROBE_MOVES && at >= next_probe && at < probe_until && sender->Position(x, y) &&
-                In_Receivers_View(x, y)) {
-                const uint16_t target_x = uint16_t(x + float(sequence++ % 32));
-                const std::vector<uint8_t> move = Probe_Move(x, y, target_x, y);
-                moves_sent[target_x] = at;
-                sender->Connection().Send(move.data(), move.size(), PLAYER_MOVING_DELIVERY.priority,
-                                          PLAYER_MOVING_DELIVERY.reliability, PLAYER_MOVING_DELIVERY.channel);
-                ++probe_moves;
-                // A thread that woke late (a loaded machine) takes up the pace from now: catching up
-                // would send a burst over the server's 60 packets a second and get the probe thrown out.
-                next_probe = std::max(next_probe, at) + Probe_Interval(random);
+            const bool playing = sender->Current_State() == Bot::State::Playing && receiver->Current_State() == Bot::State::Playing;
+            if (playing && walker && map && !Walking(*walker) && at >= next_probe && sender->Map_Id() == receiver->Map_Id() &&
+                receiver->Position(receiver_x, receiver_y)) {
+                const float x = walker->x, y = walker->y;
+                std::optional<uint16_t> timed;
+                std::optional<Leg> leg = Next_Leg(*map, *walker, receiver_x, receiver_y);
+                if (!leg && In_Receivers_View(x, y) && probing && probe_moves < PROBE_MOVES && at < probe_until) {
+                    // Standing near B, the moves aim a few pixels from where A stands, so that
+                    // the server's track of it stays within reach of what it reports.
+                    timed = uint16_t(x + float(sequence++ % 32));
+                    if (Aims_Like_A_Leg(*timed))
+                        timed = uint16_t(x + float(sequence++ % 32));
+                    leg = Leg{float(*timed), y};
+                }
+                if (leg) {
+                    const std::vector<uint8_t> move = Probe_Move(x, y, leg->target_x, leg->target_y);
+                    if (timed) {
+                        moves_sent[*timed] = Clock::now(); // after the search for the way, as it goes
+                        ++probe_moves;
+                    } else {
+                        ++walk_moves; // not timed
+
+                        Order_From(*walker, x, y, leg->target_x, leg->target_y);
+                    }
+                    sender->Connection().Send(move.data(), move.size(), PLAYER_MOVING_DELIVERY.priority,
+                                              PLAYER_MOVING_DELIVERY.reliability, PLAYER_MOVING_DELIVERY.channel);
+                    // A thread that woke late (a loaded machine) takes up the pace from now: catching
+                    // up would send a burst over the server's 60 packets a second and get the probe
+                    // thrown out.
+                    next_probe = std::max(next_probe, at) + Probe_Interval(random);
+                } else {
+                    next_probe = at + std::chrono::milliseconds(5); // the way is searched again soon, not at every look
+                }
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 
+// Probe A's walker stands where the server stood the Bot (its entry, a map it entered, where it
+// stood again after it was shot), and walks its own legs in between.
+void World_Under_Bots::Keep_Walker(uint32_t now)
+{
+    float x = 0, y = 0;
+    const World_Map* map = maps.Find(sender->Map_Id());
+    if (!map || !sender->Position(x, y))
+        return;
+    if (!walker || sender_stood_again) {
+        walker = Character_Body(sender->Map_Id(), x, y);
+        sender_stood_again = false;
+    } else if (const int ms = int(now - walked_at); ms > 0) {
+        walk_world.grid = &map->grid;
+        walk_world.diagnostics = false; // a line for every wall it meets
+        Walk(walk_world, *walker, ms);
+    }
+    walked_at = now;
+}
+
 // A move is relayed to those who see its walker: one who died stands again on a spawn point far
-// from everyone, out of the other probe's sight, and its moves then are not sent (nor counted).
+// from everyone, out of the other probe's sight, and A walks back before its moves are timed.
 bool World_Under_Bots::In_Receivers_View(float x, float y) const
 {
     float receiver_x = 0, receiver_y = 0;
@@ -412,7 +461,8 @@ void World_Under_Bots::Begin_Turn(double seconds, double probe_seconds)
     std::lock_guard lock(probe_mutex);
     receiver_packets_before = receiver->Packets_Received();
     probing = true;
-    next_probe = turn.started;
+    // A walk back between the turns moved on the same pace: the turn does not shorten its pause.
+    next_probe = std::max(next_probe, turn.started);
     probe_until = turn.started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(probe_seconds));
 }
 
@@ -425,9 +475,9 @@ void World_Under_Bots::End_Turn(bool counted)
     {
         std::lock_guard lock(probe_mutex);
         probing = false;
-        std::fprintf(stderr, "world %d: turn of %.2f s, CPU %.1f %% (floor %.1f %%), %d moves sent so far, %zu relayed\n",
+        std::fprintf(stderr, "world %d: turn of %.2f s, CPU %.1f %% (floor %.1f %%), %d moves sent so far (and %d walking back), %zu relayed\n",
                      settings.index, seconds, 100 * (cpu_after - turn.cpu_before) / seconds,
-                     100 * (floor_cpu_after - turn.floor_cpu_before) / seconds, probe_moves, relays_ms.size());
+                     100 * (floor_cpu_after - turn.floor_cpu_before) / seconds, probe_moves, walk_moves, relays_ms.size());
         moves_sent.clear(); // the probes stopped before the turn's end: a relay still missing was lost
         if (counted)
             probe_packets += double(receiver->Packets_Received() - receiver_packets_before);

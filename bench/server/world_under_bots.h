@@ -14,6 +14,8 @@
 // 86 % and then to 4 % as the bots fell away.) In each turn probe A moves every 120 to 180 ms (so
 // that the moves fall at every point of the server's step) until 200 moves are sent, probe B,
 // among the bots, times their relay, and the echo prober times a bare ENet echo at the same pace.
+// Probe A's moves are timed only while it stands near B and in its view; when either was shot and
+// stood again far off, A walks back to B on the same schedule, and those moves are not counted.
 #include "child_process.h"
 
 #include "bot/bot.h"
@@ -100,6 +102,7 @@ private:
     std::optional<std::pair<uint64_t, uint64_t>> Floor_Report();
     void Start_Probes();
     bool In_Receivers_View(float x, float y) const;
+    void Keep_Walker(uint32_t now);
     void Probe_Loop();
     void Echo_Loop(uint16_t port);
 
@@ -121,6 +124,13 @@ private:
     std::vector<double> relays_ms, echoes_ms;
     uint64_t receiver_packets_before = 0;
     double probe_packets = 0;
+    // Probe A as it walks back: its own body, walked as every bot walks its own, because the
+    // Bot's stands still and is moved only where the server stands it (entering, dying).
+    std::optional<Body> walker;
+    bool sender_stood_again = false;
+    uint32_t walked_at = 0;
+    int walk_moves = 0;
+    Collision_World walk_world{nullptr};
 
     std::atomic<bool> running{true};
     std::thread probe_thread, echo_thread;
