@@ -399,7 +399,8 @@ TEST(Transport, EveryClientIsPingedOnConnectingAndThenOnceASecond)
     }
 }
 
-// A pong that echoes a clock value 40 ms older than the ping's makes a 40 ms round trip; the
+// A pong that echoes a clock value 40 ms older than the ping's makes a round trip of 40 ms and
+// the time the ping and the pong really took (on a loaded machine, tens of milliseconds); the
 // next, 90 ms, shows that the latest one counts, not the best.
 TEST(Transport, GetLastPingAnswersTheLatestRoundTrip)
 {
@@ -416,7 +417,7 @@ TEST(Transport, GetLastPingAnswersTheLatestRoundTrip)
         ASSERT_TRUE(message && message->kind == CLOCK_PING);
         server.Send(ping->peer, CLOCK_CHANNEL, Make_Clock_Pong(message->sent_clock - delay, 0), 0);
         EXPECT_TRUE(Eventually([&] { return client.GetLastPing() >= delay; }));
-        EXPECT_LE(client.GetLastPing(), delay + 20);
+        EXPECT_LE(client.GetLastPing(), delay + (GetTime() - message->sent_clock));
     }
 }
 
