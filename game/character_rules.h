@@ -7,8 +7,8 @@
 constexpr float CHARACTER_WIDTH = 19.0f;
 constexpr float CHARACTER_HEIGHT = 37.0f;
 
-// Walking speed of every player.
-constexpr float WALK_SPEED = 200.0f;
+// Walking speed of every player (game/tuning.cpp).
+extern const float WALK_SPEED;
 
 // The parts of a character's rectangle that collide: its feet (x .. x + width, y + FOOT_TOP ..
 // y + height) with the tiles, its body (x + BODY_LEFT .. x + width, y + BODY_TOP .. y + height)

@@ -15,8 +15,9 @@ struct Shot_Rule {
     float speed;
     int32_t range;
 };
-constexpr Shot_Rule BULLET_SHOT{5, 5, 1000, 1000};
-constexpr Shot_Rule ROCKET_SHOT{16, 8, 450, 10000};
+// The bullet of both guns and the rocket (game/tuning.cpp).
+extern const Shot_Rule BULLET_SHOT;
+extern const Shot_Rule ROCKET_SHOT;
 
 struct Weapon_Rule {
     int32_t damage;       // health a hit costs
@@ -24,11 +25,8 @@ struct Weapon_Rule {
     const Shot_Rule* shot;
     int shots;            // projectiles of one shot, in a column along the line of fire
 };
-constexpr Weapon_Rule WEAPON_RULES[WEAPON_KINDS] = {
-    {5, 900, &BULLET_SHOT, 1},
-    {4, 300, &BULLET_SHOT, 3},
-    {40, 1000, &ROCKET_SHOT, 1},
-};
+// By weapon kind (game/tuning.cpp).
+extern const Weapon_Rule WEAPON_RULES[WEAPON_KINDS];
 
 // Each projectile of a shot starts this many seconds of flight ahead of the one before (the burst's
 // bullets 20 pixels apart).

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace {
-constexpr float SPEED = WALK_SPEED / 1000.0f; // pixels per millisecond
+const float SPEED = WALK_SPEED / 1000.0f; // pixels per millisecond
 constexpr float BASE_PX = 4;
 constexpr float PX_PER_MS = 0.02f;     // the clocks drift apart between two reports
 constexpr float MOST_ROOM_PX = 32;

@@ -11,7 +11,7 @@ namespace {
 // The flight is looked at every this many pixels; the view is grown by at least as much, and by
 // the largest shot, so that no shot slips between two looks.
 constexpr float SHOT_LOOK_STEP = 16;
-constexpr float SHOT_MARGIN = SHOT_LOOK_STEP + ROCKET_SHOT.width;
+const float SHOT_MARGIN = SHOT_LOOK_STEP + ROCKET_SHOT.width;
 
 Sight_Box Grown(const Sight_Box& box, float margin)
 {
