@@ -2,8 +2,8 @@
 
 #include "entities/bullet.h"
 
-std::vector<Game_Object*> Bullet_Gun::Make_Shot(Character& shooter, float spawn_x, float spawn_y,
-                                                float aim_x, float aim_y)
+Game_Object* Bullet_Gun::Make_Projectile(Character& shooter, const Shot_Start& start, float /*aim_x*/, float /*aim_y*/,
+                                         uint32_t timestamp)
 {
-    return {new Bullet(spawn_x, spawn_y, aim_x, aim_y, &shooter, 0)};
+    return new Bullet(&shooter, start.x, start.y, start.vx, start.vy, timestamp);
 }

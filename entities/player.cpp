@@ -143,7 +143,7 @@ bool Player::Handle_Input()
 
     // 4, 5. Camera, then walking.
     Update_Camera();
-    Move();
+    Move(Time_Step);
 
     // 6, 7. Who can be targeted and talked to.
     Rebuild_Targetable();
@@ -237,9 +237,17 @@ void Player::Draw_Marker(const Character& on)
                  on.y - float(Camera_Y) - MARKER_OFFSET_Y, MARKER_WIDTH, MARKER_HEIGHT);
 }
 
-void Player::Move_To_Target()
+Weapon* Player::Weapon_Of(uint8_t kind) const
 {
-    Walk(Whole_Milliseconds(Time_Step));
+    for (const std::unique_ptr<Weapon>& weapon : weapons)
+        if (weapon->Kind() == kind)
+            return weapon.get();
+    return nullptr;
+}
+
+void Player::Move_To_Target(float dt)
+{
+    Walk(Whole_Milliseconds(dt));
 }
 
 int Player::Direction_Frame() const

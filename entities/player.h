@@ -32,10 +32,10 @@ public:
     bool Update() override { return Handle_Input(); }
 
     // Walks one pass (Time_Step) towards the move target, and stops on it.
-    void Move_To_Target();
-    void Move() override { Move_To_Target(); }
+    void Move_To_Target(float dt);
+    void Move(float dt) override { Move_To_Target(dt); }
     // The local player is always in view.
-    bool Is_On_Screen() override { return true; }
+    bool Is_On_Screen(const Camera_Corner&) const override { return true; }
 
     // The frame for the walking direction at the player's place on the screen.
     void Draw() override;
@@ -44,6 +44,9 @@ public:
 
     // Centres the camera on the player, kept inside the map.
     void Update_Camera();
+
+    // The player's weapon of that kind; nullptr for a kind it has none of.
+    Weapon* Weapon_Of(uint8_t kind) const;
 
     void Take_Damage(int amount);
     void Restore_Health();

@@ -1,6 +1,7 @@
 #include "entities/remote_player.h"
 
 #include "core/console_line.h"
+#include "core/frame_time.h"
 #include "game/clock.h"
 #include "world/camera.h"
 #include "game/catch_up.h"
@@ -41,7 +42,7 @@ void Remote_Player::Set_Movement(uint32_t timestamp, float x_, float y_, float t
     y = y_;
     // A target on the centre has no direction: the player stands where it was reported.
     if (!Order_Walk(target_x, target_y))
-        Stop_Walking();
+        On_Moved();
     behind_ms = Time_On_The_Wire(timestamp, GetTime());
     (Console_Line() << behind_ms << " <--- how many MS it took to get a player moving message from him\n"
                     << x << "  " << y << " <--- X,Y we get when receiving another players movement message\n")
@@ -57,13 +58,13 @@ void Remote_Player::Catch_Up()
 
 bool Remote_Player::Update()
 {
-    Move();
+    Move(Time_Step);
     return true;
 }
 
 void Remote_Player::Draw()
 {
-    if (The_Player == nullptr || map_id != The_Player->map_id || !Is_On_Screen())
+    if (The_Player == nullptr || map_id != The_Player->map_id || !Is_On_Screen({Camera_X, Camera_Y}))
         return;
     sprites.Draw_Frame(Direction_Frame(), x - float(Camera_X), y - float(Camera_Y));
     Draw_Health_Bar(*this);

@@ -30,7 +30,7 @@ public:
     bool Update() override;
     // Only on the local player's map and in view: the direction frame and the health bar.
     void Draw() override;
-    bool Is_On_Screen() override { return Character::Is_On_Screen(); }
+    bool Is_On_Screen(const Camera_Corner& camera) const override { return Character::Is_On_Screen(camera); }
 
     uint32_t behind_ms = 0; // time on the wire not walked yet
 

@@ -2,8 +2,8 @@
 
 #include "entities/rocket.h"
 
-std::vector<Game_Object*> Rocket_Launcher::Make_Shot(Character& shooter, float spawn_x,
-                                                     float spawn_y, float aim_x, float aim_y)
+Game_Object* Rocket_Launcher::Make_Projectile(Character& shooter, const Shot_Start& start, float aim_x, float aim_y,
+                                              uint32_t timestamp)
 {
-    return {new Rocket(spawn_x, spawn_y, aim_x, aim_y, &shooter, 0)};
+    return new Rocket(start.x, start.y, aim_x, aim_y, &shooter, timestamp);
 }

@@ -5,10 +5,9 @@
 class Rocket_Launcher : public Weapon {
 public:
     Rocket_Launcher() : Weapon(Weapon_Kind::Rocket_Launcher) {}
-
     std::unique_ptr<Weapon> Clone() const override { return std::make_unique<Rocket_Launcher>(*this); }
 
 protected:
-    std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y,
-                                        float aim_x, float aim_y) override;
+    Game_Object* Make_Projectile(Character& shooter, const Shot_Start& start, float aim_x, float aim_y,
+                                 uint32_t timestamp) override;
 };

@@ -27,13 +27,20 @@ public:
     // The number that names this kind of weapon on the wire.
     uint8_t Kind() const { return static_cast<uint8_t>(kind); }
 
+    // The projectiles of one shot from the spawn point toward the aim point (Shot_Pattern), not
+    // yet registered. A shot from a message carries its time stamp and is flown on for the time
+    // it spent on the way; 0 means fired now. An aim on the spawn point has no direction: a fatal
+    // report.
+    std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y, float aim_x, float aim_y,
+                                        uint32_t timestamp);
+
     const Weapon_Kind kind;
     int32_t damage;
     uint32_t fire_interval; // milliseconds
     uint32_t last_fire_time; // clock value; the frame time when the weapon was made
 
 protected:
-    // The projectiles of one shot, not yet registered.
-    virtual std::vector<Game_Object*> Make_Shot(Character& shooter, float spawn_x, float spawn_y,
-                                                float aim_x, float aim_y) = 0;
+    // One projectile of a shot, starting as the pattern says; the shot was aimed at (aim_x, aim_y).
+    virtual Game_Object* Make_Projectile(Character& shooter, const Shot_Start& start, float aim_x, float aim_y,
+                                         uint32_t timestamp) = 0;
 };

@@ -12,7 +12,7 @@ void Start_From_A_Clean_World()
     if (The_Network != nullptr)
         The_Network->other_players.clear();
     if (The_Player != nullptr) {
-        The_Player->Stop_Walking();
+        The_Player->On_Moved();
         The_Player->target = nullptr;
         The_Player->selected_npc = nullptr;
         The_Player->targetable.clear();

@@ -2,13 +2,11 @@
 
 #include "core/sound_board.h"
 
-#include "entities/bullet.h"
-#include "entities/burst_gun.h"
+#include "entities/weapon.h"
 #include "entities/hit_burst.h"
 #include "entities/miss_text.h"
 #include "entities/player.h"
 #include "entities/remote_player.h"
-#include "entities/rocket.h"
 #include "gui/messages.h"
 #include "net/local_player_place.h"
 #include "net/network.h"
@@ -66,7 +64,7 @@ void Client_Game_Target::Place_Remote_Player(uint8_t id, float x, float y)
     Remote_Player& player = network.other_players.at(id);
     player.x = x;
     player.y = y;
-    player.Stop_Walking();
+    player.On_Moved();
 }
 
 void Client_Game_Target::Set_Remote_Movement(uint8_t id, uint32_t time_stamp, float x, float y, float target_x,
@@ -81,7 +79,7 @@ void Client_Game_Target::Remote_Player_Enters_Local_Map(uint8_t id, float x, flo
     player.x = x;
     player.y = y;
     player.map_id = The_Player->map_id;
-    player.Stop_Walking();
+    player.On_Moved();
 }
 
 void Client_Game_Target::Set_Remote_Map(uint8_t id, uint8_t map_id)
@@ -98,7 +96,7 @@ void Client_Game_Target::Local_Player_Enters_Map(float x, float y, uint8_t map_i
 {
     The_World.Remove_Transient();
     The_Player->map_id = map_id;
-    The_Player->Stop_Walking();
+    The_Player->On_Moved();
     The_Map->Load_Map(map_id);
     Place_Local_Player(x, y); // on the map it is on
     network.Catch_Up_Players();
@@ -109,20 +107,11 @@ void Client_Game_Target::Weapon_Fired(uint8_t shooter_id, uint8_t kind, float sp
                                       float aim_y, uint32_t time_stamp)
 {
     Remote_Player& shooter = network.other_players.at(shooter_id);
-    switch (kind) {
-    case 0:
-        The_World.Register(new Bullet(spawn_x, spawn_y, aim_x, aim_y, &shooter, time_stamp), EFFECT_LAYER);
-        break;
-    case 1:
-        for (Game_Object* bullet : Make_Burst(shooter, spawn_x, spawn_y, aim_x, aim_y, time_stamp))
-            The_World.Register(bullet, EFFECT_LAYER);
-        break;
-    case 2:
-        The_World.Register(new Rocket(spawn_x, spawn_y, aim_x, aim_y, &shooter, time_stamp), EFFECT_LAYER);
-        break;
-    default:
+    Weapon* weapon = shooter.Weapon_Of(kind);
+    if (!weapon)
         return;
-    }
+    for (Game_Object* projectile : weapon->Make_Shot(shooter, spawn_x, spawn_y, aim_x, aim_y, time_stamp))
+        The_World.Register(projectile, EFFECT_LAYER);
     The_Sound_Board.Play_At(Shot_Sound(kind), spawn_x, spawn_y);
 }
 
@@ -156,7 +145,7 @@ void Client_Game_Target::Player_Died(uint8_t id, float respawn_x, float respawn_
         who->y = respawn_y;
     }
     who->Restore_Health();
-    who->Stop_Walking();
+    who->On_Moved();
     if (who == The_Player)
         The_Sound_Board.Play(Sound_Effect::Death);
 }

@@ -1,9 +1,7 @@
 #include "world/character.h"
 #include "world/collision_grid.h"
 
-#include "core/frame_time.h"
 #include "game/collision.h"
-#include "world/camera.h"
 
 std::vector<Body*>& Characters = The_Collision_World.characters;
 Character* Local_Character = nullptr;
@@ -46,17 +44,16 @@ void Character::Move_To_World(Collision_World& to)
     Join(world->characters, *this);
 }
 
-void Character::Move()
+void Character::Move(float dt)
 {
-    const float dt = Time_Step;
     int column = 0;
     if (vx > 0) {
-        if (Wall_In_Column(*world, *this, x + width + vx * dt, y + FOOT_TOP, column))
+        if (Wall_In_Column(x + width + vx * dt, y + FOOT_TOP, column))
             x = float(column * TILE_SIZE) - width - 1;
         else
             x += vx * dt;
     } else if (vx < 0) {
-        if (Wall_In_Column(*world, *this, x + vx * dt, y + FOOT_TOP, column))
+        if (Wall_In_Column(x + vx * dt, y + FOOT_TOP, column))
             x = float((column + 1) * TILE_SIZE);
         else
             x += vx * dt;
@@ -64,20 +61,20 @@ void Character::Move()
 
     int row = 0;
     if (vy < 0) {
-        if (Wall_In_Row(*world, *this, x, y + vy * dt + FOOT_TOP, row))
+        if (Wall_In_Row(x, y + vy * dt + FOOT_TOP, row))
             y = float(row * TILE_SIZE + 12); // the foot box top on the tile's lower edge
         else
             y += vy * dt;
     } else if (vy > 0) {
-        if (Wall_In_Row(*world, *this, x, y + vy * dt + height, row))
+        if (Wall_In_Row(x, y + vy * dt + height, row))
             y = float(row * TILE_SIZE) - height - 1;
         else
             y += vy * dt;
     }
 }
 
-bool Character::Is_On_Screen()
+bool Character::Is_On_Screen(const Camera_Corner& camera) const
 {
-    return float(Camera_X) <= x + width && x <= float(Camera_X + VIEW_WIDTH) &&
-           float(Camera_Y) <= y + height && y <= float(Camera_Y + VIEW_HEIGHT);
+    return float(camera.x) <= x + width && x <= float(camera.x + VIEW_WIDTH) &&
+           float(camera.y) <= y + height && y <= float(camera.y + VIEW_HEIGHT);
 }

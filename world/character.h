@@ -6,7 +6,9 @@
 // Drawing is left to the derived classes.
 #include "game/body.h"
 #include "game/character_rules.h"
+#include "game/collision.h"
 #include "game/collision_world.h"
+#include "game/view.h"
 #include "game/walk.h"
 #include "graphics/sprite_sheet.h"
 #include "world/drawable.h"
@@ -33,16 +35,21 @@ public:
     // Leaves its world for another (a map change on the server).
     void Move_To_World(Collision_World& to);
 
-    // One pass of straight movement against the tiles, scaled by Time_Step.
-    virtual void Move();
-    // The rectangle touches the 800 x 500 map view.
-    virtual bool Is_On_Screen();
+    // One pass of straight movement against the tiles, dt seconds long (the pass's Time_Step).
+    virtual void Move(float dt);
+    // The rectangle touches the 800 x 500 map view with its top-left corner at camera.
+    virtual bool Is_On_Screen(const Camera_Corner& camera) const;
 
     // The shared walk (game/walk.h) in this character's world.
     bool Order_Walk(float target_x, float target_y) { return ::Order_Walk(*this, target_x, target_y); }
     void Walk(int ms) { ::Walk(*world, *this, ms); }
     bool Walking() const { return ::Walking(*this); }
-    void Stop_Walking() { ::Stop_Walking(*this); }
+    // After a collision corrected the position, or when told where it stands: it stops (no
+    // velocity, no move target), as the shared sweeps stop a body.
+    void On_Moved() { ::Stop_Walking(*this); }
+    // The shared wall tests (game/collision.h) in this character's world.
+    bool Wall_In_Column(float px, float py, int& column) const { return ::Wall_In_Column(*world, *this, px, py, column); }
+    bool Wall_In_Row(float px, float py, int& row) const { return ::Wall_In_Row(*world, *this, px, py, row); }
 
     void Draw() override {}
     float Get_Depth() override { return y; }

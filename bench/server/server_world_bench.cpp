@@ -15,8 +15,6 @@
 #include "server/world_step.h"
 #include "tests/server/temp_folder.h"
 #include "tests/server/test_postgres.h"
-#include "game/collision.h"
-#include "world/collision_grid.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -176,7 +174,6 @@ std::vector<World_Settings> Worlds_Of(const Temp_Folder& folder, int count, cons
 
 void Worlds_Under_Bots(benchmark::State& state, int count, bool postgresql)
 {
-    Set_Collision_Diagnostics(false);
     Temp_Folder folder;
     const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
     std::string database;
@@ -218,7 +215,6 @@ void Four_Worlds(benchmark::State& state, bool postgresql)
 // default, the probes among them): who is thrown out, and the server's memory every 10 s.
 void Full_World(benchmark::State& state)
 {
-    Set_Collision_Diagnostics(false);
     Temp_Folder folder;
     const World_Maps maps = World_Maps::Load(ZORVA_DATA_DIR);
     std::vector<World_Settings> settings = Worlds_Of(folder, 1, "");

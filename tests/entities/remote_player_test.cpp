@@ -231,9 +231,9 @@ TEST_F(Remote_Player_Test, DrawnOnlyOnOurMapAndInViewWithItsHealthBar)
     other.x = 1000 + 801; // just beyond the view's right edge
     Clear_Screen();
     other.Draw();
-    EXPECT_FALSE(other.Is_On_Screen());
+    EXPECT_FALSE(other.Is_On_Screen({Camera_X, Camera_Y}));
     other.x = 1000 + 800; // touching it counts as in view
-    EXPECT_TRUE(other.Is_On_Screen());
+    EXPECT_TRUE(other.Is_On_Screen({Camera_X, Camera_Y}));
 }
 
 // The character's frame at screen (300, 200).

@@ -142,7 +142,7 @@ TEST_F(Weapons_Test, ShotsLeaveFromTheSpawnPointAndNeverAtIt)
 TEST_F(Weapons_Test, ABurstFliesAsAColumnTwentyPixelsApart)
 {
     Character& who = shooter;
-    const auto burst = Make_Burst(who, 100, 100, 400, 500, 0);
+    const auto burst = Burst_Gun().Make_Shot(who, 100, 100, 400, 500, 0);
     ASSERT_EQ(burst.size(), 3u);
     const float expected[3][2] = {{100, 100}, {112, 116}, {124, 132}};
     for (size_t i = 0; i < 3; ++i) {
@@ -217,7 +217,7 @@ TEST_F(Weapons_Death_Test, AShotAimedAtItsOwnStartIsFatalForEveryKind)
     EXPECT_EXIT(Rocket(50, 60, 50, 60, &shooter, 0), aborted, "");
     EXPECT_THAT(Read_Log_File(), ::testing::HasSubstr(message)) << "rocket";
     // A burst from a message aimed at its spawn point: no bullets with undefined velocities.
-    EXPECT_EXIT(Make_Burst(shooter, 50, 60, 50, 60, 0), aborted, "");
+    EXPECT_EXIT(Burst_Gun().Make_Shot(shooter, 50, 60, 50, 60, 0), aborted, "");
     EXPECT_THAT(Read_Log_File(), ::testing::HasSubstr(message)) << "burst";
 }
 

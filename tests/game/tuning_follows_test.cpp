@@ -5,7 +5,8 @@
 
 #include "entities/burst_gun.h"
 #include "entities/bullet.h"
-#include "server/common/walker.h"
+#include "game/walk.h"
+#include "server/common/character_body.h"
 #include "world/character.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_F(Tuning_Follows, TheClientsCharacterWalksAndItsBurstFliesByIt)
     EXPECT_NEAR(walker.x, START_X + OTHER_WALK_SPEED, 0.01f);
 
     std::vector<std::unique_ptr<Game_Object>> burst;
-    for (Game_Object* bullet : Make_Burst(walker, START_X, START_Y, FAR_RIGHT, START_Y, 0))
+    for (Game_Object* bullet : Burst_Gun().Make_Shot(walker, START_X, START_Y, FAR_RIGHT, START_Y, 0))
         burst.emplace_back(bullet);
     ASSERT_EQ(burst.size(), size_t(OTHER_BURST_SHOTS));
     for (const auto& object : burst) {
@@ -67,11 +68,11 @@ TEST_F(Tuning_Follows, TheServerWalksAPlayerAndFliesItsBurstByIt)
 
 TEST_F(Tuning_Follows, TheBotsBodyWalksByIt)
 {
-    // What a bot walks: a Walker in a collision world of its own.
+    // What a bot walks: its character's body in a collision world of its own.
     Collision_World world(&open_grid);
-    Walker body(1, world);
-    body.Order(START_X, START_Y, FAR_RIGHT, START_Y + CHARACTER_HEIGHT / 2);
-    body.Walk(1000);
+    Body body = Character_Body(CITY, START_X, START_Y);
+    Order_From(body, START_X, START_Y, FAR_RIGHT, START_Y + CHARACTER_HEIGHT / 2);
+    Walk(world, body, 1000);
     EXPECT_NEAR(body.x, START_X + OTHER_WALK_SPEED, 0.01f);
 }
 

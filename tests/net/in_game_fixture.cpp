@@ -102,7 +102,7 @@ void In_Game_Test::Expect_Local_Player_To_Walk_From(float x, float y)
     EXPECT_EQ(The_Player->y, y);
     ASSERT_TRUE(The_Player->Order_Walk(x + The_Player->width * 0.5f + 100, y + The_Player->height * 0.5f));
     Time_Step = 0.1f;
-    The_Player->Move_To_Target();
+    The_Player->Move_To_Target(Time_Step);
     Time_Step = 0.0f;
     EXPECT_NEAR(The_Player->x, x + 20, 1e-3) << "20 px in 0.1 s";
 }

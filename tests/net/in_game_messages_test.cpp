@@ -254,7 +254,7 @@ TEST_F(In_Game_Test, AMapChangeOffTheSmallerMapPutsUsOnItsNearestOpenCell)
         const float from_x = The_Player->x;
         ASSERT_TRUE(The_Player->Order_Walk(from_x - 100, The_Player->y + The_Player->height * 0.5f));
         Time_Step = 0.1f;
-        The_Player->Move_To_Target();
+        The_Player->Move_To_Target(Time_Step);
         Time_Step = 0.0f;
         EXPECT_NEAR(The_Player->x, from_x - 20, 1e-3) << "20 px in 0.1 s along the open row";
     }

@@ -148,7 +148,7 @@ TEST_F(Collision, Left_Wall_Ends_One_Pixel_Further_With_The_Sweep)
     Time_Step = 0.1f;
     {
         Test_Character moved(110, 100, -200, 0);
-        moved.Move();
+        moved.Move(Time_Step);
         EXPECT_FLOAT_EQ(moved.x, 3 * 32);
     }
     Test_Character swept(110, 100, -200, 0);
@@ -179,7 +179,7 @@ TEST_F(Collision, Move_Against_Each_Side)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Test_Character walker(c.x, c.y, c.vx, c.vy);
-        walker.Move();
+        walker.Move(Time_Step);
         EXPECT_FLOAT_EQ(walker.x, c.end_x);
         EXPECT_FLOAT_EQ(walker.y, c.end_y);
         EXPECT_FALSE(walker.Stopped()); // Move never stops a walk
@@ -539,7 +539,7 @@ TEST_F(Collision, On_Screen_When_The_Rectangle_Touches_The_View)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Test_Character walker(c.x, c.y);
-        EXPECT_EQ(walker.Is_On_Screen(), c.on_screen);
+        EXPECT_EQ(walker.Is_On_Screen({Camera_X, Camera_Y}), c.on_screen);
     }
     Camera_X = Camera_Y = 0;
 }

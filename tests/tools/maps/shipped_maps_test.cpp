@@ -2,9 +2,9 @@
 // Tiled sources, and the maps hang together (portals both ways, arrivals on open ground).
 #include "tools/maps/map_text.h"
 #include "tools/maps/tmx_converter.h"
-#include "world/character.h"
+#include "game/body.h"
 #include "game/collision.h"
-#include "world/collision_grid.h"
+#include "game/collision_world.h"
 
 #include <gmock/gmock.h>
 
@@ -133,14 +133,14 @@ TEST(Shipped_Maps, A_Walker_Arriving_At_A_Portal_Can_Walk_Back_Into_It)
     // the walker's top-left corner is inside (the strictest test a server could make).
     const auto maps = Shipped_Maps();
     for (const auto& [file, m] : maps) {
-        Set_Collision_Grid(&m.grid);
+        Collision_World world(&m.grid);
         for (const Map_Region& r : m.regions) {
             if (r.kind != "portal")
                 continue;
             SCOPED_TRACE(file + " " + r.name);
             const float centre_x = float(r.points[0].first + r.points[2].first) / 2 - 9;
             const float centre_y = float(r.points[0].second + r.points[2].second) / 2;
-            Character walker;
+            Body walker;
             walker.x = float(r.arrival_x);
             walker.y = float(r.arrival_y);
             walker.width = 19;
@@ -151,14 +151,13 @@ TEST(Shipped_Maps, A_Walker_Arriving_At_A_Portal_Can_Walk_Back_Into_It)
                 const float distance = std::max(std::hypot(dx, dy), 1.0f);
                 walker.vx = dx / distance * 200;
                 walker.vy = dy / distance * 200;
-                Sweep_Move(walker.World(), walker, 50, walker.vx, walker.vy);
+                Sweep_Move(world, walker, 50, walker.vx, walker.vy);
                 reached = walker.x >= float(r.points[0].first) && walker.x < float(r.points[2].first) &&
                           walker.y >= float(r.points[0].second) && walker.y < float(r.points[2].second);
             }
             EXPECT_TRUE(reached) << "stuck at " << walker.x << ", " << walker.y;
         }
     }
-    Set_Collision_Grid(nullptr);
 }
 
 TEST(Shipped_Maps, Each_Map_Has_Its_People_On_Open_Ground)
