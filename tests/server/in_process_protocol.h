@@ -69,7 +69,7 @@ protected:
 
     // Steps the server until the condition holds (true) or the patience runs out.
     template <typename Condition>
-    bool Until(Condition condition, std::chrono::milliseconds patience = std::chrono::seconds(5))
+    bool Until(Condition condition, std::chrono::milliseconds patience = In_Process_Server::PATIENCE)
     {
         return server->Step_Until(condition, patience);
     }
@@ -89,7 +89,7 @@ protected:
     // Until at least count lines hold text (a line may come with a later step, as the answer of
     // a password check does).
     bool Wait_For_Lines(const std::string& text, size_t count,
-                        std::chrono::milliseconds patience = std::chrono::seconds(5))
+                        std::chrono::milliseconds patience = In_Process_Server::PATIENCE)
     {
         return Until([&] { return Lines_With(text) >= count; }, patience);
     }

@@ -73,10 +73,14 @@ public:
             return std::nullopt;
         return link.Next_Of<Message>(peer);
     }
+    // How long a wait may take in real time before it fails. Only a failing wait lasts that long;
+    // it is generous because the password checks (64 MiB each) take seconds apiece on a loaded
+    // machine, and eight of them at once missed a 5 s patience at a load of 130.
+    static constexpr std::chrono::milliseconds PATIENCE = std::chrono::seconds(60);
     // Ticks until found answers something (a true, a value), which it returns; an empty answer
     // once the patience (real time) is out. Password checks run on the server's threads: their
     // answers come with a later tick. Without a game clock the ticks are a millisecond apart.
-    template <typename Found> auto Step_Until(Found found, std::chrono::milliseconds patience = std::chrono::seconds(10))
+    template <typename Found> auto Step_Until(Found found, std::chrono::milliseconds patience = PATIENCE)
     {
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (;;) {

@@ -17,7 +17,7 @@ public:
     void Send(const Bytes& bytes) override { server.Deliver(peer, bytes); }
     // What the server sent, in order; once the server has closed the connection and all of it is
     // read, the event the client's transport hands on for the reason given (then nothing more).
-    std::optional<Bytes> Next(std::chrono::milliseconds limit = std::chrono::seconds(5)) override;
+    std::optional<Bytes> Next(std::chrono::milliseconds limit = In_Process_Server::PATIENCE) override;
     // The connection ends from this side, as when the client disconnects.
     void Leave() override;
     // QUIET is counted on the game's clock.
@@ -25,7 +25,7 @@ public:
 
     // Steps the server until it closes the connection: the reason it gave (1 on purpose, 2 server
     // full, 3 refused), or nothing by the deadline.
-    std::optional<uint32_t> Closed_With(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    std::optional<uint32_t> Closed_With(std::chrono::milliseconds limit = In_Process_Server::PATIENCE);
     bool Connected() const { return server.link.Is_Connected(peer); }
     Peer_Id Peer() const { return peer; }
 
